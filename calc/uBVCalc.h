@@ -1,0 +1,151 @@
+// The design engine: one deep beam designed with the strut-and-tie method (EN 1992-1-1 6.5).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+
+class TReport;
+
+// Design input of one beam. Lengths in mm, line loads in kN/m.
+struct TBVUlaz {
+    std::string Mark = "BV-1";
+    double Ln = 5000;
+    double H = 3000;
+    double B = 250;
+    double T = 300;
+    double Cnom = 30;
+    double Gk = 40;
+    double Qk = 25;
+    bool LoadAtBottom = false;
+    int ConcreteClass = 2;
+    double Fyk = 500;
+    double GammaC = 1.5;
+    double GammaS = 1.15;
+    double GammaG = 1.35;
+    double GammaQ = 1.5;
+    double AlphaCC = 1.0;
+    double Dg = 16;
+    double ConcreteDensity = 25;
+};
+
+struct TTocka3D {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
+
+TTocka3D Tocka3D(double X, double Y, double Z);
+
+enum : std::uint8_t { shStraight = 0, shU = 1 };
+
+// One bar mark of the schedule.
+struct TPozicija {
+    int Number = 0;
+    int Dia = 0;
+    int Count = 0;
+    std::uint8_t Shape = shStraight;
+    double A = 0;
+    double B = 0;
+    double Length = 0;
+    double Spacing = 0;
+    std::string Desc;
+    int BarRole = 0;
+};
+
+// One physical bar with its centre line.
+struct TSipka {
+    int Pos = 0;
+    int Dia = 0;
+    std::vector<TTocka3D> Points;
+};
+
+// Position slots: the kind of each bar, mapped to its position by TBrenvik::PositionOf.
+enum : int {
+    psMainTie = 1,
+    psMeshH = 2,
+    psMeshV = 3,
+    psEndU = 4,
+    psTopU = 5,
+    psBottomU = 6,
+    psLoopU = 7,
+};
+inline constexpr int SlotCount = 8;
+
+// Concrete classes C20/25 ... C50/60, indexed by TBVUlaz::ConcreteClass.
+inline constexpr int ConcreteClassCount = 7;
+const char* ConcreteName(int ConcreteClass);
+double ConcreteFck(int ConcreteClass);
+
+inline constexpr std::array<int, 4> MeshDiameters{8, 10, 12, 14};
+inline constexpr std::array<int, 6> MeshSpacings{300, 250, 200, 150, 125, 100};
+inline constexpr std::array<int, 6> MainDiameters{12, 14, 16, 20, 25, 28};
+
+double BarArea(int Dia); // mm²
+double BarMass(int Dia); // kg/m
+
+class TBrenvik {
+  public:
+    TBrenvik();
+
+    TBVUlaz Input;
+
+    // Materials, geometry, loads, forces and the tie.
+    double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;
+    double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
+    double Gsw = 0, GkTot = 0, PEd = 0, PEdD = 0;
+    double MEd = 0, VEd = 0, Z = 0, Ft = 0, AsReq = 0, Ht = 0;
+    // Main tie bars.
+    int MainDia = 0;
+    int MainLayers = 0;
+    double MainPitch = 0, AsProv = 0, Zt = 0, MainFirst = 0;
+    bool MainOverflow = false;
+    // Nodes and compression zone.
+    double Theta = 0, SigmaRdNode = 0, SigmaEd = 0, W = 0, Fc = 0, SigmaC = 0, Xc = 0, SigmaCT = 0,
+           SigmaRdTop = 0;
+    bool OkBearing = false, OkStrut = false, OkTop = false;
+    // Anchorage of the main bars.
+    double SigmaSd = 0, LbRqd = 0, Alpha5 = 0, Lbd = 0, LbMin = 0, LbAvail = 0, L0Loop = 0,
+           LoopLeg = 0;
+    bool NeedLoops = false;
+    // Web reinforcement.
+    double AsDbMin = 0, SMax = 0, AsvReq = 0, AshProv = 0, AsvProv = 0;
+    int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
+    // Detailing pitches and counts.
+    double HPitch = 0, VPitch = 0;
+    int HCount = 0, VCount = 0;
+    // Laps and legs of the edge U-bars.
+    double LbRqdH = 0, LbRqdV = 0, L0H = 0, L0V = 0, ULegH = 0, ULegV = 0;
+    // Bar coordinates, schedule, bars and totals.
+    std::vector<double> MainZ, HZ, VX;
+    double YV1 = 0, YV2 = 0, YH1 = 0, YH2 = 0, YMain1 = 0, YMain2 = 0;
+    std::vector<TPozicija> Positions;
+    std::vector<TSipka> Bars;
+    double SteelMass = 0, ConcreteVolume = 0, FormworkArea = 0;
+
+    std::vector<std::string> Warnings; // report markup, in their fixed order
+    std::string ErrorText;
+    std::vector<int> Slots;
+
+    void SetDefaults();
+    // Designs the beam. False when the input is refused (ErrorText says why); the results of
+    // the previous design are then kept untouched.
+    bool Calculate();
+    void ChooseMainBars();
+    void ChooseMesh(int& Dia, int& Spacing, double& Area, double Required);
+    void Detail();
+    int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
+                    double Spacing, const std::string& Desc, int BarRole);
+    void AddBar(int Pos, const std::vector<TTocka3D>& Points);
+    int PositionOf(int Slot) const;
+    void WriteReport(TReport& Report) const;
+
+  private:
+    bool RunDesign();
+    bool CheckDomain();
+};
+
+} // namespace brenvik

@@ -1,0 +1,604 @@
+// The design engine against the figures of hand calculations: the default beam and its variants.
+#include "calc/uBVCalc.h"
+#include "report/uText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace brenvik;
+
+namespace {
+
+// Compare a value to the digits a hand calculation gives.
+#define EXPECT_DIGITS(value, dec, text) EXPECT_EQ(FormatFixed((value), (dec)), (text)) << #value
+
+const std::string WarnLtoH332 = "l/h = 3,32 ~> 3: prema EC2 5.3.1(3) element nije brenvik; "
+                                "rezultate provjeriti proračunom grede.";
+const std::string WarnThin = "Debljina b < 120 mm - provjeriti izvedivost i bočnu stabilnost.";
+const std::string WarnMesh =
+    "Potrebna mrežasta armatura veća je od ~O14/100 - povećati debljinu nosača.";
+const std::string WarnMain485 =
+    "Glavna armatura ne stane u zonu h_{t} = 485 mm; raspoređena je s minimalnim razmakom "
+    "(zona se povećava). Preporuka: povećati debljinu b.";
+const std::string WarnXc = "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.";
+const std::string WarnNode = "Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, "
+                             "širinu oslonca t ili razred betona.";
+const std::string ErrGeometry = "Geometrijski podaci moraju biti veći od nule.";
+const std::string ErrThickness = "Debljina nosača premala je za zadani zaštitni sloj.";
+
+class DefaultBeam : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(beam.Calculate()) << beam.ErrorText; }
+    TBrenvik beam;
+};
+
+TEST(TBrenvikDefaults, NewBeamHoldsTheDefaults) {
+    TBrenvik b;
+    EXPECT_EQ(b.Input.Mark, "BV-1");
+    EXPECT_EQ(b.Input.Ln, 5000);
+    EXPECT_EQ(b.Input.H, 3000);
+    EXPECT_EQ(b.Input.B, 250);
+    EXPECT_EQ(b.Input.T, 300);
+    EXPECT_EQ(b.Input.Cnom, 30);
+    EXPECT_EQ(b.Input.Gk, 40);
+    EXPECT_EQ(b.Input.Qk, 25);
+    EXPECT_FALSE(b.Input.LoadAtBottom);
+    EXPECT_EQ(b.Input.ConcreteClass, 2);
+    EXPECT_EQ(b.Input.Fyk, 500);
+    EXPECT_EQ(b.Input.GammaC, 1.5);
+    EXPECT_EQ(b.Input.GammaS, 1.15);
+    EXPECT_EQ(b.Input.GammaG, 1.35);
+    EXPECT_EQ(b.Input.GammaQ, 1.5);
+    EXPECT_EQ(b.Input.AlphaCC, 1.0);
+    EXPECT_EQ(b.Input.Dg, 16);
+    EXPECT_EQ(b.Input.ConcreteDensity, 25);
+    EXPECT_TRUE(b.Warnings.empty());
+    EXPECT_TRUE(b.Positions.empty());
+    EXPECT_EQ(b.PositionOf(1), -1);
+}
+
+TEST(BarTables, AreaAndMass) {
+    EXPECT_DIGITS(BarArea(8), 3, "50.265");
+    EXPECT_DIGITS(BarArea(12), 3, "113.097");
+    EXPECT_DIGITS(BarArea(25), 3, "490.874");
+    EXPECT_DIGITS(BarArea(14), 3, "153.938");
+    EXPECT_DIGITS(BarMass(12), 4, "0.8878");
+    EXPECT_DIGITS(BarMass(25), 4, "3.8534");
+    EXPECT_DIGITS(BarMass(14), 4, "1.2084");
+    EXPECT_STREQ(ConcreteName(0), "C20/25");
+    EXPECT_STREQ(ConcreteName(6), "C50/60");
+    EXPECT_EQ(ConcreteFck(4), 40);
+}
+
+TEST_F(DefaultBeam, MaterialsGeometryLoadsAndForces) {
+    EXPECT_TRUE(beam.Warnings.empty());
+    EXPECT_TRUE(beam.ErrorText.empty());
+    EXPECT_DIGITS(beam.Fcd, 1, "20.0");
+    EXPECT_DIGITS(beam.Fyd, 2, "434.78");
+    EXPECT_DIGITS(beam.Fctm, 3, "2.896");
+    EXPECT_DIGITS(beam.Fctd, 3, "1.352");
+    EXPECT_DIGITS(beam.Fbd, 3, "3.041");
+    EXPECT_DIGITS(beam.Nu, 2, "0.88");
+    EXPECT_DIGITS(beam.Ltot, 0, "5600");
+    EXPECT_DIGITS(beam.L, 0, "5300");
+    EXPECT_DIGITS(beam.Hef, 0, "3000");
+    EXPECT_DIGITS(beam.LtoH, 3, "1.767");
+    EXPECT_DIGITS(beam.Gsw, 2, "18.75");
+    EXPECT_DIGITS(beam.PEd, 4, "116.8125");
+    EXPECT_EQ(beam.PEdD, 0);
+    EXPECT_DIGITS(beam.MEd, 1, "410157890.6");
+    EXPECT_DIGITS(beam.VEd, 1, "309553.1");
+    EXPECT_DIGITS(beam.Z, 0, "2260");
+    EXPECT_DIGITS(beam.Ft, 1, "181485.8");
+    EXPECT_DIGITS(beam.AsReq, 2, "417.42");
+    EXPECT_DIGITS(beam.Ht, 0, "485");
+}
+
+TEST_F(DefaultBeam, MainBarsAndNodes) {
+    EXPECT_EQ(beam.MainDia, 12);
+    EXPECT_EQ(beam.MainLayers, 4);
+    EXPECT_EQ(beam.MainPitch, 145);
+    EXPECT_EQ(beam.MainFirst, 44);
+    EXPECT_FALSE(beam.MainOverflow);
+    EXPECT_DIGITS(beam.AsProv, 2, "904.78");
+    EXPECT_DIGITS(beam.Zt, 1, "261.5");
+    EXPECT_DIGITS(beam.Theta, 4, "1.0405");
+    EXPECT_DIGITS(beam.W, 1, "523.3");
+    EXPECT_DIGITS(beam.SigmaEd, 2, "4.13");
+    EXPECT_DIGITS(beam.SigmaRdNode, 2, "14.96");
+    EXPECT_DIGITS(beam.SigmaC, 2, "2.74");
+    EXPECT_DIGITS(beam.Xc, 0, "957");
+    EXPECT_DIGITS(beam.SigmaCT, 2, "0.76");
+    EXPECT_DIGITS(beam.SigmaRdTop, 1, "17.6");
+    EXPECT_TRUE(beam.OkBearing);
+    EXPECT_TRUE(beam.OkStrut);
+    EXPECT_TRUE(beam.OkTop);
+}
+
+TEST_F(DefaultBeam, MeshAnchorageAndLaps) {
+    EXPECT_DIGITS(beam.AsDbMin, 0, "250");
+    EXPECT_DIGITS(beam.SMax, 0, "300");
+    EXPECT_EQ(beam.HDia, 8);
+    EXPECT_EQ(beam.HSpacing, 200);
+    EXPECT_EQ(beam.VDia, 8);
+    EXPECT_EQ(beam.VSpacing, 200);
+    EXPECT_DIGITS(beam.AshProv, 2, "251.33");
+    EXPECT_DIGITS(beam.AsvProv, 2, "251.33");
+    EXPECT_DIGITS(beam.SigmaSd, 2, "200.59");
+    EXPECT_DIGITS(beam.LbRqd, 2, "197.86");
+    EXPECT_DIGITS(beam.Alpha5, 3, "0.835");
+    EXPECT_DIGITS(beam.LbMin, 0, "120");
+    EXPECT_DIGITS(beam.Lbd, 2, "165.20");
+    EXPECT_DIGITS(beam.LbAvail, 0, "270");
+    EXPECT_FALSE(beam.NeedLoops);
+    EXPECT_EQ(beam.L0Loop, 0);
+    EXPECT_EQ(beam.LoopLeg, 0);
+    EXPECT_DIGITS(beam.LbRqdH, 2, "408.46");
+    EXPECT_DIGITS(beam.L0H, 2, "612.69");
+    EXPECT_EQ(beam.ULegH, 650);
+    EXPECT_DIGITS(beam.LbRqdV, 2, "285.92");
+    EXPECT_DIGITS(beam.L0V, 2, "428.88");
+    EXPECT_EQ(beam.ULegV, 450);
+}
+
+TEST_F(DefaultBeam, BarCoordinates) {
+    EXPECT_EQ(beam.MainZ, (std::vector<double>{44, 189, 334, 479}));
+    EXPECT_EQ(beam.HCount, 13);
+    EXPECT_DIGITS(beam.HPitch, 2, "190.69");
+    ASSERT_EQ(beam.HZ.size(), 13u);
+    EXPECT_DIGITS(beam.HZ.front(), 2, "669.69");
+    EXPECT_DIGITS(beam.HZ.back(), 2, "2958.00");
+    EXPECT_EQ(beam.VCount, 29);
+    EXPECT_DIGITS(beam.VPitch, 2, "197.57");
+    ASSERT_EQ(beam.VX.size(), 29u);
+    EXPECT_DIGITS(beam.VX.front(), 2, "34.00");
+    EXPECT_DIGITS(beam.VX.back(), 2, "5566.00");
+    EXPECT_EQ(beam.YV1, 34);
+    EXPECT_EQ(beam.YH1, 42);
+    EXPECT_EQ(beam.YMain1, 44);
+    EXPECT_EQ(beam.YV2, 216);
+    EXPECT_EQ(beam.YH2, 208);
+    EXPECT_EQ(beam.YMain2, 206);
+}
+
+TEST_F(DefaultBeam, SchedulePositions) {
+    struct Row {
+        int Dia, Count;
+        std::uint8_t Shape;
+        double A, B, Length, Spacing;
+        int Role;
+        const char* Desc;
+    };
+    const Row rows[] = {
+        {12, 8, shStraight, 5540, 0, 5540, 0, 0, "glavna vlačna armatura (zatega)"},
+        {8, 26, shStraight, 5530, 0, 5530, 200, 1, "horizontalna mreža (obostrano)"},
+        {8, 58, shStraight, 2940, 0, 2940, 200, 1, "vertikalna mreža (obostrano)"},
+        {8, 26, shU, 650, 180, 1480, 200, 2, "U-vilice na krajevima nosača"},
+        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice gornjeg ruba"},
+        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice donjeg ruba"},
+    };
+    ASSERT_EQ(beam.Positions.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const TPozicija& p = beam.Positions[i];
+        const Row& r = rows[i];
+        EXPECT_EQ(p.Number, static_cast<int>(i) + 1);
+        EXPECT_EQ(p.Dia, r.Dia) << i;
+        EXPECT_EQ(p.Count, r.Count) << i;
+        EXPECT_EQ(p.Shape, r.Shape) << i;
+        EXPECT_EQ(p.A, r.A) << i;
+        EXPECT_EQ(p.B, r.B) << i;
+        EXPECT_EQ(p.Length, r.Length) << i;
+        EXPECT_EQ(p.Spacing, r.Spacing) << i;
+        EXPECT_EQ(p.BarRole, r.Role) << i;
+        EXPECT_EQ(p.Desc, r.Desc) << i;
+    }
+    EXPECT_EQ(beam.Slots, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, -1}));
+    EXPECT_EQ(beam.PositionOf(8), -1);
+    EXPECT_EQ(beam.PositionOf(-1), -1);
+    EXPECT_EQ(beam.PositionOf(psTopU), 4);
+}
+
+TEST_F(DefaultBeam, BarsAndTotals) {
+    ASSERT_EQ(beam.Bars.size(), 176u);
+    EXPECT_DIGITS(beam.SteelMass, 2, "203.49");
+    EXPECT_DIGITS(beam.ConcreteVolume, 1, "4.2");
+    EXPECT_DIGITS(beam.FormworkArea, 2, "36.35");
+    // Main bars first, straight from the cover to the cover.
+    const TSipka& main0 = beam.Bars[0];
+    EXPECT_EQ(main0.Pos, 0);
+    EXPECT_EQ(main0.Dia, 12);
+    ASSERT_EQ(main0.Points.size(), 2u);
+    EXPECT_EQ(main0.Points[0].X, 30);
+    EXPECT_EQ(main0.Points[1].X, 5570);
+    EXPECT_EQ(main0.Points[0].Y, 44);
+    EXPECT_EQ(beam.Bars[1].Points[0].Y, 206);
+    // Every bar of a position exists, with its diameter copied.
+    std::vector<int> perPos(beam.Positions.size(), 0);
+    for (const TSipka& s : beam.Bars) {
+        ++perPos[static_cast<std::size_t>(s.Pos)];
+        EXPECT_EQ(s.Dia, beam.Positions[static_cast<std::size_t>(s.Pos)].Dia);
+        EXPECT_EQ(s.Points.size(),
+                  beam.Positions[static_cast<std::size_t>(s.Pos)].Shape == shU ? 4u : 2u);
+    }
+    EXPECT_EQ(perPos, (std::vector<int>{8, 26, 58, 26, 29, 29}));
+    // The top and bottom U-bars alternate; the last pair sits left of the last vertical bar.
+    const TSipka& lastTop = beam.Bars[beam.Bars.size() - 2];
+    const TSipka& lastBottom = beam.Bars.back();
+    EXPECT_EQ(lastTop.Pos, 4);
+    EXPECT_EQ(lastBottom.Pos, 5);
+    EXPECT_DOUBLE_EQ(lastTop.Points[0].X, 5558);
+    EXPECT_DOUBLE_EQ(lastBottom.Points[0].X, 5558);
+    EXPECT_DOUBLE_EQ(lastTop.Points[0].Z, 3000 - 30 - 450);
+    EXPECT_DOUBLE_EQ(lastTop.Points[1].Z, 3000 - 30 - 4);
+    EXPECT_DOUBLE_EQ(lastBottom.Points[0].Z, 30 + 450);
+    // End U-bars lie flat just below their horizontal bar.
+    const TSipka& endU = beam.Bars[8 + 26 + 58];
+    EXPECT_EQ(endU.Pos, 3);
+    EXPECT_DOUBLE_EQ(endU.Points[0].X, 30 + 650);
+    EXPECT_DOUBLE_EQ(endU.Points[1].X, 34);
+    EXPECT_DIGITS(endU.Points[0].Z, 2, "661.69");
+}
+
+// One row per variant: the input change and what must follow.
+struct Variant {
+    const char* Name;
+    std::function<void(TBVUlaz&)> Change;
+    std::function<void(const TBrenvik&, bool)> Check;
+};
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.Name;
+}
+
+class Variants : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(Variants, DesignFollows) {
+    TBrenvik b;
+    GetParam().Change(b.Input);
+    const bool ok = b.Calculate();
+    GetParam().Check(b, ok);
+}
+
+const Variant VariantRows[] = {
+    {"ShortSupportNeedsLoops", [](TBVUlaz& in) { in.T = 150; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_DIGITS(b.LbAvail, 0, "120");
+         EXPECT_DIGITS(b.Lbd, 1, "132.5");
+         EXPECT_TRUE(b.NeedLoops);
+         EXPECT_DIGITS(b.L0Loop, 1, "284.0");
+         EXPECT_EQ(b.LoopLeg, 300);
+         EXPECT_EQ(b.Bars[0].Points[0].X, 42);
+         EXPECT_EQ(b.Bars[0].Points[1].X, b.Ltot - 42);
+         ASSERT_EQ(b.Positions.size(), 7u);
+         const TPozicija& loop = b.Positions[6];
+         EXPECT_EQ(b.PositionOf(psLoopU), 6);
+         EXPECT_EQ(loop.Count, 8);
+         EXPECT_EQ(loop.Dia, 12);
+         EXPECT_EQ(loop.Shape, shU);
+         EXPECT_EQ(loop.A, 300);
+         EXPECT_EQ(loop.BarRole, 0);
+         EXPECT_EQ(loop.Desc, "U-petlje za sidrenje glavne armature");
+         // Loops sit just above their layer, legs from the end cover inwards.
+         const TSipka& first = b.Bars[b.Bars.size() - 8];
+         EXPECT_EQ(first.Pos, 6);
+         EXPECT_DOUBLE_EQ(first.Points[0].X, 30 + 300);
+         EXPECT_DOUBLE_EQ(first.Points[1].X, 36);
+         EXPECT_DOUBLE_EQ(first.Points[0].Z, 44 + 12);
+     }},
+    {"HeavyLoadFallsBackToPhi25",
+     [](TBVUlaz& in) {
+         in.Gk = 1500;
+         in.Qk = 1000;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_TRUE(b.MainOverflow);
+         EXPECT_EQ(b.MainDia, 25);
+         EXPECT_EQ(b.MainLayers, 13);
+         EXPECT_EQ(b.MainPitch, 50);
+         EXPECT_EQ(b.MainFirst, 50.5);
+         EXPECT_DIGITS(b.Zt, 1, "350.5");
+         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnMain485, WarnNode}));
+     }},
+    {"Phi14TwelveLayersNodesExceeded",
+     [](TBVUlaz& in) {
+         in.Gk = 400;
+         in.Qk = 300;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_EQ(b.MainDia, 14);
+         EXPECT_EQ(b.MainLayers, 12);
+         EXPECT_EQ(b.MainPitch, 40);
+         EXPECT_FALSE(b.OkBearing);
+         EXPECT_FALSE(b.OkStrut);
+         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnNode}));
+     }},
+    {"Thickness100Refused", [](TBVUlaz& in) { in.B = 100; },
+     [](const TBrenvik& b, bool ok) {
+         EXPECT_FALSE(ok);
+         EXPECT_EQ(b.ErrorText, ErrThickness);
+         EXPECT_TRUE(b.Warnings.empty());
+     }},
+    {"Thickness101Warns", [](TBVUlaz& in) { in.B = 101; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         ASSERT_FALSE(b.Warnings.empty());
+         EXPECT_EQ(b.Warnings.front(), WarnThin);
+     }},
+    {"ZeroSpanRefusedFirst",
+     [](TBVUlaz& in) {
+         in.Ln = 0;
+         in.B = 50;
+     },
+     [](const TBrenvik& b, bool ok) {
+         EXPECT_FALSE(ok);
+         EXPECT_EQ(b.ErrorText, ErrGeometry);
+     }},
+    {"UnknownConcreteClassIsC30", [](TBVUlaz& in) { in.ConcreteClass = 9; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_EQ(b.Input.ConcreteClass, 2);
+         EXPECT_EQ(b.Fck, 30);
+         EXPECT_EQ(b.Bars.size(), 176u);
+     }},
+    {"LoadHungFromBottom",
+     [](TBVUlaz& in) {
+         in.LoadAtBottom = true;
+         in.Gk = 300;
+         in.Qk = 200;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_DIGITS(b.PEdD, 0, "705");
+         EXPECT_DIGITS(b.AsvReq, 2, "810.75");
+         EXPECT_EQ(b.VDia, 12);
+         EXPECT_EQ(b.VSpacing, 125);
+         EXPECT_DIGITS(b.AsvProv, 2, "904.78");
+         EXPECT_EQ(b.HDia, 8);
+         EXPECT_EQ(b.HSpacing, 200);
+         EXPECT_EQ(b.ULegV, 650);
+     }},
+    {"VeryThickMeshFallsBackTwice", [](TBVUlaz& in) { in.B = 2000; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_DIGITS(b.AsDbMin, 0, "2000");
+         EXPECT_EQ(b.HDia, 14);
+         EXPECT_EQ(b.HSpacing, 100);
+         EXPECT_EQ(b.VDia, 14);
+         EXPECT_EQ(b.VSpacing, 100);
+         EXPECT_DIGITS(b.AshProv, 1, "1539.4");
+         ASSERT_GE(b.Warnings.size(), 2u);
+         EXPECT_EQ(b.Warnings[0], WarnMesh);
+         EXPECT_EQ(b.Warnings[1], WarnMesh);
+     }},
+    {"ShallowBeamCapsVerticalLegs",
+     [](TBVUlaz& in) {
+         in.H = 800;
+         in.Ln = 1500;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_EQ(b.ULegV, 370);
+     }},
+    {"ShortBeamCapsEndLegs",
+     [](TBVUlaz& in) {
+         in.Ln = 600;
+         in.T = 200;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_EQ(b.ULegH, 470);
+     }},
+    {"Thickness130", [](TBVUlaz& in) { in.B = 130; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_DIGITS(b.SMax, 0, "260");
+         EXPECT_EQ(b.HDia, 8);
+         EXPECT_EQ(b.HSpacing, 250);
+         EXPECT_DIGITS(b.AshProv, 2, "201.06");
+     }},
+    {"Thickness120", [](TBVUlaz& in) { in.B = 120; },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         EXPECT_DIGITS(b.SMax, 0, "240");
+         EXPECT_EQ(b.HDia, 8);
+         EXPECT_EQ(b.HSpacing, 200);
+     }},
+    {"SlenderBeamWarnsLtoH",
+     [](TBVUlaz& in) {
+         in.Ln = 8000;
+         in.H = 2500;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok);
+         ASSERT_FALSE(b.Warnings.empty());
+         EXPECT_EQ(b.Warnings.front(), WarnLtoH332);
+     }},
+    {"NoHorizontalBars",
+     [](TBVUlaz& in) {
+         in.Ln = 1900;
+         in.H = 850;
+         in.B = 450;
+         in.T = 400;
+         in.Cnom = 40;
+         in.Gk = 2750;
+         in.Qk = 1950;
+     },
+     [](const TBrenvik& b, bool ok) {
+         ASSERT_TRUE(ok) << b.ErrorText;
+         EXPECT_EQ(b.HCount, 0);
+         EXPECT_EQ(b.HPitch, 0);
+         EXPECT_EQ(b.PositionOf(psMeshH), -1);
+         EXPECT_EQ(b.PositionOf(psEndU), -1);
+         EXPECT_EQ(b.PositionOf(psMeshV), 1);
+         EXPECT_EQ(b.Positions[1].Number, 2);
+         EXPECT_EQ(b.Positions[1].Desc, "vertikalna mreža (obostrano)");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculate, Variants, ::testing::ValuesIn(VariantRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Calculate, CompressionZoneWarningComesBeforeNodeWarning) {
+    // A shallow, heavily loaded beam: the tie's centroid and the lever arm leave too little
+    // compression zone, and the nodes are overstressed.
+    TBrenvik b;
+    b.Input.Ln = 6000;
+    b.Input.H = 2000;
+    b.Input.Gk = 1500;
+    b.Input.Qk = 1000;
+    ASSERT_TRUE(b.Calculate()) << b.ErrorText;
+    const auto xc = std::find(b.Warnings.begin(), b.Warnings.end(), WarnXc);
+    const auto node = std::find(b.Warnings.begin(), b.Warnings.end(), WarnNode);
+    ASSERT_NE(xc, b.Warnings.end());
+    ASSERT_NE(node, b.Warnings.end());
+    EXPECT_LT(xc, node);
+    EXPECT_DOUBLE_EQ(b.Xc, 0.1 * b.Hef);
+}
+
+TEST(Calculate, RefusalKeepsThePreviousDesign) {
+    TBrenvik b;
+    ASSERT_TRUE(b.Calculate());
+    b.Input.B = 100;
+    EXPECT_FALSE(b.Calculate());
+    EXPECT_EQ(b.ErrorText, ErrThickness);
+    EXPECT_EQ(b.Bars.size(), 176u);
+    EXPECT_DIGITS(b.SteelMass, 2, "203.49");
+    EXPECT_EQ(b.Input.B, 100);
+    // A refusal found only after the bars were sized keeps the old design too.
+    b.Input.B = 250;
+    b.Input.Ln = 20000;
+    b.Input.H = 800;
+    EXPECT_FALSE(b.Calculate());
+    EXPECT_EQ(b.Bars.size(), 176u);
+    EXPECT_EQ(b.MainDia, 12);
+    // Corrected input designs again.
+    b.Input.Ln = 5000;
+    b.Input.H = 3000;
+    EXPECT_TRUE(b.Calculate());
+    EXPECT_TRUE(b.ErrorText.empty());
+}
+
+TEST(Calculate, MainLayersAboveTheTopCoverAreRefused) {
+    TBrenvik b;
+    b.Input.Ln = 20000;
+    b.Input.H = 800;
+    EXPECT_FALSE(b.Calculate());
+    EXPECT_NE(b.ErrorText.find("Glavna armatura ne stane u visinu nosača"), std::string::npos)
+        << b.ErrorText;
+    EXPECT_NE(b.ErrorText.find("900,5 mm"), std::string::npos) << b.ErrorText;
+    EXPECT_TRUE(b.Warnings.empty());
+}
+
+TEST(Calculate, BeamShorterThanItsCoversIsRefused) {
+    TBrenvik b;
+    b.Input.Ln = 10;
+    b.Input.T = 10;
+    EXPECT_FALSE(b.Calculate());
+    EXPECT_NE(b.ErrorText.find("prekratak"), std::string::npos) << b.ErrorText;
+}
+
+struct DomainCase {
+    double TBVUlaz::*Field;
+    double Value;
+    const char* Needle; // part of the message that names the value
+};
+
+TEST(Calculate, InputOutsideTheDomainIsRefused) {
+    const DomainCase cases[] = {
+        {&TBVUlaz::Ln, 100001, "Svijetli raspon"},
+        {&TBVUlaz::Ln, 1e300, "Svijetli raspon"},
+        {&TBVUlaz::H, 50001, "Visina"},
+        {&TBVUlaz::B, 5001, "Debljina"},
+        {&TBVUlaz::T, 1e7, "Širina oslonca"},
+        {&TBVUlaz::Cnom, 201, "Zaštitni sloj"},
+        {&TBVUlaz::Gk, -1, "Stalno opterećenje"},
+        {&TBVUlaz::Gk, 1e6, "Stalno opterećenje"},
+        {&TBVUlaz::Qk, NAN, "Promjenjivo opterećenje"},
+        {&TBVUlaz::Dg, 0.5, "zrno"},
+        {&TBVUlaz::GammaC, 1e-300, "gama,c"},
+        {&TBVUlaz::GammaS, 100, "gama,s"},
+        {&TBVUlaz::GammaG, INFINITY, "gama,G"},
+        {&TBVUlaz::GammaQ, 0.001, "gama,Q"},
+    };
+    for (const DomainCase& c : cases) {
+        TBrenvik b;
+        b.Input.*c.Field = c.Value;
+        if (c.Field == &TBVUlaz::Cnom) {
+            b.Input.B = 1000;
+        }
+        EXPECT_FALSE(b.Calculate()) << c.Needle;
+        EXPECT_NE(b.ErrorText.find(c.Needle), std::string::npos) << b.ErrorText;
+    }
+    TBrenvik nanGeometry;
+    nanGeometry.Input.H = NAN;
+    EXPECT_FALSE(nanGeometry.Calculate());
+    EXPECT_EQ(nanGeometry.ErrorText, ErrGeometry);
+}
+
+TEST(Calculate, LargestAcceptedBeamStaysBounded) {
+    TBrenvik b;
+    b.Input.Ln = 100000;
+    b.Input.H = 50000;
+    b.Input.B = 5000;
+    b.Input.T = 10000;
+    b.Input.Gk = 100000;
+    b.Input.Qk = 100000;
+    const bool ok = b.Calculate();
+    if (ok) {
+        EXPECT_LT(b.Bars.size(), 100000u);
+    } else {
+        EXPECT_FALSE(b.ErrorText.empty());
+    }
+}
+
+// Every accepted design keeps every bar inside the concrete, across a sweep of odd inputs.
+TEST(Calculate, EveryBarLiesInsideTheConcrete) {
+    const double spans[] = {10, 300, 1500, 5000, 20000, 100000};
+    const double depths[] = {50, 400, 800, 3000, 12000};
+    const double thicknesses[] = {101, 160, 250, 900};
+    const double loads[] = {0, 40, 1500, 60000};
+    const double supports[] = {10, 150, 300, 2000};
+    int accepted = 0;
+    for (double ln : spans) {
+        for (double h : depths) {
+            for (double bw : thicknesses) {
+                for (double g : loads) {
+                    for (double t : supports) {
+                        TBrenvik b;
+                        b.Input.Ln = ln;
+                        b.Input.H = h;
+                        b.Input.B = bw;
+                        b.Input.Gk = g;
+                        b.Input.T = t;
+                        if (!b.Calculate()) {
+                            EXPECT_FALSE(b.ErrorText.empty());
+                            continue;
+                        }
+                        ++accepted;
+                        for (const TSipka& s : b.Bars) {
+                            const double r = s.Dia / 2.0;
+                            for (const TTocka3D& p : s.Points) {
+                                ASSERT_TRUE(p.X - r >= -1e-9 && p.X + r <= b.Ltot + 1e-9 &&
+                                            p.Y - r >= -1e-9 && p.Y + r <= bw + 1e-9 &&
+                                            p.Z - r >= -1e-9 && p.Z + r <= h + 1e-9)
+                                    << "Ln " << ln << " H " << h << " B " << bw << " Gk " << g
+                                    << " T " << t << " bar of position " << s.Pos << " at " << p.X
+                                    << ", " << p.Y << ", " << p.Z;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, 100);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// brenvik-cli as a user runs it: options, outputs, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int Code;
+    std::string Out;
+};
+
+// Runs the CLI with the given argument text (already shell-quoted); stderr is merged in when
+// asked, so messages can be checked.
+Result RunCli(const std::string& args, bool withStderr = false) {
+    std::string cmd = std::string("'") + BRENVIK_CLI + "' " + args;
+    cmd += withStderr ? " 2>&1" : " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        return {-1, ""};
+    }
+    std::string out;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        out.append(buf.data(), n);
+    }
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Cli, DefaultBeamStatusLine) {
+    const Result r = RunCli("");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,5 kg.\n");
+}
+
+TEST(Cli, ScheduleHasFourteenLines) {
+    const Result r = RunCli("--schedule");
+    EXPECT_EQ(r.Code, 0);
+    int lines = 0;
+    for (char c : r.Out) {
+        lines += c == '\n';
+    }
+    EXPECT_EQ(lines, 14);
+    EXPECT_EQ(r.Out.rfind("ISKAZ ARMATURE - BV-1 (B500B)\n", 0), 0u);
+    EXPECT_NE(r.Out.find("Oplata: 36,35 m2\n"), std::string::npos);
+}
+
+TEST(Cli, FieldsInTheWindowsUnits) {
+    // 8 m span, 2,5 m depth: the slenderness warning is the outcome.
+    const Result r = RunCli("--ln 8 --h 2,5");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out.rfind("Proračun gotov uz upozorenja: l/h = 3,32", 0), 0u) << r.Out;
+    const Result json = RunCli("--ln 5.5 --b 30 --cnom 3,5 --mark '  ' --load bottom "
+                               "--concrete C40/50 --json");
+    EXPECT_EQ(json.Code, 0);
+    EXPECT_NE(json.Out.find("\"Ln\":5500,"), std::string::npos);
+    EXPECT_NE(json.Out.find("\"B\":300,"), std::string::npos);
+    EXPECT_NE(json.Out.find("\"Cnom\":35,"), std::string::npos);
+    EXPECT_NE(json.Out.find("\"Mark\":\"BV\""), std::string::npos);
+    EXPECT_NE(json.Out.find("\"LoadAtBottom\":true"), std::string::npos);
+    EXPECT_NE(json.Out.find("\"ConcreteClass\":4"), std::string::npos);
+}
+
+TEST(Cli, InvalidValuesStopWithTheWindowsMessage) {
+    struct Case {
+        const char* Args;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"--h ''", "Neispravna vrijednost: visina\n"},
+        {"--qk -0,01", "Neispravna vrijednost: promjenjivo opterećenje\n"},
+        {"--ln abc", "Neispravna vrijednost: svijetli raspon\n"},
+        {"--gamma-c 1e999", "Neispravna vrijednost: gama,c\n"},
+        {"--t nan", "Neispravna vrijednost: širina oslonca\n"},
+        {"--dg 0", "Neispravna vrijednost: zrno agregata\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Args, true);
+        EXPECT_EQ(r.Code, 2) << c.Args;
+        EXPECT_EQ(r.Out, c.Message) << c.Args;
+    }
+    EXPECT_EQ(RunCli("--qk 0").Code, 0);
+}
+
+TEST(Cli, RefusedGeometryPrintsTheReason) {
+    const Result r = RunCli("--b 10 --cnom 3", true);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "Debljina nosača premala je za zadani zaštitni sloj.\n");
+}
+
+TEST(Cli, UnknownOptionIsRefused) {
+    EXPECT_EQ(RunCli("--frobnicate").Code, 2);
+    EXPECT_EQ(RunCli("--ln").Code, 2);
+}
+
+TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
+    const Result r = RunCli("--json");
+    EXPECT_EQ(r.Code, 0);
+    for (const char* key :
+         {"\"Input\"", "\"Ok\":true", "\"ErrorText\":\"\"", "\"Warnings\":[]", "\"Fck\":30",
+          "\"FormworkArea\"", "\"MainZ\":[44,189,334,479]", "\"HZ\"", "\"VX\"",
+          "\"Slots\":[-1,0,1,2,3,4,5,-1]", "\"Positions\"", "\"BarCount\":176"}) {
+        EXPECT_NE(r.Out.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(r.Out.find("\"Bars\""), std::string::npos);
+    const Result bars = RunCli("--json --bars");
+    EXPECT_NE(
+        bars.Out.find("\"Bars\":[{\"Pos\":0,\"Dia\":12,\"Points\":[[30,44,44],[5570,44,44]]}"),
+        std::string::npos);
+}
+
+} // namespace
