@@ -9,7 +9,6 @@ packages=(
     libzip-dev
     fonts-dejavu-core fonts-liberation2
     python3 python3-ezdxf python3-docx
-    nodejs npm
     locales
 )
 
@@ -19,6 +18,11 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+
+# Node.js runs the IFC reader of the tests; a machine may already have it from elsewhere.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 
 if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"
