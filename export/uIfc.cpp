@@ -18,7 +18,9 @@ namespace {
 
 constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
-std::string Quoted(std::string_view Markup) { return "'" + MarkupToStep(Markup) + "'"; }
+std::string Quoted(std::string_view Markup) {
+    return "'" + MarkupToStep(Markup) + "'";
+}
 
 std::string Two(int V) {
     char buf[8];
@@ -28,8 +30,9 @@ std::string Two(int V) {
 
 std::string TimeStamp(const TIfcTime& T) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%s-%sT%s:%s:%s", T.Year, Two(T.Month).c_str(), Two(T.Day).c_str(),
-                  Two(T.Hour).c_str(), Two(T.Minute).c_str(), Two(T.Second).c_str());
+    std::snprintf(buf, sizeof buf, "%04d-%s-%sT%s:%s:%s", T.Year, Two(T.Month).c_str(),
+                  Two(T.Day).c_str(), Two(T.Hour).c_str(), Two(T.Minute).c_str(),
+                  Two(T.Second).c_str());
     return buf;
 }
 
@@ -45,7 +48,8 @@ long long DaysFromCivil(int y, int m, int d) {
 
 // The local time counted as if it were UTC, in whole seconds since 1970.
 long long LocalSeconds(const TIfcTime& T) {
-    return DaysFromCivil(T.Year, T.Month, T.Day) * 86400LL + T.Hour * 3600LL + T.Minute * 60LL + T.Second;
+    return DaysFromCivil(T.Year, T.Month, T.Day) * 86400LL + T.Hour * 3600LL + T.Minute * 60LL +
+           T.Second;
 }
 
 const char* RoleName(int BarRole) {
@@ -73,11 +77,13 @@ class TStepWriter {
                          FormatFixed(Z, 2) + "))");
     }
     int AddSurfaceStyle(std::string_view Name, double R, double G, double B, double Transparency) {
-        const int colour = AddEntity("IFCCOLOURRGB($," + FormatFixed(R, 3) + "," + FormatFixed(G, 3) + "," +
-                                     FormatFixed(B, 3) + ")");
-        const int rendering = AddEntity("IFCSURFACESTYLERENDERING(" + Ref(colour) + "," +
-                                        FormatFixed(Transparency, 2) + ",$,$,$,$,$,$,.NOTDEFINED.)");
-        const int style = AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
+        const int colour = AddEntity("IFCCOLOURRGB($," + FormatFixed(R, 3) + "," +
+                                     FormatFixed(G, 3) + "," + FormatFixed(B, 3) + ")");
+        const int rendering =
+            AddEntity("IFCSURFACESTYLERENDERING(" + Ref(colour) + "," +
+                      FormatFixed(Transparency, 2) + ",$,$,$,$,$,$,.NOTDEFINED.)");
+        const int style =
+            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
         return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + Ref(style) + "))");
     }
     std::string Guid() { return "'" + NewIfcGuid(Rng_) + "'"; }
@@ -108,13 +114,16 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCDIRECTION((1.,0.,0.))");
     W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
     W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
-    W.AddEntity("IFCPROJECT(" + W.Guid() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) + ",$,$,$,$,(#15),#10)");
+    W.AddEntity("IFCPROJECT(" + W.Guid() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
+                ",$,$,$,$,(#15),#10)");
     W.AddEntity("IFCLOCALPLACEMENT($,#14)");
     W.AddEntity("IFCSITE(" + W.Guid() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#17,#14)");
-    W.AddEntity("IFCBUILDING(" + W.Guid() + ",#5," + Quoted("Građevina") + ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
+    W.AddEntity("IFCBUILDING(" + W.Guid() + ",#5," + Quoted("Građevina") +
+                ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#19,#14)");
-    W.AddEntity("IFCBUILDINGSTOREY(" + W.Guid() + ",#5," + Quoted("Etaža") + ",$,$,#21,$,$,.ELEMENT.,0.)");
+    W.AddEntity("IFCBUILDINGSTOREY(" + W.Guid() + ",#5," + Quoted("Etaža") +
+                ",$,$,#21,$,$,.ELEMENT.,0.)");
     W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#16,(#18))");
     W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#18,(#20))");
     W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#20,(#22))");
@@ -122,8 +131,8 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
     W.AddEntity("IFCLOCALPLACEMENT(#21,#14)");
     W.AddPoint(0, 0, 0);
-    W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," + FormatFixed(Beam.Input.B / 2, 2) +
-                "))");
+    W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," +
+                FormatFixed(Beam.Input.B / 2, 2) + "))");
     W.AddEntity("IFCAXIS2PLACEMENT2D(#36,$)");
     W.AddEntity("IFCRECTANGLEPROFILEDEF(.AREA.,$,#37," + FormatFixed(Beam.Ltot, 2) + "," +
                 FormatFixed(Beam.Input.B, 2) + ")");
@@ -133,11 +142,13 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','SweptSolid',(#40))");
     W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(#42))");
     const std::string mark = Quoted(Beam.Input.Mark);
-    const std::string desc = Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) +
-                                    "x" + FormatFixed(Beam.Input.H, 0) + " mm");
-    W.AddEntity("IFCBEAM(" + W.Guid() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") + ",#34,#43," +
-                mark + ")");
-    W.AddEntity("IFCMATERIAL(" + Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
+    const std::string desc =
+        Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
+               FormatFixed(Beam.Input.H, 0) + " mm");
+    W.AddEntity("IFCBEAM(" + W.Guid() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
+                ",#34,#43," + mark + ")");
+    W.AddEntity("IFCMATERIAL(" +
+                Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
     W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.Guid() + ",#5,$,$,(#44),#45)");
 }
 
@@ -153,24 +164,29 @@ int WriteBar(TStepWriter& W, const TSipka& Bar, const TPozicija& P) {
     }
     const int polyline = W.AddEntity("IFCPOLYLINE((" + refs + "))");
     const double end = Bar.Points.empty() ? 0.0 : static_cast<double>(Bar.Points.size() - 1);
-    const int solid = W.AddEntity("IFCSWEPTDISKSOLID(" + R(polyline) + "," + FormatFixed(Bar.Dia / 2.0, 2) + ",$,0.," +
-                                  FormatFixed(end, 1) + ")");
+    const int solid =
+        W.AddEntity("IFCSWEPTDISKSOLID(" + R(polyline) + "," + FormatFixed(Bar.Dia / 2.0, 2) +
+                    ",$,0.," + FormatFixed(end, 1) + ")");
     W.AddEntity("IFCSTYLEDITEM(" + R(solid) + ",(#33),$)");
-    const int shape = W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(" + R(solid) + "))");
+    const int shape =
+        W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(" + R(solid) + "))");
     const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(" + R(shape) + "))");
     const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
     return W.AddEntity("IFCREINFORCINGBAR(" + W.Guid() + ",#5," +
-                       Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," + Quoted(P.Desc) +
-                       ",$," + R(placement) + "," + R(product) + "," + Quoted(std::to_string(P.Number)) +
-                       ",'B500B'," + FormatFixed(P.Dia, 1) + "," + FormatFixed(BarArea(P.Dia), 2) + "," +
-                       FormatFixed(P.Length, 1) + "," + RoleName(P.BarRole) + ",.TEXTURED.)");
+                       Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
+                       Quoted(P.Desc) + ",$," + R(placement) + "," + R(product) + "," +
+                       Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) +
+                       "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
+                       RoleName(P.BarRole) + ",.TEXTURED.)");
 }
 
 // A generator seeded once per export from the system's entropy and the clock.
 std::mt19937_64 FreshRng() {
     std::random_device rd;
-    const auto tick = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::seed_seq seq{rd(), rd(), rd(), rd(), static_cast<unsigned>(tick), static_cast<unsigned>(tick >> 32)};
+    const auto tick =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::seed_seq seq{
+        rd(), rd(), rd(), rd(), static_cast<unsigned>(tick), static_cast<unsigned>(tick >> 32)};
     return std::mt19937_64(seq);
 }
 
@@ -189,28 +205,33 @@ TIfcTime IfcLocalNow() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-std::string NewIfcGuid(std::mt19937_64& Rng) {
-    std::array<unsigned, 16> b{};
-    for (unsigned& v : b) {
-        v = static_cast<unsigned>(Rng() >> 56);
-    }
-    b[6] = (b[6] & 0x0F) | 0x40;
-    b[8] = (b[8] & 0x3F) | 0x80;
+std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {
     // 128 bits, most significant first: 2 bits, then 21 groups of 6.
     std::string out;
-    out += GuidAlphabet[b[0] >> 6];
-    unsigned acc = b[0] & 0x3F;
+    out += GuidAlphabet[Bytes[0] >> 6];
+    unsigned acc = Bytes[0] & 0x3Fu;
     int bits = 6;
-    for (std::size_t i = 1; i < b.size(); ++i) {
-        acc = (acc << 8) | b[i];
+    for (std::size_t i = 1; i < Bytes.size(); ++i) {
+        acc = (acc << 8) | Bytes[i];
         bits += 8;
         while (bits >= 6) {
             bits -= 6;
-            out += GuidAlphabet[(acc >> bits) & 0x3F];
+            out += GuidAlphabet[(acc >> bits) & 0x3Fu];
         }
         acc &= (1u << bits) - 1;
     }
     return out;
+}
+
+std::string NewIfcGuid(std::mt19937_64& Rng) {
+    std::array<std::uint8_t, 16> b{};
+    for (std::uint8_t& v : b) {
+        v = static_cast<std::uint8_t>(Rng() >> 56);
+    }
+    // Version 4 (random) and the RFC 4122 variant.
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    return IfcGuidFromBytes(b);
 }
 
 std::string NewIfcGuid() {
@@ -234,11 +255,12 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     std::string contained = "#44";
     if (!barRefs.empty()) {
         const int steel = w.AddEntity("IFCMATERIAL('B500B')");
-        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.Guid() + ",#5,$,$,(" + barRefs + ")," + TStepWriter::Ref(steel) +
-                    ")");
+        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.Guid() + ",#5,$,$,(" + barRefs + ")," +
+                    TStepWriter::Ref(steel) + ")");
         contained += "," + barRefs;
     }
-    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.Guid() + ",#5,$,$,(" + contained + "),#22)");
+    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.Guid() + ",#5,$,$,(" + contained +
+                "),#22)");
 
     const std::string name = std::filesystem::path(FileName).filename().string();
     std::string out;
@@ -250,7 +272,8 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("ISO-10303-21;");
     line("HEADER;");
     line("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
-    line("FILE_NAME(" + Quoted(name) + ",'" + TimeStamp(Now) + "',(''),(''),'Brenvik','Brenvik 1.0','');");
+    line("FILE_NAME(" + Quoted(name) + ",'" + TimeStamp(Now) +
+         "',(''),(''),'Brenvik','Brenvik 1.0','');");
     line("FILE_SCHEMA(('IFC2X3'));");
     line("ENDSEC;");
     line("DATA;");

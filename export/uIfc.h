@@ -1,6 +1,7 @@
 // IFC 2x3 model of a designed deep beam: the concrete body and every bar as a swept disk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +17,9 @@ struct TIfcTime {
 
 // The current local time, rounded to the nearest second.
 TIfcTime IfcLocalNow();
+
+// The 22-character IFC compression of a 128-bit GUID given as 16 bytes, most significant first.
+std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes);
 
 // A new GlobalId from Rng: a random (version 4) UUID in the 22-character IFC compression.
 std::string NewIfcGuid(std::mt19937_64& Rng);

@@ -17,8 +17,9 @@ class FileOut : public ::testing::Test {
   protected:
     void SetUp() override {
         Dir = fs::temp_directory_path() /
-              ("brenvik_fileout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("brenvik_fileout_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
@@ -31,7 +32,8 @@ class FileOut : public ::testing::Test {
         return s.str();
     }
     std::size_t EntryCount() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
     }
 
     fs::path Dir;
@@ -54,7 +56,8 @@ TEST_F(FileOut, ReplacedFileKeepsItsPermissions) {
     WriteFileAtomic(p.string(), "1");
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
     WriteFileAtomic(p.string(), "2");
-    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FileOut, FailureThrowsAndLeavesNoDebris) {
