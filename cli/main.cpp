@@ -4,6 +4,7 @@
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "cli/uJson.h"
+#include "export/uIfc.h"
 
 #include <exception>
 #include <functional>
@@ -25,13 +26,14 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --schedule --json [--bars]\n";
+    "Izlazi: --schedule --json [--bars] --ifc DATOTEKA\n";
 
 struct Options {
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
     bool Help = false;
+    std::string IfcFile;
 };
 
 // Reads the command line into the beam's input and the output choices.
@@ -79,6 +81,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             opt.Json = true;
         } else if (arg == "--bars") {
             opt.Bars = true;
+        } else if (arg == "--ifc") {
+            opt.IfcFile = value();
         } else {
             throw std::invalid_argument("Nepoznata opcija: " + arg);
         }
@@ -113,6 +117,10 @@ int Run(int argc, char** argv) {
         for (const std::string& line : ScheduleLines(beam)) {
             std::cout << line << "\n";
         }
+    }
+    // Files are written after the design succeeded; a write failure ends with its reason.
+    if (!opt.IfcFile.empty()) {
+        SaveIfc(beam, opt.IfcFile);
     }
     if (!opt.Json && !opt.Schedule) {
         std::cout << StatusText(beam) << "\n";

@@ -42,3 +42,9 @@ if ! locale -a 2>/dev/null | grep -qi '^hr_HR.utf8$'; then
         locale-gen >/dev/null
     fi
 fi
+
+# The npm readers of the tests (web-ifc), at the versions of their lock file.
+readers=$(cd "$(dirname "$0")/../tests/readers" && pwd)
+if [[ ! -d $readers/node_modules/web-ifc ]]; then
+    (cd "$readers" && npm ci --no-audit --no-fund --silent)
+fi

@@ -114,4 +114,20 @@ TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
         std::string::npos);
 }
 
+TEST(Cli, WritesFilesAndReportsWriteFailures) {
+    const std::string dir = ::testing::TempDir();
+    const std::string ifc = dir + "brenvik_cli_test.ifc";
+    std::remove(ifc.c_str());
+    const Result ok = RunCli("--ifc '" + ifc + "'");
+    EXPECT_EQ(ok.Code, 0);
+    FILE* f = std::fopen(ifc.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::remove(ifc.c_str());
+
+    const Result bad = RunCli("--ifc '" + dir + "brenvik_nema_mape/x.ifc'", true);
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Out.find("Greška: Datoteka se ne može spremiti:"), std::string::npos) << bad.Out;
+}
+
 } // namespace

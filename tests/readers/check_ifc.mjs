@@ -1,0 +1,115 @@
+// Reads an IFC file with web-ifc (an independent IFC parser and geometry kernel) and checks
+// what a BIM program would see: the schema, the beam, every bar with tessellated geometry lying
+// inside the concrete body.
+// Usage: node check_ifc.mjs FILE --bars N --box L,B,H [--mark TEXT]
+import * as WebIFC from 'web-ifc';
+import fs from 'node:fs';
+
+const args = process.argv.slice(2);
+const file = args[0];
+const opt = {};
+for (let i = 1; i < args.length; i += 2) opt[args[i].replace(/^--/, '')] = args[i + 1];
+const [L, B, H] = opt.box.split(',').map(Number);
+const errors = [];
+const fail = (msg) => errors.push(msg);
+
+const api = new WebIFC.IfcAPI();
+await api.Init();
+const model = api.OpenModel(new Uint8Array(fs.readFileSync(file)));
+if (model < 0) {
+  console.error(`${file}: web-ifc could not open the file`);
+  process.exit(1);
+}
+const schema = api.GetModelSchema(model);
+if (schema !== 'IFC2X3') fail(`schema ${schema}, expected IFC2X3`);
+
+const ids = (type) => {
+  const v = api.GetLineIDsWithType(model, type);
+  const out = [];
+  for (let i = 0; i < v.size(); i++) out.push(v.get(i));
+  return out;
+};
+const beams = ids(WebIFC.IFCBEAM);
+const bars = ids(WebIFC.IFCREINFORCINGBAR);
+if (beams.length !== 1) fail(`${beams.length} IfcBeam, expected 1`);
+if (bars.length !== Number(opt.bars)) fail(`${bars.length} IfcReinforcingBar, expected ${opt.bars}`);
+if (opt.mark !== undefined && beams.length === 1) {
+  const beam = api.GetLine(model, beams[0]);
+  if (beam.Name?.value !== opt.mark) fail(`beam name ${JSON.stringify(beam.Name?.value)}, expected ${JSON.stringify(opt.mark)}`);
+  if (beam.Tag?.value !== opt.mark) fail(`beam tag ${JSON.stringify(beam.Tag?.value)}`);
+}
+
+// Bounding boxes of the tessellated geometry, back in the file's axes (web-ifc turns z up into
+// y up: its (x, y, z) is the file's (x, z, -y)), in the file's units (millimetres).
+const boxes = new Map();
+api.StreamAllMeshes(model, (mesh) => {
+  const box = { min: [Infinity, Infinity, Infinity], max: [-Infinity, -Infinity, -Infinity], triangles: 0 };
+  for (let g = 0; g < mesh.geometries.size(); g++) {
+    const placed = mesh.geometries.get(g);
+    const geom = api.GetGeometry(model, placed.geometryExpressID);
+    const v = api.GetVertexArray(geom.GetVertexData(), geom.GetVertexDataSize());
+    const idx = api.GetIndexArray(geom.GetIndexData(), geom.GetIndexDataSize());
+    box.triangles += idx.length / 3;
+    const m = placed.flatTransformation;
+    for (let k = 0; k < v.length; k += 6) {
+      const x = v[k], y = v[k + 1], z = v[k + 2];
+      const wx = m[0] * x + m[4] * y + m[8] * z + m[12];
+      const wy = m[1] * x + m[5] * y + m[9] * z + m[13];
+      const wz = m[2] * x + m[6] * y + m[10] * z + m[14];
+      const p = [wx, -wz, wy];
+      for (let a = 0; a < 3; a++) {
+        box.min[a] = Math.min(box.min[a], p[a]);
+        box.max[a] = Math.max(box.max[a], p[a]);
+      }
+    }
+    geom.delete();
+  }
+  boxes.set(mesh.expressID, box);
+}, false);
+
+const fmt = (b) => `[${b.min.map((x) => x.toFixed(2))}]-[${b.max.map((x) => x.toFixed(2))}]`;
+const concrete = [L, B, H];
+for (const id of beams) {
+  const b = boxes.get(id);
+  if (!b || b.triangles === 0) { fail(`beam #${id} has no geometry`); continue; }
+  for (let a = 0; a < 3; a++) {
+    if (Math.abs(b.min[a]) > 0.01 || Math.abs(b.max[a] - concrete[a]) > 0.01) {
+      fail(`beam #${id} box ${fmt(b)} is not [0,0,0]-[${concrete}]`);
+      break;
+    }
+  }
+}
+let checked = 0;
+for (const id of bars) {
+  const b = boxes.get(id);
+  if (!b || b.triangles === 0) { fail(`bar #${id} has no geometry`); continue; }
+  const bar = api.GetLine(model, id);
+  const r = bar.NominalDiameter.value / 2;
+  for (let a = 0; a < 3; a++) {
+    if (b.min[a] < -r - 1e-6 || b.max[a] > concrete[a] + r + 1e-6) {
+      fail(`bar #${id} box ${fmt(b)} leaves the concrete [0,0,0]-[${concrete}] by more than ${r}`);
+      break;
+    }
+  }
+  // The tessellated tube must wrap its own centre line: its box holds the centre line's box
+  // and lies within it widened by the radius.
+  const solid = api.GetLine(model, api.GetLine(model, api.GetLine(model, bar.Representation.value).Representations[0].value).Items[0].value);
+  const line = api.GetLine(model, solid.Directrix.value);
+  const pts = line.Points.map((p) => api.GetLine(model, p.value).Coordinates.map((c) => c.value));
+  for (let a = 0; a < 3; a++) {
+    const lo = Math.min(...pts.map((p) => p[a])), hi = Math.max(...pts.map((p) => p[a]));
+    if (b.min[a] > lo + 1e-3 || b.max[a] < hi - 1e-3 || b.min[a] < lo - r - 1e-3 || b.max[a] > hi + r + 1e-3) {
+      fail(`bar #${id} box ${fmt(b)} does not wrap its centre line (axis ${a}: ${lo}..${hi}, r ${r})`);
+      break;
+    }
+  }
+  checked++;
+}
+api.CloseModel(model);
+
+if (errors.length) {
+  console.error(`${file}: ${errors.length} problem(s)`);
+  for (const e of errors.slice(0, 20)) console.error('  ' + e);
+  process.exit(1);
+}
+console.log(`${file}: ${schema}, ${beams.length} beam, ${checked} bars with geometry inside the concrete`);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Writes the IFC of the default beam and of beams with hostile marks through brenvik-cli and
+# has web-ifc read each one. Usage: check_ifc.sh BRENVIK_CLI
+set -euo pipefail
+cli=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ ! -d $here/node_modules/web-ifc ]]; then
+    (cd "$here" && npm ci --no-audit --no-fund --silent)
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+long=$(printf 'Zid-č%.0s' {1..60}) # 300 characters
+marks=("BV-1" "O'1" 'a\b' '"quoted"' $'prvi red\ndrugi red' "Ω" "中" "$long")
+i=0
+for mark in "${marks[@]}"; do
+    file=$out/beam$i.ifc
+    "$cli" --mark "$mark" --ifc "$file" >/dev/null
+    node "$here/check_ifc.mjs" "$file" --bars 176 --box 5600,250,3000 --mark "$mark"
+    i=$((i + 1))
+done
+
+# A beam anchored with U-loops (support width 150 mm: 5300 mm long, 180 bars).
+"$cli" --t 15 --ifc "$out/loops.ifc" >/dev/null
+node "$here/check_ifc.mjs" "$out/loops.ifc" --bars 180 --box 5300,250,3000 --mark "BV-1"
