@@ -5,6 +5,7 @@
 #include "calc/uStatus.h"
 #include "cli/uJson.h"
 #include "export/uIfc.h"
+#include "report/uReport.h"
 
 #include <exception>
 #include <functional>
@@ -26,9 +27,10 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --schedule --json [--bars] --ifc DATOTEKA\n";
+    "Izlazi: --report --schedule --json [--bars] --ifc DATOTEKA\n";
 
 struct Options {
+    bool Report = false;
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
@@ -75,6 +77,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             in.ConcreteClass = found;
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--report") {
+            opt.Report = true;
         } else if (arg == "--schedule") {
             opt.Schedule = true;
         } else if (arg == "--json") {
@@ -113,6 +117,13 @@ int Run(int argc, char** argv) {
         std::cerr << beam.ErrorText << "\n";
         return ExitRefused;
     }
+    if (opt.Report) {
+        TReport report;
+        beam.WriteReport(report);
+        for (const std::string& line : report.RenderText()) {
+            std::cout << line << "\n";
+        }
+    }
     if (opt.Schedule) {
         for (const std::string& line : ScheduleLines(beam)) {
             std::cout << line << "\n";
@@ -122,7 +133,7 @@ int Run(int argc, char** argv) {
     if (!opt.IfcFile.empty()) {
         SaveIfc(beam, opt.IfcFile);
     }
-    if (!opt.Json && !opt.Schedule) {
+    if (!opt.Json && !opt.Schedule && !opt.Report) {
         std::cout << StatusText(beam) << "\n";
     }
     return ExitOk;
