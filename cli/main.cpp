@@ -1,9 +1,12 @@
 // brenvik-cli: designs one deep beam without a window and writes the chosen outputs.
+#include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "cli/uJson.h"
+#include "drawing/uDrawing.h"
+#include "export/uDxf.h"
 #include "export/uIfc.h"
 #include "report/uReport.h"
 
@@ -27,7 +30,7 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --report --schedule --json [--bars] --ifc DATOTEKA\n";
+    "Izlazi: --report --schedule --json [--bars] --dxf DATOTEKA --ifc DATOTEKA\n";
 
 struct Options {
     bool Report = false;
@@ -35,6 +38,7 @@ struct Options {
     bool Json = false;
     bool Bars = false;
     bool Help = false;
+    std::string DxfFile;
     std::string IfcFile;
 };
 
@@ -85,6 +89,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             opt.Json = true;
         } else if (arg == "--bars") {
             opt.Bars = true;
+        } else if (arg == "--dxf") {
+            opt.DxfFile = value();
         } else if (arg == "--ifc") {
             opt.IfcFile = value();
         } else {
@@ -130,6 +136,11 @@ int Run(int argc, char** argv) {
         }
     }
     // Files are written after the design succeeded; a write failure ends with its reason.
+    if (!opt.DxfFile.empty()) {
+        TDrawing plan;
+        DrawReinforcementPlan(beam, plan);
+        SaveDxf(plan, opt.DxfFile);
+    }
     if (!opt.IfcFile.empty()) {
         SaveIfc(beam, opt.IfcFile);
     }

@@ -116,18 +116,22 @@ TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
 
 TEST(Cli, WritesFilesAndReportsWriteFailures) {
     const std::string dir = ::testing::TempDir();
-    const std::string ifc = dir + "brenvik_cli_test.ifc";
-    std::remove(ifc.c_str());
-    const Result ok = RunCli("--ifc '" + ifc + "'");
-    EXPECT_EQ(ok.Code, 0);
-    FILE* f = std::fopen(ifc.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    std::remove(ifc.c_str());
+    for (const char* kind : {"dxf", "ifc"}) {
+        const std::string file = dir + "brenvik_cli_test." + kind;
+        std::remove(file.c_str());
+        const Result ok = RunCli(std::string("--") + kind + " '" + file + "'");
+        EXPECT_EQ(ok.Code, 0) << kind;
+        FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << kind;
+        std::fclose(f);
+        std::remove(file.c_str());
 
-    const Result bad = RunCli("--ifc '" + dir + "brenvik_nema_mape/x.ifc'", true);
-    EXPECT_EQ(bad.Code, 1);
-    EXPECT_NE(bad.Out.find("Greška: Datoteka se ne može spremiti:"), std::string::npos) << bad.Out;
+        const Result bad = RunCli(
+            std::string("--") + kind + " '" + dir + "brenvik_nema_mape/x." + kind + "'", true);
+        EXPECT_EQ(bad.Code, 1) << kind;
+        EXPECT_NE(bad.Out.find("Greška: Datoteka se ne može spremiti:"), std::string::npos)
+            << bad.Out;
+    }
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+// DXF files read back by ezdxf (tests/readers/check_dxf.py): the reinforcement plan of the
+// default beam, of a beam with U-loops, of beams with hostile marks, and a drawing with every
+// kind of primitive. The reader compares layers, entity counts and texts with the drawing.
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "export/uDxf.h"
+#include "report/uText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string JsonString(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A text as a CAD program shows it: symbols as characters, control characters as blanks and
+// characters beyond the Basic Multilingual Plane as the replacement character.
+std::string ShownText(const std::string& text) {
+    const std::u16string w = MarkupToWide(StripGroups(text));
+    std::string out;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        char32_t c = w[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            c = 0xFFFD;
+            ++i;
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            c = ' ';
+        }
+        Utf8Append(out, c);
+    }
+    return out;
+}
+
+const char* DxfType(const TPrim& p) {
+    switch (p.Kind) {
+    case pkLine:
+        return p.Weight == 2 ? "POLYLINE" : "LINE";
+    case pkPolyline:
+    case pkDot:
+        return "POLYLINE";
+    case pkCircle:
+        return "CIRCLE";
+    case pkText:
+        return "TEXT";
+    case pkSolid:
+        return p.Pts.size() >= 3 ? "SOLID" : nullptr;
+    }
+    return nullptr;
+}
+
+// Writes the drawing and what the reader must find in it, then runs the reader.
+void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / "brenvik_dxf_reader";
+    fs::create_directories(dir);
+    const fs::path dxf = dir / (name + ".dxf");
+    const fs::path json = dir / (name + ".json");
+    SaveDxf(d, dxf.string());
+
+    std::map<std::string, int> counts;
+    std::string texts;
+    int dashed = 0;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& p = d.GetPrim(i);
+        if (const char* type = DxfType(p)) {
+            ++counts[std::string(LayerNames[static_cast<std::size_t>(p.Layer)]) + "|" + type];
+            dashed += p.Dashed ? 1 : 0;
+        }
+        if (p.Kind == pkText) {
+            texts += (texts.empty() ? "" : ",") + JsonString(ShownText(p.Text));
+        }
+    }
+    const TExtents e = d.GetExtents();
+    std::string counted;
+    for (const auto& [key, n] : counts) {
+        counted += (counted.empty() ? "" : ",") + JsonString(key) + ":" + std::to_string(n);
+    }
+    std::ofstream(json) << "{\"scale\":" << FormatFixed(d.Scale, 6) << ",\"extents\":["
+                        << FormatFixed(e.MinX, 6) << "," << FormatFixed(e.MinY, 6) << ","
+                        << FormatFixed(e.MaxX, 6) << "," << FormatFixed(e.MaxY, 6)
+                        << "],\"dashed\":" << dashed << ",\"counts\":{" << counted
+                        << "},\"texts\":[" << texts << "]}";
+
+    const std::string cmd = "/usr/bin/python3 '" + std::string(BRENVIK_SOURCE_DIR) +
+                            "/tests/readers/check_dxf.py' '" + dxf.string() + "' '" +
+                            json.string() + "' 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) {
+        out.append(buf, n);
+    }
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << name << ":\n" << out;
+    if (std::getenv("BRENVIK_KEEP") == nullptr) {
+        fs::remove(dxf);
+        fs::remove(json);
+    }
+}
+
+TEST(DxfReader, ReinforcementPlans) {
+    TBrenvik beam;
+    ASSERT_TRUE(beam.Calculate());
+    TDrawing plan;
+    DrawReinforcementPlan(beam, plan);
+    CheckWithEzdxf(plan, "default_plan");
+
+    TBrenvik loops;
+    loops.Input.T = 150;
+    ASSERT_TRUE(loops.Calculate());
+    ASSERT_TRUE(loops.NeedLoops);
+    DrawReinforcementPlan(loops, plan);
+    CheckWithEzdxf(plan, "loop_plan");
+}
+
+TEST(DxfReader, HostileMarks) {
+    std::string longMark;
+    while (Utf8Length(longMark) < 300) {
+        longMark += "Zid-č";
+    }
+    const std::string marks[] = {"O'1", "a\\b", "\"quoted\"", "prvi red\ndrugi red",
+                                 "Ω",   "中",   longMark,     "a\U0001F600"};
+    int i = 0;
+    for (const std::string& mark : marks) {
+        TBrenvik beam;
+        beam.Input.Mark = mark;
+        ASSERT_TRUE(beam.Calculate());
+        TDrawing plan;
+        DrawReinforcementPlan(beam, plan);
+        CheckWithEzdxf(plan, "mark" + std::to_string(i++));
+    }
+}
+
+TEST(DxfReader, EveryPrimitiveKind) {
+    TDrawing d;
+    d.Scale = 20;
+    d.AddLine(0, 0, 0, 0, 100, 0);
+    d.AddLine(5, 2, 0, 10, 100, 10, true);
+    d.AddLine(5, 1, 0, 20, 100, 20);
+    d.AddPolyline({Pt(0, 30), Pt(50, 40), Pt(100, 30)}, 1, 1);
+    d.AddRect(2, 2, 0, 50, 100, 80);
+    TPrim& c = d.NewPrim(pkCircle, 7);
+    c.Pts = {Pt(50, 120)};
+    c.Radius = 15;
+    d.AddDot(4, 20, 120, 4);
+    d.AddSolid({Pt(0, 150), Pt(10, 150), Pt(5, 160)}, 6);
+    d.AddSolid({Pt(20, 150), Pt(30, 150), Pt(30, 160), Pt(20, 160)}, 6);
+    d.AddSolid({Pt(0, 0), Pt(1, 1)}, 6);
+    d.AddText("f_{ck} = 30 MPa, ~g_{c} ~O12 90~o ~a~b~D ~< ~>", 4, 0, 200, 2.5);
+    d.AddText("Čelik šđžć ČĆŽŠĐ ~.~x", 4, 0, 260, 2.5, 1, 3, 90);
+    d.AddDimH("", 0, 100, -40, 0);
+    d.AddArrow(9, 1, 0, 300, 50, 350);
+    d.AddLeader("Poz. 1", 0, 10, 10, 60, 70);
+    CheckWithEzdxf(d, "all_kinds");
+}
+
+} // namespace
