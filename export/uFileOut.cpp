@@ -72,7 +72,12 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
     FilePtr file;
     fs::path temp;
     for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + RandomSuffix() + ".tmp");
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += '.';
+        name += RandomSuffix();
+        name += ".tmp";
+        temp = folder / name;
         errno = 0;
         file.reset(std::fopen(temp.string().c_str(), "wbx"));
         if (!file && errno != EEXIST) {

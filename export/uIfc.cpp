@@ -18,8 +18,12 @@ namespace {
 
 constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
+// Strings are built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + temporary.
 std::string Quoted(std::string_view Markup) {
-    return "'" + MarkupToStep(Markup) + "'";
+    std::string s(1, '\'');
+    s += MarkupToStep(Markup);
+    s += '\'';
+    return s;
 }
 
 std::string Two(int V) {
@@ -69,7 +73,11 @@ class TStepWriter {
     explicit TStepWriter(std::mt19937_64& Rng) : Rng_(Rng) {}
 
     int AddEntity(const std::string& Body) {
-        Lines.push_back("#" + std::to_string(Next_) + "=" + Body + ";");
+        std::string line = Ref(Next_);
+        line += '=';
+        line += Body;
+        line += ';';
+        Lines.push_back(std::move(line));
         return Next_++;
     }
     int AddPoint(double X, double Y, double Z) {
@@ -86,8 +94,17 @@ class TStepWriter {
             AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
         return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + Ref(style) + "))");
     }
-    std::string Guid() { return "'" + NewIfcGuid(Rng_) + "'"; }
-    static std::string Ref(int N) { return "#" + std::to_string(N); }
+    std::string Guid() {
+        std::string s(1, '\'');
+        s += NewIfcGuid(Rng_);
+        s += '\'';
+        return s;
+    }
+    static std::string Ref(int N) {
+        std::string s(1, '#');
+        s += std::to_string(N);
+        return s;
+    }
 
     std::vector<std::string> Lines;
 
