@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,7 +118,8 @@ TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
 TEST(Cli, WritesFilesAndReportsWriteFailures) {
     const std::string dir = ::testing::TempDir();
     for (const char* kind : {"dxf", "ifc"}) {
-        const std::string file = dir + "brenvik_cli_test." + kind;
+        const std::string file =
+            dir + "brenvik_cli_test_" + std::to_string(::getpid()) + "." + kind;
         std::remove(file.c_str());
         const Result ok = RunCli(std::string("--") + kind + " '" + file + "'");
         EXPECT_EQ(ok.Code, 0) << kind;

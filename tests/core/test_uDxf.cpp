@@ -4,6 +4,7 @@
 #include "export/uDxf.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -298,7 +299,8 @@ TEST(Dxf, SaveDxfWritesTheBuiltFile) {
     TDrawing d;
     d.AddRect(0, 2, 0, 0, 5600, 3000);
     d.AddText("BV-1 Čč", 4, 0, 3200, 5);
-    const fs::path p = fs::temp_directory_path() / "brenvik_test_save.dxf";
+    const fs::path p =
+        fs::temp_directory_path() / ("brenvik_test_save_" + std::to_string(::getpid()) + ".dxf");
     SaveDxf(d, p.string());
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;

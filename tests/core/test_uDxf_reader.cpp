@@ -8,6 +8,7 @@
 #include "report/uText.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,8 @@ const char* DxfType(const TPrim& p) {
 
 // Writes the drawing and what the reader must find in it, then runs the reader.
 void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "brenvik_dxf_reader";
+    const fs::path dir =
+        fs::temp_directory_path() / ("brenvik_dxf_reader_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path dxf = dir / (name + ".dxf");
     const fs::path json = dir / (name + ".json");
@@ -118,8 +120,7 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
     const int status = pclose(pipe);
     EXPECT_EQ(status, 0) << name << ":\n" << out;
     if (std::getenv("BRENVIK_KEEP") == nullptr) {
-        fs::remove(dxf);
-        fs::remove(json);
+        fs::remove_all(dir);
     }
 }
 

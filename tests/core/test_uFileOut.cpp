@@ -2,6 +2,7 @@
 #include "export/uFileOut.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,7 @@ class FileOut : public ::testing::Test {
   protected:
     void SetUp() override {
         Dir = fs::temp_directory_path() /
-              ("brenvik_fileout_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("brenvik_fileout_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);

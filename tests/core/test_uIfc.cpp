@@ -3,6 +3,7 @@
 #include "export/uIfc.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -240,7 +241,8 @@ TEST_F(IfcDefault, WholeFileOfTheDefaultBeam) {
 }
 
 TEST_F(IfcDefault, SaveIfcWritesTheFile) {
-    const fs::path p = fs::temp_directory_path() / "brenvik_test_save.ifc";
+    const fs::path p =
+        fs::temp_directory_path() / ("brenvik_test_save_" + std::to_string(::getpid()) + ".ifc");
     SaveIfc(beam, p.string());
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -249,7 +251,7 @@ TEST_F(IfcDefault, SaveIfcWritesTheFile) {
     fs::remove(p);
     EXPECT_EQ(f.rfind("ISO-10303-21;\r\nHEADER;\r\n", 0), 0u);
     EXPECT_EQ(f.substr(f.size() - 28), "ENDSEC;\r\nEND-ISO-10303-21;\r\n");
-    EXPECT_NE(f.find("FILE_NAME('brenvik_test_save.ifc','"), std::string::npos);
+    EXPECT_NE(f.find("FILE_NAME('" + p.filename().string() + "','"), std::string::npos);
     EXPECT_THROW(
         SaveIfc(beam, (fs::temp_directory_path() / "brenvik_nema_mape" / "x.ifc").string()),
         std::runtime_error);
