@@ -47,8 +47,9 @@ std::string S(const QString& s) {
 
 QFont FormFont() {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Liberation Sans")});
+    // Liberation Sans is narrower than DejaVu Sans, closer to Tahoma's widths.
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans")});
     f.setPointSize(8);
     return f;
 }
@@ -119,9 +120,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     const TBVUlaz& in = Beam.Input;
     const auto& f = NumFields();
     int y = 8;
-    QFont bold = FormFont();
-    bold.setBold(true);
-    AddLabel(QStringLiteral("GEOMETRIJA"), y)->setFont(bold);
+    AddSection(QStringLiteral("GEOMETRIJA"), y);
     y += 20;
     EdMark = AddEdit(QStringLiteral("Oznaka nosača"), Q(in.Mark), y);
     EdLn = AddEdit(QStringLiteral("Svijetli raspon ln [m]"), Q(FieldText(f[0], in.Ln)), y);
@@ -130,7 +129,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     EdT = AddEdit(QStringLiteral("Širina oslonca t [cm]"), Q(FieldText(f[3], in.T)), y);
     EdCnom = AddEdit(QStringLiteral("Zaštitni sloj c,nom [cm]"), Q(FieldText(f[4], in.Cnom)), y);
     y += 6;
-    AddLabel(QStringLiteral("OPTEREĆENJE (karakteristično)"), y)->setFont(bold);
+    AddSection(QStringLiteral("OPTEREĆENJE (karakteristično)"), y);
     y += 20;
     EdGk = AddEdit(QStringLiteral("Dodatno stalno gk [kN/m]"), Q(FieldText(f[5], in.Gk)), y);
     EdQk = AddEdit(QStringLiteral("Promjenjivo qk [kN/m]"), Q(FieldText(f[6], in.Qk)), y);
@@ -139,7 +138,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     CbLoadPos->addItem(Q(LoadPositionNames[1]));
     CbLoadPos->setCurrentIndex(0);
     y += 6;
-    AddLabel(QStringLiteral("MATERIJALI I KOEFICIJENTI"), y)->setFont(bold);
+    AddSection(QStringLiteral("MATERIJALI I KOEFICIJENTI"), y);
     y += 20;
     CbConcrete = AddCombo(QStringLiteral("Beton"), y);
     for (int k = 0; k < ConcreteClassCount; ++k) {
@@ -155,6 +154,8 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     EdGammaQ = AddEdit(QStringLiteral("gama,Q"), Q(FieldText(f[11], in.GammaQ)), y);
     y += 10;
     BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
+    QFont bold = BtnCalc->font();
+    bold.setBold(true);
     BtnCalc->setFont(bold);
     BtnWord = AddButton(QStringLiteral("Izvještaj u Word..."), y, &TMainForm::WordClick);
     BtnDxf = AddButton(QStringLiteral("Spremi nacrt u DXF..."), y, &TMainForm::DxfClick);
@@ -184,6 +185,14 @@ QLabel* TMainForm::AddLabel(const QString& Caption, int Top) {
     label->move(10, Top + 3);
     label->adjustSize();
     return label;
+}
+
+void TMainForm::AddSection(const QString& Caption, int Top) {
+    QLabel* label = AddLabel(Caption, Top);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->adjustSize();
 }
 
 QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& Y) {

@@ -72,6 +72,7 @@ class TMainForm : public QMainWindow {
 
   private:
     QLabel* AddLabel(const QString& Caption, int Top);
+    void AddSection(const QString& Caption, int Top); // a bold section caption
     QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y);
     QComboBox* AddCombo(const QString& Caption, int& Y);
     QPushButton* AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)());
