@@ -2,10 +2,10 @@
 #include "drawing/uEmf.h"
 
 #include "drawing/uRender.h"
+#include "export/uFileOut.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -112,7 +112,9 @@ void TEmfCanvas::U32(std::uint32_t V) {
         bytes.push_back(static_cast<char>((V >> (8 * i)) & 0xFF));
 }
 
-void TEmfCanvas::I32(std::int32_t V) { U32(static_cast<std::uint32_t>(V)); }
+void TEmfCanvas::I32(std::int32_t V) {
+    U32(static_cast<std::uint32_t>(V));
+}
 
 void TEmfCanvas::Rect(int L, int T, int R, int B) {
     I32(L);
@@ -126,11 +128,19 @@ void TEmfCanvas::Simple(std::uint32_t Type, std::uint32_t Value) {
     U32(Value);
 }
 
-void TEmfCanvas::Select(std::uint32_t Index) { Simple(EMR_SELECTOBJECT, Index); }
+void TEmfCanvas::Select(std::uint32_t Index) {
+    Simple(EMR_SELECTOBJECT, Index);
+}
 
-void TEmfCanvas::SetPen(TRgb Color, int Width) { pen = TPenState{Color, std::max(Width, 1)}; }
-void TEmfCanvas::SetBrushColor(TRgb Color) { brush.Color = Color; }
-void TEmfCanvas::SetBrushSolid(bool Solid) { brush.Solid = Solid; }
+void TEmfCanvas::SetPen(TRgb Color, int Width) {
+    pen = TPenState{Color, std::max(Width, 1)};
+}
+void TEmfCanvas::SetBrushColor(TRgb Color) {
+    brush.Color = Color;
+}
+void TEmfCanvas::SetBrushSolid(bool Solid) {
+    brush.Solid = Solid;
+}
 
 void TEmfCanvas::RealizePen() {
     if (penSlot != 0 && createdPen == pen) {
@@ -245,12 +255,13 @@ void TEmfCanvas::Ellipse(const TDevRect& Box) {
     Rect(Box.Left, Box.Top, Box.Right, Box.Bottom);
 }
 
-void TEmfCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font,
-                         TRgb Color, TTextAlign Align) {
+void TEmfCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
+                         TTextAlign Align) {
     if (Text.empty())
         return;
-    const std::uint32_t align =
-        TA_BASELINE | (Align == taCenter ? TA_CENTER : Align == taRight ? TA_RIGHT : 0);
+    const std::uint32_t align = TA_BASELINE | (Align == taCenter  ? TA_CENTER
+                                               : Align == taRight ? TA_RIGHT
+                                                                  : 0);
     if (static_cast<int>(align) != textAlign) {
         Simple(EMR_SETTEXTALIGN, align);
         textAlign = static_cast<int>(align);
@@ -327,6 +338,14 @@ std::string MetafileBytes(const TDrawing& Drawing, int WidthPx, double& Aspect) 
     RenderDrawing(canvas, TDevRect{0, 0, size.Width, size.Height}, Drawing);
     Aspect = size.Aspect;
     return canvas.Finish();
+}
+
+void SaveMetafile(const TDrawing& Drawing, const std::string& FileName, int WidthPx,
+                  double& Aspect) {
+    double aspect = 1.0;
+    const std::string data = MetafileBytes(Drawing, WidthPx, aspect);
+    WriteFileAtomic(FileName, data);
+    Aspect = aspect;
 }
 
 } // namespace brenvik
