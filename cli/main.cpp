@@ -105,6 +105,10 @@ int Run(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
+    if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+        std::cerr << domain << "\n";
+        return ExitRefused;
+    }
     const bool ok = beam.Calculate();
     if (opt.Json) {
         std::cout << BeamJson(beam, ok, opt.Bars) << "\n";
