@@ -173,6 +173,15 @@ int Run(int argc, char** argv) {
             std::cout << line << "\n";
         }
     }
+    const bool needQt = [&] {
+        for (const std::string* file : {&opt.SystemFile, &opt.PlanFile}) {
+            if (!file->empty() && PictureKindOf(*file) != TPictureKind::Emf) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    const TPictureSession session(needQt);
     const std::pair<const std::string*, bool> pictures[] = {{&opt.SystemFile, true},
                                                             {&opt.PlanFile, false}};
     for (const auto& [file, system] : pictures) {

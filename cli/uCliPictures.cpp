@@ -6,6 +6,9 @@
 
 #ifdef BRENVIK_HAS_QTCANVAS
 #include "qtcanvas/uQtPictures.h"
+
+#include <QGuiApplication>
+#include <QtGlobal>
 #endif
 
 #include <algorithm>
@@ -42,6 +45,32 @@ bool PictureKindAvailable(TPictureKind Kind) {
     return Kind == TPictureKind::Emf;
 #endif
 }
+
+struct TPictureSession::TState {
+#ifdef BRENVIK_HAS_QTCANVAS
+    // QGuiApplication keeps references to its arguments for its whole life.
+    int argc = 1;
+    char name[12] = "brenvik-cli";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+#endif
+};
+
+TPictureSession::TPictureSession(bool NeedQt) : state(std::make_unique<TState>()) {
+#ifdef BRENVIK_HAS_QTCANVAS
+    if (NeedQt && QGuiApplication::instance() == nullptr) {
+        // Pictures need fonts, not a display: a command line runs fine without one.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        state->app = std::make_unique<QGuiApplication>(state->argc, state->argv);
+    }
+#else
+    (void)NeedQt;
+#endif
+}
+
+TPictureSession::~TPictureSession() = default;
 
 void SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
     const std::optional<TPictureKind> kind = PictureKindOf(FileName);
