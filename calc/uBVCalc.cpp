@@ -117,19 +117,17 @@ const std::array<DomainRow, 14> Domain{{
 
 } // namespace
 
-bool TBrenvik::CheckDomain() {
+std::string InputDomainError(const TBVUlaz& In) {
     for (const DomainRow& row : Domain) {
-        const double v = Input.*row.Field;
+        const double v = In.*row.Field;
         if (!(v >= row.Min && v <= row.Max)) {
-            ErrorText = row.Text;
-            return false;
+            return row.Text;
         }
     }
-    if (!(Input.ConcreteDensity >= 0 && Input.ConcreteDensity <= 100)) {
-        ErrorText = "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
-        return false;
+    if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
+        return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
     }
-    return true;
+    return {};
 }
 
 bool TBrenvik::RunDesign() {
@@ -148,7 +146,8 @@ bool TBrenvik::RunDesign() {
         ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
         return false;
     }
-    if (!CheckDomain()) {
+    ErrorText = InputDomainError(in);
+    if (!ErrorText.empty()) {
         return false;
     }
 

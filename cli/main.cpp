@@ -4,6 +4,7 @@
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "cli/uJson.h"
+#include "report/uReport.h"
 
 #include <exception>
 #include <functional>
@@ -25,9 +26,10 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --schedule --json [--bars]\n";
+    "Izlazi: --report --schedule --json [--bars]\n";
 
 struct Options {
+    bool Report = false;
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
@@ -73,6 +75,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             in.ConcreteClass = found;
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--report") {
+            opt.Report = true;
         } else if (arg == "--schedule") {
             opt.Schedule = true;
         } else if (arg == "--json") {
@@ -101,6 +105,10 @@ int Run(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
+    if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+        std::cerr << domain << "\n";
+        return ExitRefused;
+    }
     const bool ok = beam.Calculate();
     if (opt.Json) {
         std::cout << BeamJson(beam, ok, opt.Bars) << "\n";
@@ -109,12 +117,19 @@ int Run(int argc, char** argv) {
         std::cerr << beam.ErrorText << "\n";
         return ExitRefused;
     }
+    if (opt.Report) {
+        TReport report;
+        beam.WriteReport(report);
+        for (const std::string& line : report.RenderText()) {
+            std::cout << line << "\n";
+        }
+    }
     if (opt.Schedule) {
         for (const std::string& line : ScheduleLines(beam)) {
             std::cout << line << "\n";
         }
     }
-    if (!opt.Json && !opt.Schedule) {
+    if (!opt.Json && !opt.Schedule && !opt.Report) {
         std::cout << StatusText(beam) << "\n";
     }
     return ExitOk;

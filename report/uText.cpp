@@ -1,8 +1,10 @@
-// Number formatting and parsing shared by every output of the program.
+// Number formatting and parsing, and the report markup with its conversions.
 #include "report/uText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace brenvik {
@@ -173,6 +175,306 @@ std::string PadRight(std::string_view S, std::size_t Width) {
     const std::size_t len = Utf8Length(S);
     if (len < Width) {
         out.append(Width - len, ' ');
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report markup
+
+namespace {
+
+// Windows-1250, bytes 80 to FF; undefined bytes read as '?'.
+constexpr std::array<char16_t, 128> Cp1250High{
+    0x20AC, 0x003F, 0x201A, 0x003F, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x003F, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, //
+    0x003F, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x003F, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, //
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, //
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, //
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, //
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, //
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, //
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, //
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, //
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, //
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, //
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, //
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, //
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, //
+};
+
+struct TMarkupCode {
+    char Letter;
+    char32_t Code;
+    const char* Word; // plain-text word, UTF-8
+};
+
+constexpr std::array<TMarkupCode, 25> MarkupCodes{{
+    {'a', 0x03B1, "alfa"},  {'b', 0x03B2, "beta"}, {'g', 0x03B3, "gama"},  {'d', 0x03B4, "delta"},
+    {'e', 0x03B5, "eps"},   {'h', 0x03B7, "eta"},  {'t', 0x03B8, "theta"}, {'n', 0x03BD, "ni"},
+    {'p', 0x03C0, "pi"},    {'r', 0x03C1, "ro"},   {'s', 0x03C3, "sigma"}, {'f', 0x03C6, "fi"},
+    {'D', 0x0394, "Delta"}, {'S', 0x03A3, "Suma"}, {'O', 0x00D8, "fi"},    {'o', 0x00B0, "°"},
+    {'.', 0x00B7, "·"},     {'x', 0x00D7, "×"},    {'2', 0x00B2, "2"},     {'3', 0x00B3, "3"},
+    {'<', 0x2264, "<="},    {'>', 0x2265, ">="},   {'R', 0x2192, "->"},    {'q', 0x221A, "sqrt"},
+    {'~', 0x007E, "~"},
+}};
+
+const TMarkupCode* FindCode(char32_t C) {
+    for (const TMarkupCode& m : MarkupCodes) {
+        if (static_cast<char32_t>(static_cast<unsigned char>(m.Letter)) == C) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+bool IsGroupOpener(char32_t C) {
+    return C == U'_' || C == U'^' || C == U'*';
+}
+
+// The code points of S with the group markers removed.
+std::u32string StripGroupsCp(std::string_view S) {
+    const std::u32string in = Utf8Decode(S);
+    std::u32string out;
+    out.reserve(in.size());
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        if (i + 1 < in.size() && in[i + 1] == U'{' && IsGroupOpener(in[i])) {
+            i += 2;
+            ++depth;
+            continue;
+        }
+        const char32_t c = in[i++];
+        if (c == U'}' && depth > 0) {
+            --depth;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The code character after a "~" at position i, if that tilde starts a code.
+const TMarkupCode* CodeAt(const std::u32string& S, std::size_t i) {
+    if (S[i] != U'~' || i + 1 >= S.size()) {
+        return nullptr;
+    }
+    return FindCode(S[i + 1]);
+}
+
+std::string EncodeUtf8(const std::u32string& S) {
+    std::string out;
+    out.reserve(S.size());
+    for (char32_t c : S) {
+        Utf8Append(out, c);
+    }
+    return out;
+}
+
+void AppendHex(std::string& Out, std::uint32_t V, int Digits) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (int k = Digits - 1; k >= 0; --k) {
+        Out += Hex[(V >> (4 * k)) & 0xF];
+    }
+}
+
+} // namespace
+
+char32_t MarkupChar(char32_t C) {
+    const TMarkupCode* m = FindCode(C);
+    return m != nullptr ? m->Code : 0;
+}
+
+char16_t AnsiCharToWide(unsigned char B) {
+    return B < 0x80 ? static_cast<char16_t>(B) : Cp1250High[B - 0x80];
+}
+
+std::string MarkupCodeName(char32_t C) {
+    if (const TMarkupCode* m = FindCode(C)) {
+        return m->Word;
+    }
+    std::string out = "~";
+    Utf8Append(out, C);
+    return out;
+}
+
+std::u32string Utf8Decode(std::string_view S) {
+    std::u32string out;
+    out.reserve(S.size());
+    std::size_t i = 0;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
+    while (i < S.size()) {
+        const unsigned char b = byte(i);
+        int len = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            out += b;
+            ++i;
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            c = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            c = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            c = b & 0x07;
+            min = 0x10000;
+        }
+        bool valid = len > 0 && i + static_cast<std::size_t>(len) <= S.size();
+        for (int k = 1; valid && k < len; ++k) {
+            const unsigned char cb = byte(i + static_cast<std::size_t>(k));
+            valid = (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+        valid = valid && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (valid) {
+            out += c;
+            i += static_cast<std::size_t>(len);
+        } else {
+            out += AnsiCharToWide(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void Utf8Append(std::string& Out, char32_t C) {
+    if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
+        C = 0xFFFD;
+    }
+    if (C < 0x80) {
+        Out += static_cast<char>(C);
+    } else if (C < 0x800) {
+        Out += static_cast<char>(0xC0 | (C >> 6));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        Out += static_cast<char>(0xE0 | (C >> 12));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (C >> 18));
+        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    }
+}
+
+std::string StripGroups(std::string_view S) {
+    return EncodeUtf8(StripGroupsCp(S));
+}
+
+std::string MarkupToPlain(std::string_view S) {
+    const std::u32string in = StripGroupsCp(S);
+    std::string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        // Every tilde but the last spells its follower, so "~Z" stays "~Z".
+        if (in[i] == U'~' && i + 1 < in.size()) {
+            out += MarkupCodeName(in[i + 1]);
+            i += 2;
+        } else {
+            Utf8Append(out, in[i++]);
+        }
+    }
+    return out;
+}
+
+std::u16string MarkupToWide(std::string_view S) {
+    const std::u32string in = Utf8Decode(S);
+    std::u16string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        char32_t c = in[i];
+        if (const TMarkupCode* m = CodeAt(in, i)) {
+            c = m->Code;
+            i += 2;
+        } else {
+            ++i;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string MarkupToDxf(std::string_view S) {
+    const std::u32string in = StripGroupsCp(S);
+    std::string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const TMarkupCode* m = CodeAt(in, i);
+        if (m == nullptr) {
+            Utf8Append(out, in[i++]);
+            continue;
+        }
+        i += 2;
+        switch (m->Letter) {
+        case 'O':
+            out += "%%c";
+            break;
+        case 'o':
+            out += "%%d";
+            break;
+        case '.':
+        case 'x':
+        case '~':
+            // Characters the drawing's code page has: written as themselves.
+            Utf8Append(out, m->Code);
+            break;
+        default:
+            out += "\\U+";
+            AppendHex(out, m->Code, 4);
+            break;
+        }
+    }
+    return out;
+}
+
+std::string MarkupToStep(std::string_view S) {
+    const std::u32string in = StripGroupsCp(S);
+    std::string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        char32_t c = in[i];
+        if (const TMarkupCode* m = CodeAt(in, i)) {
+            c = m->Code;
+            i += 2;
+        } else {
+            ++i;
+        }
+        if (c == U'\'') {
+            out += "''";
+        } else if (c == U'\\') {
+            out += "\\\\";
+        } else if (c >= 0x10000) {
+            out += "\\X4\\";
+            AppendHex(out, c, 8);
+            out += "\\X0\\";
+        } else if (c < 0x20 || c > 0x7E) {
+            out += "\\X2\\";
+            AppendHex(out, c, 4);
+            out += "\\X0\\";
+        } else {
+            out += static_cast<char>(c);
+        }
     }
     return out;
 }

@@ -1,4 +1,5 @@
-// Number formatting and parsing shared by every output of the program.
+// Number formatting and parsing, and the report markup with its conversions, shared by every
+// output of the program.
 #pragma once
 
 #include <string>
@@ -29,5 +30,48 @@ std::size_t Utf8Length(std::string_view S);
 
 // Pads S with blanks on the right to Width characters; never cuts.
 std::string PadRight(std::string_view S, std::size_t Width);
+
+// ---------------------------------------------------------------------------------------------
+// Report markup. Texts are UTF-8 and hold three kinds of markup:
+//   "~" + code letter   a Greek letter or sign (MarkupChar); "~~" is a literal tilde;
+//   "_{", "^{", "*{"    open a subscript, superscript or bold group; "}" closes the innermost;
+//   "|"                 separates the cells of a report table row (only there).
+// Positions and lengths are counted in code points. A byte sequence that is not valid UTF-8 is
+// read as Windows-1250 (AnsiCharToWide), so no conversion ever yields invalid UTF-8.
+
+// The code point a markup code letter stands for, or 0 when C is no code letter.
+char32_t MarkupChar(char32_t C);
+
+// The Unicode character of one Windows-1250 byte; the five bytes the code page leaves undefined
+// (81, 83, 88, 90, 98 hex) give '?'.
+char16_t AnsiCharToWide(unsigned char B);
+
+// The plain-text word of a code letter ("gama", "fi", "<="...); "~" + C when C is no code.
+std::string MarkupCodeName(char32_t C);
+
+// The text without group markers (opening "_{", "^{", "*{" and their closing braces).
+std::string StripGroups(std::string_view S);
+
+// Plain text for the report tab and the status bar: groups dropped, codes spelled as words.
+std::string MarkupToPlain(std::string_view S);
+
+// UTF-16 with codes as their characters; group markers are kept for the caller to split runs.
+std::u16string MarkupToWide(std::string_view S);
+
+// Text for a DXF text entity: groups dropped, codes as DXF control codes ("%%c", "%%d",
+// "\U+03B1"...). Other characters stay UTF-8; the DXF writer encodes them for its code page.
+std::string MarkupToDxf(std::string_view S);
+
+// Body of an ISO 10303-21 string (without the enclosing apostrophes), printable ASCII only:
+// apostrophes and backslashes doubled, everything else outside printable ASCII as "\X2\hhhh\X0\"
+// ("\X4\hhhhhhhh\X0\" beyond the Basic Multilingual Plane).
+std::string MarkupToStep(std::string_view S);
+
+// The code points of a UTF-8 text; a byte that does not start a valid sequence is read as
+// Windows-1250.
+std::u32string Utf8Decode(std::string_view S);
+
+// Appends the UTF-8 form of one code point to Out.
+void Utf8Append(std::string& Out, char32_t C);
 
 } // namespace brenvik

@@ -1,0 +1,34 @@
+// The two beam drawings: the static system and the reinforcement plan with its bar schedule.
+#pragma once
+
+#include <array>
+
+namespace brenvik {
+
+class TBrenvik;
+class TDrawing;
+
+// Rebuilds Drawing as the static system: beam, supports, loads, strut-and-tie model,
+// dimensions and moment diagram. Reads only the beam.
+void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing);
+
+// Rebuilds Drawing as the reinforcement plan: elevation with every bar, section A-A and,
+// below them, the bar schedule table.
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing);
+
+// Draws the bar schedule with its upper left corner at (X, Y) in model units; the drawing's
+// Scale must already be set.
+void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double Y);
+
+// The plan scales tried, 1:n.
+inline constexpr std::array<int, 7> PlanScales{20, 25, 50, 75, 100, 150, 200};
+
+// The smallest plan scale at which a beam of the given length and depth fits 230 x 140 paper
+// mm; 200 when none does.
+int PlanScaleFor(double Ltot, double H);
+
+inline constexpr std::array<double, 8> ScheduleColWidths{12, 12, 66, 14, 18, 20, 16, 22};
+inline constexpr std::array<const char*, 8> ScheduleColTitles{
+    "Poz.", "~O [mm]", "Oblik i mjere [cm]", "n [kom]", "l [m]", "L [m]", "kg/m", "Masa [kg]"};
+
+} // namespace brenvik

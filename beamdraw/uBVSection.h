@@ -1,0 +1,36 @@
+// Section A-A of the reinforcement plan: its enlarged, possibly shortened mapping from
+// section coordinates (y across the thickness, z up) into the drawing.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvik {
+
+class TBrenvik;
+class TDrawing;
+
+struct TPlanSection {
+    double H = 0;     // true depth of the beam
+    double X0 = 0;    // drawing x of face 1
+    double F = 1;     // enlargement of the section over the elevation
+    double Lower = 0; // height of the bottom part that is always shown
+    double Upper = 0; // height of the top part that is always shown
+    bool Broken = false;
+    double Gap = 0; // drawing y at which the top part resumes
+
+    double SectionX(double Y) const;
+    double SectionY(double Z) const;
+    bool SectionVisible(double Z) const;
+};
+
+// The section of Beam for a drawing whose Scale is already set to the plan scale k.
+TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing);
+
+// A bar of the section standing at y from height z1 to z2, without the cut-out part.
+void SectionBar(TDrawing& Drawing, const TPlanSection& S, int Layer, std::uint8_t Weight, double Y,
+                double Z1, double Z2);
+
+// The break symbol: a level line of length Len with a zigzag in its middle.
+void AddBreakLine(TDrawing& Drawing, double X, double Len, double Y);
+
+} // namespace brenvik

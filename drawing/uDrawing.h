@@ -1,0 +1,138 @@
+// Layered vector drawing in model millimetres with a drawing scale, and its composite
+// constructors (rectangles, hatching, dimensions, arrows, leaders).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvik {
+
+// A point in model units: x to the right, y upwards.
+struct TPt {
+    double X = 0;
+    double Y = 0;
+};
+
+inline TPt Pt(double X, double Y) {
+    return TPt{X, Y};
+}
+
+enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkSolid };
+
+// One primitive; which fields matter depends on Kind.
+struct TPrim {
+    TPrimKind Kind = pkLine;
+    int Layer = 0;           // 0..10, see LayerNames
+    std::uint8_t Weight = 1; // 0..2, index into LineWeights
+    bool Dashed = false;
+    bool Closed = false;
+    std::vector<TPt> Pts;
+    double Radius = 0; // circle or dot, model units
+    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
+    double Height = 0; // model units
+    double Angle = 0;  // degrees, counter-clockwise
+    int HAlign = 0;    // 0 left, 1 centre, 2 right
+    int VAlign = 0;    // 0 baseline, 1 bottom, 2 middle, 3 top
+};
+
+struct TRgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+inline constexpr int LayerCount = 11;
+
+inline constexpr std::array<const char*, LayerCount> LayerNames = {
+    "KONTURA", "ARMATURA", "ARM_GLAVNA", "KOTE",        "TEKST", "OSI",
+    "SRAFURA", "MODEL",    "DIJAGRAM",   "OPTERECENJE", "ISKAZ"};
+
+inline constexpr std::array<TRgb, LayerCount> LayerColors = {{
+    {0, 0, 0},       // KONTURA
+    {208, 32, 32},   // ARMATURA
+    {168, 0, 0},     // ARM_GLAVNA
+    {32, 96, 32},    // KOTE
+    {0, 0, 0},       // TEKST
+    {0, 128, 128},   // OSI
+    {144, 144, 144}, // SRAFURA
+    {0, 80, 192},    // MODEL
+    {160, 0, 160},   // DIJAGRAM
+    {224, 96, 0},    // OPTERECENJE
+    {0, 0, 0},       // ISKAZ
+}};
+
+// AutoCAD colour index of each layer.
+inline constexpr std::array<int, LayerCount> LayerDxfColors = {7, 1, 1, 3, 7, 4, 8, 5, 6, 30, 7};
+
+// Line widths in paper millimetres, by weight index.
+inline constexpr std::array<double, 3> LineWeights = {0.18, 0.35, 0.70};
+
+// A length in model mm as dimension text in centimetres: "120", "123,4".
+std::string DimText(double Value);
+
+// Bounding box of a drawing.
+struct TExtents {
+    double MinX = 0;
+    double MinY = 0;
+    double MaxX = 1;
+    double MaxY = 1;
+};
+
+class TDrawing {
+  public:
+    // Model millimetres per paper millimetre; set before adding anything.
+    double Scale = 50.0;
+
+    TDrawing() = default;
+    TDrawing(const TDrawing&) = delete;
+    TDrawing& operator=(const TDrawing&) = delete;
+
+    void Clear();
+    int Count() const { return static_cast<int>(Items.size()); }
+    // Throws std::out_of_range outside 0..Count()-1.
+    TPrim& GetPrim(int Index);
+    const TPrim& GetPrim(int Index) const;
+
+    double Paper(double Mm) const { return Mm * Scale; }
+
+    // Appends a primitive with default fields; the reference stays valid until Clear.
+    TPrim& NewPrim(TPrimKind Kind, int Layer);
+
+    void AddLine(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2,
+                 bool Dashed = false);
+    void AddPolyline(std::span<const TPt> Pts, int Layer, std::uint8_t Weight, bool Closed = false,
+                     bool Dashed = false);
+    void AddPolyline(std::initializer_list<TPt> Pts, int Layer, std::uint8_t Weight,
+                     bool Closed = false, bool Dashed = false);
+    void AddRect(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2);
+    void AddDot(int Layer, double X, double Y, double R);
+    void AddSolid(std::span<const TPt> Pts, int Layer);
+    void AddSolid(std::initializer_list<TPt> Pts, int Layer);
+    // Height in paper mm; Text is report markup, stored with its groups stripped.
+    void AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                 int HAlign = 0, int VAlign = 0, double Angle = 0);
+    // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
+    void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
+    // Dimensions on layer 3; an empty Text prints the measured length.
+    void AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef);
+    void AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef);
+    void AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2);
+    // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on layer 4.
+    void AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2, double Y2);
+
+    // (0, 0)-(1, 1) when the drawing gives no point.
+    TExtents GetExtents() const;
+    void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
+
+  private:
+    std::vector<std::unique_ptr<TPrim>> Items;
+};
+
+} // namespace brenvik

@@ -1,0 +1,73 @@
+// The calculation report as an ordered list of typed items, and its plain-text layout.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvik {
+
+enum TRepKind : std::uint8_t {
+    rkTitle = 0,
+    rkChapter = 1,
+    rkSection = 2,
+    rkParagraph = 3,
+    rkFormula = 4,
+    rkCheck = 5,
+    rkTable = 6,
+    rkFigure = 7,
+    rkPageBreak = 8,
+    rkWarning = 9,
+};
+
+// One report item. Texts and table cells are report markup (UTF-8).
+struct TRepItem {
+    TRepKind Kind = rkParagraph;
+    std::string Text;
+    std::vector<std::string> Rows; // rkTable: first row = headings; cells joined by "|"
+    std::vector<double> ColWidths; // rkTable: column widths in cm for the word-processor export
+    bool FirstColLeft = false;     // rkTable: body cells of the first column left-aligned
+    std::int32_t FigureIndex = -1; // rkFigure: 0 = static system, 1 = reinforcement drawing
+    bool Ok = true;                // rkCheck: the verdict
+};
+
+class TReport {
+  public:
+    void Clear();
+    int Count() const;
+    // The item at Index (0-based); throws std::out_of_range outside 0 .. Count() - 1.
+    const TRepItem& GetItem(int Index) const;
+    TRepItem& GetItem(int Index);
+
+    TRepItem& Add(TRepKind Kind, std::string_view Text);
+    TRepItem& AddTitle(std::string_view Text);
+    TRepItem& AddChapter(std::string_view Text);
+    TRepItem& AddSection(std::string_view Text);
+    TRepItem& AddParagraph(std::string_view Text);
+    TRepItem& AddFormula(std::string_view Text);
+    TRepItem& AddWarning(std::string_view Text);
+    // Appends the condition Text (no trailing blank) with the verdict "  ~R  *{ZADOVOLJAVA}"
+    // or "  ~R  *{NE ZADOVOLJAVA}".
+    void AddCheck(std::string_view Text, bool Ok);
+    // A table item with its own copy of the widths; the caller appends the rows to its Rows.
+    TRepItem& AddTable(const std::vector<double>& ColWidths, bool FirstColLeft);
+    void AddFigure(int Index, std::string_view Caption);
+    TRepItem& AddPageBreak();
+
+    // Lays the report out as plain-text lines for the report tab; replaces Lines.
+    void RenderText(std::vector<std::string>& Lines) const;
+    std::vector<std::string> RenderText() const;
+
+  private:
+    // Items are held by pointer so that a reference returned by Add stays valid while more
+    // items are appended.
+    std::vector<std::unique_ptr<TRepItem>> Items;
+};
+
+// Splits one table row at every "|" into Cells (cleared first); k separators give k + 1 cells,
+// untrimmed. Returns the number of cells.
+int SplitCells(std::string_view Row, std::vector<std::string>& Cells);
+
+} // namespace brenvik

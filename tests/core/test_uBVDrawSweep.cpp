@@ -1,0 +1,142 @@
+// Both beam drawings over odd accepted beams: nothing read outside the beam's arrays (the
+// suite also runs under AddressSanitizer) and every primitive stays finite.
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace brenvik;
+
+namespace {
+
+struct OddBeam {
+    const char* Name;
+    std::function<void(TBVUlaz&)> Change;
+};
+
+void PrintTo(const OddBeam& b, std::ostream* os) {
+    *os << b.Name;
+}
+
+const OddBeam OddBeams[] = {
+    {"Default", [](TBVUlaz&) {}},
+    {"NoHorizontalBars",
+     [](TBVUlaz& in) {
+         in.Ln = 1900;
+         in.H = 850;
+         in.B = 450;
+         in.T = 400;
+         in.Cnom = 40;
+         in.Gk = 2750;
+         in.Qk = 1950;
+     }},
+    {"Loops", [](TBVUlaz& in) { in.T = 150; }},
+    {"FallbackMainBars",
+     [](TBVUlaz& in) {
+         in.Gk = 1500;
+         in.Qk = 1000;
+     }},
+    {"HangingLoad", [](TBVUlaz& in) { in.LoadAtBottom = true; }},
+    {"VeryShort",
+     [](TBVUlaz& in) {
+         in.Ln = 10;
+         in.T = 60;
+     }},
+    {"ShortAndShallow",
+     [](TBVUlaz& in) {
+         in.Ln = 300;
+         in.H = 400;
+         in.T = 10;
+     }},
+    {"VeryLong",
+     [](TBVUlaz& in) {
+         in.Ln = 100000;
+         in.H = 3000;
+     }},
+    {"VeryDeep",
+     [](TBVUlaz& in) {
+         in.Ln = 2000;
+         in.H = 50000;
+     }},
+    {"Thick", [](TBVUlaz& in) { in.B = 2000; }},
+    {"LargestAccepted",
+     [](TBVUlaz& in) {
+         in.Ln = 100000;
+         in.H = 50000;
+         in.B = 5000;
+         in.T = 10000;
+     }},
+    {"LargestLoads",
+     [](TBVUlaz& in) {
+         in.Ln = 100000;
+         in.H = 50000;
+         in.B = 5000;
+         in.T = 10000;
+         in.Gk = 100000;
+         in.Qk = 100000;
+         in.Cnom = 200;
+     }},
+    {"TinyCoverAndSupport",
+     [](TBVUlaz& in) {
+         in.Cnom = 0.5;
+         in.T = 1;
+     }},
+};
+
+class DrawingSweep : public ::testing::TestWithParam<OddBeam> {};
+
+void ExpectFinite(const TDrawing& d) {
+    ASSERT_GT(d.Count(), 0);
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& p = d.GetPrim(i);
+        for (const TPt& q : p.Pts) {
+            ASSERT_TRUE(std::isfinite(q.X) && std::isfinite(q.Y)) << "primitive " << i;
+        }
+        ASSERT_TRUE(std::isfinite(p.Radius) && std::isfinite(p.Height));
+    }
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    d.GetExtents(x0, y0, x1, y1);
+    EXPECT_LT(x0, x1);
+    EXPECT_LT(y0, y1);
+}
+
+TEST_P(DrawingSweep, BothDrawingsBuild) {
+    TBrenvik beam;
+    GetParam().Change(beam.Input);
+    if (!beam.Calculate()) {
+        GTEST_SKIP() << "refused: " << beam.ErrorText;
+    }
+    TDrawing system;
+    TDrawing plan;
+    DrawStaticSystem(beam, system);
+    DrawReinforcementPlan(beam, plan);
+    ExpectFinite(system);
+    ExpectFinite(plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(OddBeams, DrawingSweep, ::testing::ValuesIn(OddBeams),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A beam whose slots and arrays are emptied by hand, beyond what the design produces: the
+// plan leaves out what it cannot point at instead of reading a missing entry.
+TEST(DrawingSweep, HollowBeamDrawsWithoutItsBars) {
+    TBrenvik beam;
+    ASSERT_TRUE(beam.Calculate());
+    beam.MainZ.clear();
+    beam.HZ.clear();
+    beam.VX.clear();
+    beam.Slots.assign(SlotCount, -1);
+    beam.Slots[psMainTie] = 99; // a slot that points past the positions
+    TDrawing plan;
+    DrawReinforcementPlan(beam, plan);
+    ExpectFinite(plan);
+    for (int i = 0; i < plan.Count(); ++i) {
+        EXPECT_NE(plan.GetPrim(i).Kind, pkDot) << "no bar, no leader: " << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Reinforcement plan read back primitive by primitive: scale, section, leaders, odd beams.
+#include "beamdraw/uBVDraw.h"
+#include "beamdraw/uBVSection.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "report/uText.h"
+#include "tests/core/bvdraw_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace brenvik;
+using namespace brenvik::probe;
+
+namespace {
+
+bool HasText(const TDrawing& d, const std::string& markup) {
+    return !Texts(d, StripGroups(markup)).empty();
+}
+
+TEST(PlanScale, SmallestScaleThatFits) {
+    struct Row {
+        double Ltot, H;
+        int K;
+    };
+    const Row rows[] = {
+        {5600, 3000, 25},                        // 280 mm at 1:20 is too long
+        {4600, 2800, 20},                        // fits 230 x 140 exactly
+        {12300, 1500, 75},                       // 246 mm at 1:50
+        {46000, 28000, 200}, {46600, 3000, 200}, // fits nowhere, stays at the coarsest
+        {5000, 30000, 200},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(PlanScaleFor(r.Ltot, r.H), r.K) << r.Ltot << " x " << r.H;
+    }
+}
+
+class PlanDrawing : public ::testing::Test {
+  protected:
+    void Build() {
+        ASSERT_TRUE(beam.Calculate()) << beam.ErrorText;
+        DrawReinforcementPlan(beam, d);
+    }
+    TBrenvik beam;
+    TDrawing d;
+};
+
+TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
+    Build();
+    EXPECT_EQ(d.Scale, 25);
+    const TPlanSection s = PlanSection(beam, d);
+    EXPECT_DOUBLE_EQ(s.F, 2.5);
+    EXPECT_EQ(Round(s.Lower, 2), 966.38);
+    EXPECT_EQ(Round(s.Upper, 2), 531.38);
+    EXPECT_TRUE(s.Broken);
+    EXPECT_EQ(Round(s.Gap, 2), 2765.95);
+    EXPECT_DOUBLE_EQ(s.X0, 5600 + 45 * 25);
+    EXPECT_TRUE(HasText(d, "BRENVIK BV-1 - PLAN ARMATURE"));
+    EXPECT_TRUE(HasText(d, "POGLED  M 1:25"));
+    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:10"));
+
+    // Two break lines of six points at the cut and where the top part resumes.
+    const auto breaks = Prims(d, [](const TPrim& p) {
+        return p.Layer == 0 && p.Kind == pkPolyline && p.Pts.size() == 6;
+    });
+    ASSERT_EQ(breaks.size(), 2u);
+    EXPECT_EQ(Round(breaks[0]->Pts[0].Y, 2), Round(s.Lower * 2.5, 2));
+    EXPECT_EQ(Round(breaks[1]->Pts[0].Y, 2), 2765.95);
+    EXPECT_EQ(Round(breaks[0]->Pts[2].Y - breaks[0]->Pts[0].Y, 6), 1.5 * 25);
+
+    // The true depth is dimensioned on the shortened section as on the elevation.
+    EXPECT_EQ(Texts(d, "300").size(), 2u);
+    EXPECT_EQ(Texts(d, "25").size(), 1u);
+}
+
+TEST_F(PlanDrawing, DefaultBeamSectionMarkAndLeaders) {
+    Build();
+    const auto marks =
+        Prims(d, [](const TPrim& p) { return p.Layer == 4 && p.Kind == pkLine && p.Weight == 2; });
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(Round(marks[0]->Pts[0].X, 1), 2701.2);
+    EXPECT_EQ(Texts(d, "A").size(), 2u);
+
+    const char* leaders[] = {"3 - ~O8/200 obostrano", "2 - ~O8/200 obostrano", "4 - U ~O8/200",
+                             "1 - 2~x4 ~O12",         "5 - U ~O8/200",         "2 - ~O8/200",
+                             "3 - ~O8/200",           "6 - U ~O8/200"};
+    for (const char* t : leaders) {
+        EXPECT_TRUE(HasText(d, t)) << t;
+    }
+    EXPECT_EQ(Texts(d, "1 - 2~x4 ~O12").size(), 2u); // elevation and section
+    for (const std::string& t : AllTexts(d)) {
+        EXPECT_EQ(t.find("petlje"), std::string::npos);
+    }
+    // Leaders put a dot on the bar they name.
+    EXPECT_EQ(Of(d, 4, pkDot).size(), 9u);
+}
+
+TEST_F(PlanDrawing, DefaultBeamBars) {
+    Build();
+    // Elevation: 29 vertical and 13 horizontal mesh bars plus the sections' two verticals;
+    // legs of the end U-bars at both ends of every horizontal bar.
+    const auto thin =
+        Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 0; });
+    EXPECT_EQ(thin.size(), 29u + 13u + 4u);
+    const auto legs =
+        Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
+    ASSERT_EQ(legs.size(), 26u);
+    EXPECT_DOUBLE_EQ(legs[0]->Pts[1].X, 30 + 650);
+    // Main bars run from cover to cover without loops.
+    const auto main = Of(d, 2, pkLine);
+    ASSERT_EQ(main.size(), 4u);
+    EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 30);
+    EXPECT_DOUBLE_EQ(main[0]->Pts[1].X, 5570);
+    // Section: main bars always shown, horizontal bars only outside the cut.
+    EXPECT_EQ(Of(d, 2, pkDot).size(), 8u);
+    const TPlanSection s = PlanSection(beam, d);
+    std::size_t visible = 0;
+    for (double z : beam.HZ) {
+        visible += s.SectionVisible(z) ? 2 : 0;
+    }
+    EXPECT_LT(visible, 26u);
+    EXPECT_EQ(Of(d, 1, pkDot).size(), visible);
+}
+
+TEST_F(PlanDrawing, LongBeamPrintsSectionAtOneToTwenty) {
+    beam.Input.Ln = 11400;
+    beam.Input.H = 1500;
+    Build();
+    EXPECT_EQ(d.Scale, 75);
+    EXPECT_DOUBLE_EQ(PlanSection(beam, d).F, 3.75);
+    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:20"));
+}
+
+TEST_F(PlanDrawing, BeamThatFitsNowhereIsDrawnAtTwoHundred) {
+    beam.Input.Ln = 48000;
+    beam.Input.H = 20000;
+    Build();
+    EXPECT_EQ(d.Scale, 200);
+    EXPECT_TRUE(HasText(d, "POGLED  M 1:200"));
+}
+
+TEST_F(PlanDrawing, ShallowBeamSectionIsWhole) {
+    beam.Input.H = 1500;
+    beam.Input.Ln = 3000;
+    Build();
+    const TPlanSection s = PlanSection(beam, d);
+    ASSERT_FALSE(s.Broken);
+    EXPECT_EQ(s.Gap, 0);
+    const auto rects = Prims(d, [](const TPrim& p) {
+        return p.Layer == 0 && p.Kind == pkPolyline && p.Closed && p.Weight == 2;
+    });
+    ASSERT_EQ(rects.size(), 2u); // elevation and section
+    EXPECT_DOUBLE_EQ(rects[1]->Pts[2].Y, 1500 * s.F);
+}
+
+TEST_F(PlanDrawing, LoopsShortenTheMainBars) {
+    beam.Input.T = 150;
+    Build();
+    ASSERT_TRUE(beam.NeedLoops);
+    const auto main = Of(d, 2, pkLine);
+    ASSERT_FALSE(main.empty());
+    EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 30 + beam.MainDia);
+    EXPECT_TRUE(HasText(d, "7 - U ~O12 (petlje)"));
+}
+
+TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
+    beam.Input.Ln = 1900;
+    beam.Input.H = 850;
+    beam.Input.B = 450;
+    beam.Input.T = 400;
+    beam.Input.Cnom = 40;
+    beam.Input.Gk = 2750;
+    beam.Input.Qk = 1950;
+    Build();
+    ASSERT_EQ(beam.PositionOf(psMeshH), -1);
+    ASSERT_FALSE(beam.NeedLoops);
+    // Leaders: vertical mesh and main bars in the elevation; top U, vertical mesh, main bars
+    // and bottom U in the section.
+    EXPECT_EQ(Of(d, 4, pkDot).size(), 6u);
+    // Only the two vertical-mesh leaders speak of the web mesh.
+    int mesh = 0;
+    for (const std::string& t : AllTexts(d)) {
+        mesh += t.rfind("2 - ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(mesh, 2);
+    const auto legs =
+        Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
+    EXPECT_TRUE(legs.empty());
+    EXPECT_TRUE(Of(d, 1, pkDot).empty());
+}
+
+TEST(PlanSectionBar, CutBarsLoseTheirMiddle) {
+    TDrawing d;
+    d.Scale = 10;
+    TPlanSection s;
+    s.H = 3000;
+    s.X0 = 100;
+    s.F = 2;
+    s.Lower = 900;
+    s.Upper = 500;
+    s.Broken = true;
+    s.Gap = 1900;
+    SectionBar(d, s, 1, 0, 50, 30, 2970);
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_DOUBLE_EQ(d.GetPrim(0).Pts[1].Y, 1800);
+    EXPECT_DOUBLE_EQ(d.GetPrim(1).Pts[0].Y, 1900);
+    EXPECT_DOUBLE_EQ(d.GetPrim(1).Pts[1].Y, (2970 - 2500) * 2 + 1900);
+    // A bar wholly in the bottom part is drawn once; one inside the cut not at all.
+    SectionBar(d, s, 1, 0, 50, 30, 600);
+    SectionBar(d, s, 1, 0, 50, 1000, 2000);
+    EXPECT_EQ(d.Count(), 3);
+    EXPECT_FALSE(s.SectionVisible(1500));
+    EXPECT_TRUE(s.SectionVisible(900));
+    EXPECT_TRUE(s.SectionVisible(2500));
+
+    AddBreakLine(d, 0, 100, 0);
+    const TPrim& b = d.GetPrim(3);
+    ASSERT_EQ(b.Pts.size(), 6u);
+    EXPECT_DOUBLE_EQ(b.Pts[0].X, -20);
+    EXPECT_DOUBLE_EQ(b.Pts[3].Y, -15);
+    EXPECT_DOUBLE_EQ(b.Pts[5].X, 120);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Report markup: codes, groups, the code page and every conversion of one markup text.
+#include "report/uText.h"
+
+#include <gtest/gtest.h>
+
+using namespace brenvik;
+
+namespace {
+
+struct MarkupCase {
+    const char* Markup;
+    const char* Stripped;
+    const char* Plain;
+    const char16_t* Wide;
+    const char* Dxf;
+    const char* Step;
+};
+
+TEST(Markup, EveryConversionOfOneText) {
+    const MarkupCase cases[] = {
+        {"f_{ck} = 30 MPa", "fck = 30 MPa", "fck = 30 MPa", u"f_{ck} = 30 MPa", "fck = 30 MPa",
+         "fck = 30 MPa"},
+        {"~g_{c}", "~gc", "gamac", u"\u03B3_{c}", "\\U+03B3c", "\\X2\\03B3\\X0\\c"},
+        {"~O12", "~O12", "fi12",
+         u"\u00D8"
+         u"12",
+         "%%c12", "\\X2\\00D8\\X0\\12"},
+        // A brace with no group open is text; groups nest and a surplus closer stays.
+        {"a}b", "a}b", "a}b", u"a}b", "a}b", "a}b"},
+        {"x^{2}}", "x2}", "x2}", u"x^{2}}", "x2}", "x2}"},
+        {"*{a_{b}c}", "abc", "abc", u"*{a_{b}c}", "abc", "abc"},
+        {"*{open", "open", "open", u"*{open", "open", "open"},
+        {"{a} _x", "{a} _x", "{a} _x", u"{a} _x", "{a} _x", "{a} _x"},
+        // A tilde at the end, a doubled tilde, a tilde before no code.
+        {"a~", "a~", "a~", u"a~", "a~", "a~"},
+        {"~~", "~~", "~", u"~", "~", "~"},
+        {"~Z", "~Z", "~Z", u"~Z", "~Z", "~Z"},
+        {"~\u010D", "~\u010D", "~\u010D", u"~\u010D", "~\u010D", "~\\X2\\010D\\X0\\"},
+        // Groups are found before codes.
+        {"~_{x}", "~x", "\u00D7", u"~_{x}", "\u00D7", "\\X2\\00D7\\X0\\"},
+        {"~. ~o ~< ~> ~R ~q ~2", "~. ~o ~< ~> ~R ~q ~2", "\u00B7 \u00B0 <= >= -> sqrt 2",
+         u"\u00B7 \u00B0 \u2264 \u2265 \u2192 \u221A \u00B2",
+         "\u00B7 %%d \\U+2264 \\U+2265 "
+         "\\U+2192 \\U+221A \\U+00B2",
+         "\\X2\\00B7\\X0\\ \\X2\\00B0\\X0\\ \\X2\\2264\\X0\\ \\X2\\2265\\X0\\ \\X2\\2192\\X0\\ "
+         "\\X2\\221A\\X0\\ \\X2\\00B2\\X0\\"},
+        {"~D~S~f~t", "~D~S~f~t", "DeltaSumafitheta", u"\u0394\u03A3\u03C6\u03B8",
+         "\\U+0394\\U+03A3\\U+03C6\\U+03B8",
+         "\\X2\\0394\\X0\\\\X2\\03A3\\X0\\\\X2\\03C6\\X0\\\\X2\\03B8\\X0\\"},
+        // Non-ASCII letters, apostrophes, backslashes and control characters.
+        {"\u010Celik", "\u010Celik", "\u010Celik", u"\u010Celik", "\u010Celik",
+         "\\X2\\010C\\X0\\elik"},
+        {"l'a", "l'a", "l'a", u"l'a", "l'a", "l''a"},
+        {"a\\b\t", "a\\b\t", "a\\b\t", u"a\\b\t", "a\\b\t", "a\\\\b\\X2\\0009\\X0\\"},
+        {"\U0001F600", "\U0001F600", "\U0001F600", u"\U0001F600", "\U0001F600",
+         "\\X4\\0001F600\\X0\\"},
+        // Bytes that are not UTF-8 are read as Windows-1250; its five undefined bytes give "?".
+        {"\x81\x83\x88\x90\x98", "?????", "?????", u"?????", "?????", "?????"},
+        {"\xC8"
+         "elik \x9A",
+         "\u010Celik \u0161", "\u010Celik \u0161", u"\u010Celik \u0161", "\u010Celik \u0161",
+         "\\X2\\010C\\X0\\elik \\X2\\0161\\X0\\"},
+        {"", "", "", u"", "", ""},
+    };
+    for (const MarkupCase& c : cases) {
+        SCOPED_TRACE(c.Markup);
+        EXPECT_EQ(StripGroups(c.Markup), c.Stripped);
+        EXPECT_EQ(MarkupToPlain(c.Markup), c.Plain);
+        EXPECT_EQ(MarkupToWide(c.Markup), c.Wide);
+        EXPECT_EQ(MarkupToDxf(c.Markup), c.Dxf);
+        EXPECT_EQ(MarkupToStep(c.Markup), c.Step);
+    }
+}
+
+TEST(Markup, CodeTable) {
+    EXPECT_EQ(MarkupChar(U'a'), 0x03B1u);
+    EXPECT_EQ(MarkupChar(U'O'), 0x00D8u);
+    EXPECT_EQ(MarkupChar(U'~'), 0x007Eu);
+    EXPECT_EQ(MarkupChar(U'Z'), 0u);
+    EXPECT_EQ(MarkupChar(U'{'), 0u);
+    int codes = 0;
+    for (char32_t c = 0; c < 0x300; ++c) {
+        codes += MarkupChar(c) != 0;
+    }
+    EXPECT_EQ(codes, 25);
+    EXPECT_EQ(MarkupCodeName(U'O'), "fi");
+    EXPECT_EQ(MarkupCodeName(U'f'), "fi");
+    EXPECT_EQ(MarkupCodeName(U'x'), "\u00D7");
+    EXPECT_EQ(MarkupCodeName(U'Z'), "~Z");
+    EXPECT_EQ(MarkupCodeName(U'\u017E'), "~\u017E");
+}
+
+TEST(Markup, AnsiCharToWideIsWindows1250) {
+    int undefined = 0;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        undefined += AnsiCharToWide(static_cast<unsigned char>(b)) == u'?';
+    }
+    EXPECT_EQ(undefined, 5);
+    for (unsigned char b : {0x81, 0x83, 0x88, 0x90, 0x98}) {
+        EXPECT_EQ(AnsiCharToWide(b), u'?') << int(b);
+    }
+    EXPECT_EQ(AnsiCharToWide('A'), u'A');
+    EXPECT_EQ(AnsiCharToWide(0x00), u'\0');
+    EXPECT_EQ(AnsiCharToWide(0x80), u'\u20AC');
+    EXPECT_EQ(AnsiCharToWide(0x8A), u'\u0160');
+    EXPECT_EQ(AnsiCharToWide(0xB0), u'\u00B0');
+    EXPECT_EQ(AnsiCharToWide(0xB7), u'\u00B7');
+    EXPECT_EQ(AnsiCharToWide(0xD0), u'\u0110');
+    EXPECT_EQ(AnsiCharToWide(0xD7), u'\u00D7');
+    EXPECT_EQ(AnsiCharToWide(0xE8), u'\u010D');
+    EXPECT_EQ(AnsiCharToWide(0xFF), u'\u02D9');
+}
+
+TEST(Markup, Utf8DecodingNeverSplitsOrInventsCharacters) {
+    EXPECT_EQ(Utf8Decode("\u010D\u20AC\U0001F600"), U"\u010D\u20AC\U0001F600");
+    // Overlong, surrogate and truncated sequences fall back to one Windows-1250 byte each.
+    EXPECT_EQ(Utf8Decode("\xC0\xAF"), U"\u0154\u017B");
+    EXPECT_EQ(Utf8Decode("\xED\xA0\x80"), U"\u00ED\u00A0\u20AC");
+    EXPECT_EQ(Utf8Decode("a\xE2\x82"), U"a\u00E2\u201A");
+    std::string s;
+    Utf8Append(s, 0x110000);
+    EXPECT_EQ(s, "\uFFFD");
+}
+
+} // namespace
