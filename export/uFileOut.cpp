@@ -1,0 +1,117 @@
+// Safe file output through a temporary file and a rename.
+#include "export/uFileOut.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define BRENVIK_HAVE_FSYNC 1
+#endif
+
+namespace brenvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+    throw std::runtime_error("Datoteka se ne može spremiti: " + path + " (" + reason + ")");
+}
+
+std::string RandomSuffix() {
+    std::random_device rd;
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        unsigned v = rd();
+        for (int k = 0; k < 4; ++k) {
+            s += Hex[v & 0xF];
+            v >>= 4;
+        }
+    }
+    return s;
+}
+
+// Removes the temporary file unless the rename has consumed it.
+struct TempGuard {
+    fs::path Path;
+    bool Armed = true;
+    ~TempGuard() {
+        if (Armed) {
+            std::error_code ec;
+            fs::remove(Path, ec);
+        }
+    }
+};
+
+} // namespace
+
+void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
+    const fs::path target(Path);
+    if (target.filename().empty()) {
+        Fail(Path, "nedostaje ime datoteke");
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+
+    // Exclusive creation ("x") so a name that appeared meanwhile is never overwritten.
+    FilePtr file;
+    fs::path temp;
+    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+        temp = folder / ("." + target.filename().string() + "." + RandomSuffix() + ".tmp");
+        errno = 0;
+        file.reset(std::fopen(temp.string().c_str(), "wbx"));
+        if (!file && errno != EEXIST) {
+            Fail(Path, std::strerror(errno));
+        }
+    }
+    if (!file) {
+        Fail(Path, "privremena datoteka se ne može stvoriti");
+    }
+    TempGuard guard{temp};
+
+    if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), file.get()) != Bytes.size()) {
+        Fail(Path, std::strerror(errno));
+    }
+    if (std::fflush(file.get()) != 0) {
+        Fail(Path, std::strerror(errno));
+    }
+#ifdef BRENVIK_HAVE_FSYNC
+    // The data must be on disk before the rename makes it the file of record.
+    if (::fsync(::fileno(file.get())) != 0) {
+        Fail(Path, std::strerror(errno));
+    }
+#endif
+    if (std::fclose(file.release()) != 0) {
+        Fail(Path, std::strerror(errno));
+    }
+
+    // A replaced file keeps its permissions.
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) {
+        fs::permissions(temp, old.permissions(), ec);
+    }
+
+    fs::rename(temp, target, ec);
+    if (ec) {
+        Fail(Path, ec.message());
+    }
+    guard.Armed = false;
+}
+
+} // namespace brenvik

@@ -1,0 +1,293 @@
+// IFC 2x3 model of a designed deep beam: the concrete body and every bar as a swept disk.
+#include "export/uIfc.h"
+
+#include "calc/uBVCalc.h"
+#include "export/uFileOut.h"
+#include "report/uText.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace brenvik {
+
+namespace {
+
+constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+
+std::string Quoted(std::string_view Markup) {
+    return "'" + MarkupToStep(Markup) + "'";
+}
+
+std::string Two(int V) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", V);
+    return buf;
+}
+
+std::string TimeStamp(const TIfcTime& T) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%s-%sT%s:%s:%s", T.Year, Two(T.Month).c_str(),
+                  Two(T.Day).c_str(), Two(T.Hour).c_str(), Two(T.Minute).c_str(),
+                  Two(T.Second).c_str());
+    return buf;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's civil algorithm).
+long long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153LL * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The local time counted as if it were UTC, in whole seconds since 1970.
+long long LocalSeconds(const TIfcTime& T) {
+    return DaysFromCivil(T.Year, T.Month, T.Day) * 86400LL + T.Hour * 3600LL + T.Minute * 60LL +
+           T.Second;
+}
+
+const char* RoleName(int BarRole) {
+    switch (BarRole) {
+    case 0:
+        return ".MAIN.";
+    case 1:
+        return ".SHEAR.";
+    default:
+        return ".EDGE.";
+    }
+}
+
+// Collects the data lines with their instance numbers.
+class TStepWriter {
+  public:
+    explicit TStepWriter(std::mt19937_64& Rng) : Rng_(Rng) {}
+
+    int AddEntity(const std::string& Body) {
+        Lines.push_back("#" + std::to_string(Next_) + "=" + Body + ";");
+        return Next_++;
+    }
+    int AddPoint(double X, double Y, double Z) {
+        return AddEntity("IFCCARTESIANPOINT((" + FormatFixed(X, 2) + "," + FormatFixed(Y, 2) + "," +
+                         FormatFixed(Z, 2) + "))");
+    }
+    int AddSurfaceStyle(std::string_view Name, double R, double G, double B, double Transparency) {
+        const int colour = AddEntity("IFCCOLOURRGB($," + FormatFixed(R, 3) + "," +
+                                     FormatFixed(G, 3) + "," + FormatFixed(B, 3) + ")");
+        const int rendering =
+            AddEntity("IFCSURFACESTYLERENDERING(" + Ref(colour) + "," +
+                      FormatFixed(Transparency, 2) + ",$,$,$,$,$,$,.NOTDEFINED.)");
+        const int style =
+            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
+        return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + Ref(style) + "))");
+    }
+    std::string Guid() { return "'" + NewIfcGuid(Rng_) + "'"; }
+    static std::string Ref(int N) { return "#" + std::to_string(N); }
+
+    std::vector<std::string> Lines;
+
+  private:
+    std::mt19937_64& Rng_;
+    int Next_ = 1;
+};
+
+// Writes the fixed entities 1 ... 46: people, units, context, the spatial hierarchy, the two
+// styles and the concrete beam with its material.
+void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
+    W.AddEntity("IFCPERSON($,$,'',$,$,$,$,$)");
+    W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
+    W.AddEntity("IFCPERSONANDORGANIZATION(#1,#2,$)");
+    W.AddEntity("IFCAPPLICATION(#2,'1.0','Brenvik','Brenvik')");
+    W.AddEntity("IFCOWNERHISTORY(#3,#4,$,.ADDED.,$,$,$," + std::to_string(LocalSeconds(Now)) + ")");
+    W.AddEntity("IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
+    W.AddEntity("IFCSIUNIT(*,.AREAUNIT.,$,.SQUARE_METRE.)");
+    W.AddEntity("IFCSIUNIT(*,.VOLUMEUNIT.,$,.CUBIC_METRE.)");
+    W.AddEntity("IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.)");
+    W.AddEntity("IFCUNITASSIGNMENT((#6,#7,#8,#9))");
+    W.AddPoint(0, 0, 0);
+    W.AddEntity("IFCDIRECTION((0.,0.,1.))");
+    W.AddEntity("IFCDIRECTION((1.,0.,0.))");
+    W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
+    W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
+    W.AddEntity("IFCPROJECT(" + W.Guid() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
+                ",$,$,$,$,(#15),#10)");
+    W.AddEntity("IFCLOCALPLACEMENT($,#14)");
+    W.AddEntity("IFCSITE(" + W.Guid() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
+    W.AddEntity("IFCLOCALPLACEMENT(#17,#14)");
+    W.AddEntity("IFCBUILDING(" + W.Guid() + ",#5," + Quoted("Građevina") +
+                ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
+    W.AddEntity("IFCLOCALPLACEMENT(#19,#14)");
+    W.AddEntity("IFCBUILDINGSTOREY(" + W.Guid() + ",#5," + Quoted("Etaža") +
+                ",$,$,#21,$,$,.ELEMENT.,0.)");
+    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#16,(#18))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#18,(#20))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#20,(#22))");
+    W.AddSurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
+    W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
+    W.AddEntity("IFCLOCALPLACEMENT(#21,#14)");
+    W.AddPoint(0, 0, 0);
+    W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," +
+                FormatFixed(Beam.Input.B / 2, 2) + "))");
+    W.AddEntity("IFCAXIS2PLACEMENT2D(#36,$)");
+    W.AddEntity("IFCRECTANGLEPROFILEDEF(.AREA.,$,#37," + FormatFixed(Beam.Ltot, 2) + "," +
+                FormatFixed(Beam.Input.B, 2) + ")");
+    W.AddEntity("IFCAXIS2PLACEMENT3D(#35,$,$)");
+    W.AddEntity("IFCEXTRUDEDAREASOLID(#38,#39,#12," + FormatFixed(Beam.Input.H, 2) + ")");
+    W.AddEntity("IFCSTYLEDITEM(#40,(#29),$)");
+    W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','SweptSolid',(#40))");
+    W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(#42))");
+    const std::string mark = Quoted(Beam.Input.Mark);
+    const std::string desc =
+        Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
+               FormatFixed(Beam.Input.H, 0) + " mm");
+    W.AddEntity("IFCBEAM(" + W.Guid() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
+                ",#34,#43," + mark + ")");
+    W.AddEntity("IFCMATERIAL(" +
+                Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
+    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.Guid() + ",#5,$,$,(#44),#45)");
+}
+
+// Writes one bar (its points + 7 entities) and returns the number of its IFCREINFORCINGBAR.
+int WriteBar(TStepWriter& W, const TSipka& Bar, const TPozicija& P) {
+    const auto R = TStepWriter::Ref;
+    std::string refs;
+    for (const TTocka3D& p : Bar.Points) {
+        if (!refs.empty()) {
+            refs += ",";
+        }
+        refs += R(W.AddPoint(p.X, p.Y, p.Z));
+    }
+    const int polyline = W.AddEntity("IFCPOLYLINE((" + refs + "))");
+    const double end = Bar.Points.empty() ? 0.0 : static_cast<double>(Bar.Points.size() - 1);
+    const int solid =
+        W.AddEntity("IFCSWEPTDISKSOLID(" + R(polyline) + "," + FormatFixed(Bar.Dia / 2.0, 2) +
+                    ",$,0.," + FormatFixed(end, 1) + ")");
+    W.AddEntity("IFCSTYLEDITEM(" + R(solid) + ",(#33),$)");
+    const int shape =
+        W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(" + R(solid) + "))");
+    const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(" + R(shape) + "))");
+    const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
+    return W.AddEntity("IFCREINFORCINGBAR(" + W.Guid() + ",#5," +
+                       Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
+                       Quoted(P.Desc) + ",$," + R(placement) + "," + R(product) + "," +
+                       Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) +
+                       "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
+                       RoleName(P.BarRole) + ",.TEXTURED.)");
+}
+
+// A generator seeded once per export from the system's entropy and the clock.
+std::mt19937_64 FreshRng() {
+    std::random_device rd;
+    const auto tick =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::seed_seq seq{
+        rd(), rd(), rd(), rd(), static_cast<unsigned>(tick), static_cast<unsigned>(tick >> 32)};
+    return std::mt19937_64(seq);
+}
+
+} // namespace
+
+TIfcTime IfcLocalNow() {
+    using namespace std::chrono;
+    const auto now = round<seconds>(system_clock::now());
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+#if defined(_WIN32)
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {
+    // 128 bits, most significant first: 2 bits, then 21 groups of 6.
+    std::string out;
+    out += GuidAlphabet[Bytes[0] >> 6];
+    unsigned acc = Bytes[0] & 0x3Fu;
+    int bits = 6;
+    for (std::size_t i = 1; i < Bytes.size(); ++i) {
+        acc = (acc << 8) | Bytes[i];
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += GuidAlphabet[(acc >> bits) & 0x3Fu];
+        }
+        acc &= (1u << bits) - 1;
+    }
+    return out;
+}
+
+std::string NewIfcGuid(std::mt19937_64& Rng) {
+    std::array<std::uint8_t, 16> b{};
+    for (std::uint8_t& v : b) {
+        v = static_cast<std::uint8_t>(Rng() >> 56);
+    }
+    // Version 4 (random) and the RFC 4122 variant.
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    return IfcGuidFromBytes(b);
+}
+
+std::string NewIfcGuid() {
+    std::mt19937_64 rng = FreshRng();
+    return NewIfcGuid(rng);
+}
+
+std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
+                     std::mt19937_64& Rng) {
+    TStepWriter w(Rng);
+    WriteFixedPart(w, Beam, Now);
+
+    std::string barRefs;
+    for (const TSipka& bar : Beam.Bars) {
+        const TPozicija& p = Beam.Positions.at(static_cast<std::size_t>(bar.Pos));
+        if (!barRefs.empty()) {
+            barRefs += ",";
+        }
+        barRefs += TStepWriter::Ref(WriteBar(w, bar, p));
+    }
+    std::string contained = "#44";
+    if (!barRefs.empty()) {
+        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
+        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.Guid() + ",#5,$,$,(" + barRefs + ")," +
+                    TStepWriter::Ref(steel) + ")");
+        contained += "," + barRefs;
+    }
+    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.Guid() + ",#5,$,$,(" + contained +
+                "),#22)");
+
+    const std::string name = std::filesystem::path(FileName).filename().string();
+    std::string out;
+    out.reserve(w.Lines.size() * 96 + 512);
+    auto line = [&out](std::string_view s) {
+        out += s;
+        out += "\r\n";
+    };
+    line("ISO-10303-21;");
+    line("HEADER;");
+    line("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
+    line("FILE_NAME(" + Quoted(name) + ",'" + TimeStamp(Now) +
+         "',(''),(''),'Brenvik','Brenvik 1.0','');");
+    line("FILE_SCHEMA(('IFC2X3'));");
+    line("ENDSEC;");
+    line("DATA;");
+    for (const std::string& l : w.Lines) {
+        line(l);
+    }
+    line("ENDSEC;");
+    line("END-ISO-10303-21;");
+    return out;
+}
+
+void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
+    std::mt19937_64 rng = FreshRng();
+    WriteFileAtomic(FileName, BuildIfc(Beam, FileName, IfcLocalNow(), rng));
+}
+
+} // namespace brenvik
