@@ -286,6 +286,8 @@ void TMainForm::CalculateClick() {
         dialogs_->ShowError(this, Q(Beam.ErrorText));
         return;
     }
+    Beam.WriteReport(Report);
+    SetLines(MemoReport, Report.RenderText());
     FillSchedule();
     Calculated = true;
     PbSystem->update();

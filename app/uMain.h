@@ -3,6 +3,8 @@
 
 #include "app/uDialogs.h"
 #include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "report/uReport.h"
 
 #include <QMainWindow>
 
@@ -59,6 +61,9 @@ class TMainForm : public QMainWindow {
     QStatusBar* StatusBar = nullptr;
 
     TBrenvik Beam;
+    TReport Report;
+    TDrawing DrwSystem;
+    TDrawing DrwPlan;
     bool Calculated = false;
 
     bool ReadInput();

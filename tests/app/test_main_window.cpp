@@ -84,6 +84,9 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     ASSERT_EQ(schedule.size(), 14);
     EXPECT_EQ(schedule[0], QStringLiteral("ISKAZ ARMATURE - BV-1 (B500B)"));
     EXPECT_EQ(schedule[13], QStringLiteral("Oplata: 36,35 m2"));
+    const QStringList report = form.MemoReport->toPlainText().split('\n');
+    ASSERT_GT(report.size(), 100);
+    EXPECT_EQ(report[1], QStringLiteral("PRORAČUN BRENVIK BV-1"));
 }
 
 TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
