@@ -4,12 +4,15 @@
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "cli/uJson.h"
+#include "export/uWordBeam.h"
 #include "report/uReport.h"
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +29,11 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --report --schedule --json [--bars]\n";
+    "Izlazi: --report --schedule --json [--bars] --docx DATOTEKA\n";
 
 struct Options {
     bool Report = false;
+    std::optional<std::string> Docx; // report document; its two metafiles go beside it
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
@@ -75,6 +79,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             in.ConcreteClass = found;
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--docx") {
+            opt.Docx = value();
         } else if (arg == "--report") {
             opt.Report = true;
         } else if (arg == "--schedule") {
@@ -129,8 +135,16 @@ int Run(int argc, char** argv) {
             std::cout << line << "\n";
         }
     }
+    if (opt.Docx) {
+        const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
+        ExportBeamToWord(beam, target.string(), target.parent_path());
+    }
     if (!opt.Json && !opt.Schedule && !opt.Report) {
-        std::cout << StatusText(beam) << "\n";
+        if (!opt.Docx) {
+            std::cout << StatusText(beam) << "\n";
+        } else {
+            std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
+        }
     }
     return ExitOk;
 }

@@ -34,7 +34,9 @@ void SetParagraph(TWordDocument& doc, int alignment, double indentCm) {
 // symbol codes become their characters.
 class TMarkupTyper {
   public:
-    explicit TMarkupTyper(TWordDocument& doc) : Doc_(doc) {}
+    // Text outside bold groups keeps the boldness the paragraph had before typing, so that a
+    // heading typed through its style stays bold.
+    explicit TMarkupTyper(TWordDocument& doc) : Doc_(doc), BaseBold_(doc.SelectionFont().Bold) {}
 
     void Type(std::string_view text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -56,7 +58,7 @@ class TMarkupTyper {
         TWordFont& f = Doc_.SelectionFont();
         f.SetSubscript(false);
         f.SetSuperscript(false);
-        f.SetBold(false);
+        f.Bold = BaseBold_;
     }
 
   private:
@@ -81,12 +83,13 @@ class TMarkupTyper {
         TWordFont& f = Doc_.SelectionFont();
         f.SetSubscript(sub);
         f.SetSuperscript(sup);
-        f.SetBold(bold);
+        f.Bold = bold ? std::optional<bool>(true) : BaseBold_;
         Doc_.TypeText(MarkupToWide(Buffer_));
         Buffer_.clear();
     }
 
     TWordDocument& Doc_;
+    std::optional<bool> BaseBold_;
     char Stack_[StackDepth] = {};
     int Depth_ = 0;
     std::string Buffer_;

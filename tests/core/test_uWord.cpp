@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,7 +199,9 @@ TEST_F(WordReport, TitleDateHeadingsAndMarkupRuns) {
 
     i = Find(L, "p style=\"Heading 1\"");
     ASSERT_GE(i, 0);
-    EXPECT_NE(L[i + 1].find("\"1. Ulazni podaci\""), std::string::npos);
+    // The heading's runs take bold, size and colour from the style.
+    EXPECT_EQ(L[i + 1], "r \"1. Ulazni podaci\" b=None i=None sub=False sup=False size=None "
+                        "color=None");
     i = Find(L, "p style=\"Heading 2\"");
     ASSERT_GE(i, 0);
     EXPECT_NE(L[i + 1].find("\"1.1. Beton\""), std::string::npos);
@@ -406,6 +409,28 @@ TEST(WordPackage, FailuresAreReportedNotWritten) {
     ok.AddTitle("x");
     EXPECT_THROW(ExportToWord(ok, {}, {}, "T", (dir.Path / "no" / "r.docx").string(), FixedNow),
                  std::runtime_error);
+}
+
+TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
+    TempDir dir;
+    const fs::path file = dir.Path / "BV-1.docx";
+    const std::string cmd = std::string("'") + BRENVIK_CLI + "' --docx '" + file.string() + "'";
+    ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir.Path / "bv_shema.emf"));
+    EXPECT_TRUE(fs::exists(dir.Path / "bv_nacrt.emf"));
+    const std::string text = Dump(file);
+    const std::vector<std::string> L = Lines(text);
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;
+    EXPECT_GE(Find(L, "header \"Proračun brenvik BV-1\" size=8.0"), 0);
+    EXPECT_GE(Find(L, "section 1 orient=LANDSCAPE"), 0);
+    // The static system on the portrait page, the plan on the landscape one.
+    const int s = Find(L, "shape w=16.00 h=");
+    ASSERT_GE(s, 0) << text;
+    EXPECT_EQ(L[s + 1].rfind("shape w=", 0), 0u);
+    EXPECT_NE(L[s + 1].find("h=15.50"), std::string::npos) << L[s + 1];
+    EXPECT_EQ(Find(L, "shape ", s + 2), -1);
+    EXPECT_GE(Find(L, "r \"ZADOVOLJAVA\" b=True"), 0);
+    EXPECT_GE(Find(L, "p style=\"Heading 1\""), 0);
 }
 
 TEST(WordColors, WordValuesToDocumentColours) {
