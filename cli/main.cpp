@@ -1,9 +1,12 @@
 // brenvik-cli: designs one deep beam without a window and writes the chosen outputs.
+#include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
+#include "cli/uCliPictures.h"
 #include "cli/uJson.h"
+#include "drawing/uDrawing.h"
 #include "export/uWordBeam.h"
 #include "report/uReport.h"
 
@@ -14,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace brenvik;
@@ -29,16 +33,43 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --report --schedule --json [--bars] --docx DATOTEKA\n";
+    "Izlazi: --report --schedule --json [--bars]\n"
+    "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
+    "  širina 1800 za shemu i 2600 za plan)\n"
+    "  --docx DATOTEKA   (izvještaj s oba crteža; bv_shema.emf i bv_nacrt.emf uz njega)\n";
 
 struct Options {
     bool Report = false;
     std::optional<std::string> Docx; // report document; its two metafiles go beside it
+    std::string SystemFile;          // picture of the static system, kind by extension
+    std::string PlanFile;            // picture of the reinforcement plan
+    int Width = 0;                   // picture width in pixels; 0: each drawing's own default
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
     bool Help = false;
 };
+
+// Picture widths: the defaults suit a page; the limit keeps a typing slip from asking for
+// gigabytes of raster.
+constexpr int SystemWidth = 1800;
+constexpr int PlanWidth = 2600;
+constexpr int MaxWidth = 10000;
+
+int ReadWidth(const std::string& text) {
+    std::size_t used = 0;
+    int width = 0;
+    try {
+        width = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || width < 1 || width > MaxWidth) {
+        throw EInputError("Neispravna vrijednost: širina slike (1 do " + std::to_string(MaxWidth) +
+                          " piksela)");
+    }
+    return width;
+}
 
 // Reads the command line into the beam's input and the output choices.
 // Throws EInputError for a bad value, std::invalid_argument for a bad option.
@@ -83,6 +114,19 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             opt.Docx = value();
         } else if (arg == "--report") {
             opt.Report = true;
+        } else if (arg == "--system" || arg == "--plan") {
+            const std::string file = value();
+            const std::optional<TPictureKind> kind = PictureKindOf(file);
+            if (!kind) {
+                throw std::invalid_argument("Nepoznata vrsta slike (.png, .svg, .pdf, .emf): " +
+                                            file);
+            }
+            if (!PictureKindAvailable(*kind)) {
+                throw std::invalid_argument("Ova izvedba piše samo .emf slike: " + file);
+            }
+            (arg == "--system" ? opt.SystemFile : opt.PlanFile) = file;
+        } else if (arg == "--width") {
+            opt.Width = ReadWidth(value());
         } else if (arg == "--schedule") {
             opt.Schedule = true;
         } else if (arg == "--json") {
@@ -135,16 +179,32 @@ int Run(int argc, char** argv) {
             std::cout << line << "\n";
         }
     }
+    const std::pair<const std::string*, bool> pictures[] = {{&opt.SystemFile, true},
+                                                            {&opt.PlanFile, false}};
+    for (const auto& [file, system] : pictures) {
+        if (file->empty()) {
+            continue;
+        }
+        TDrawing drawing;
+        if (system) {
+            DrawStaticSystem(beam, drawing);
+        } else {
+            DrawReinforcementPlan(beam, drawing);
+        }
+        SavePicture(drawing, *file, opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << *file << "\n";
+        }
+    }
     if (opt.Docx) {
         const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
         ExportBeamToWord(beam, target.string(), target.parent_path());
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << target.string() << "\n";
+        }
     }
     if (!opt.Json && !opt.Schedule && !opt.Report) {
-        if (!opt.Docx) {
-            std::cout << StatusText(beam) << "\n";
-        } else {
-            std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
-        }
+        std::cout << StatusText(beam) << "\n";
     }
     return ExitOk;
 }

@@ -1,0 +1,73 @@
+// Pictures of the two beam drawings written by brenvik-cli, chosen by the file's extension.
+#include "cli/uCliPictures.h"
+
+#include "drawing/uDrawing.h"
+#include "drawing/uEmf.h"
+
+#ifdef BRENVIK_HAS_QTCANVAS
+#include "qtcanvas/uQtPictures.h"
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+namespace brenvik {
+
+std::optional<TPictureKind> PictureKindOf(const std::string& FileName) {
+    std::string ext = std::filesystem::path(FileName).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".emf") {
+        return TPictureKind::Emf;
+    }
+    if (ext == ".png") {
+        return TPictureKind::Png;
+    }
+    if (ext == ".svg") {
+        return TPictureKind::Svg;
+    }
+    if (ext == ".pdf") {
+        return TPictureKind::Pdf;
+    }
+    return std::nullopt;
+}
+
+bool PictureKindAvailable(TPictureKind Kind) {
+#ifdef BRENVIK_HAS_QTCANVAS
+    (void)Kind;
+    return true;
+#else
+    return Kind == TPictureKind::Emf;
+#endif
+}
+
+void SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+    const std::optional<TPictureKind> kind = PictureKindOf(FileName);
+    if (!kind || !PictureKindAvailable(*kind)) {
+        throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
+    }
+    switch (*kind) {
+    case TPictureKind::Emf: {
+        double aspect = 1;
+        SaveMetafile(Drawing, FileName, WidthPx, aspect);
+        return;
+    }
+#ifdef BRENVIK_HAS_QTCANVAS
+    case TPictureKind::Png:
+        SavePng(Drawing, FileName, WidthPx);
+        return;
+    case TPictureKind::Svg:
+        SaveSvg(Drawing, FileName, WidthPx);
+        return;
+    case TPictureKind::Pdf:
+        SavePdf(Drawing, FileName, WidthPx);
+        return;
+#endif
+    default:
+        throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
+    }
+}
+
+} // namespace brenvik
