@@ -10,6 +10,9 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace brenvik {
 
 namespace {
