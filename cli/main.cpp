@@ -7,9 +7,11 @@
 #include "cli/uCliPictures.h"
 #include "cli/uJson.h"
 #include "drawing/uDrawing.h"
+#include "export/uWordBeam.h"
 #include "report/uReport.h"
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -33,13 +35,15 @@ const char* const Usage =
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
     "Izlazi: --report --schedule --json [--bars]\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
-    "  širina 1800 za shemu i 2600 za plan)\n";
+    "  širina 1800 za shemu i 2600 za plan)\n"
+    "  --docx DATOTEKA   (izvještaj s oba crteža; bv_shema.emf i bv_nacrt.emf uz njega)\n";
 
 struct Options {
     bool Report = false;
-    std::string SystemFile; // picture of the static system, kind by extension
-    std::string PlanFile;   // picture of the reinforcement plan
-    int Width = 0;          // picture width in pixels; 0: each drawing's own default
+    std::optional<std::string> Docx; // report document; its two metafiles go beside it
+    std::string SystemFile;          // picture of the static system, kind by extension
+    std::string PlanFile;            // picture of the reinforcement plan
+    int Width = 0;                   // picture width in pixels; 0: each drawing's own default
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
@@ -106,6 +110,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             in.ConcreteClass = found;
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--docx") {
+            opt.Docx = value();
         } else if (arg == "--report") {
             opt.Report = true;
         } else if (arg == "--system" || arg == "--plan") {
@@ -197,6 +203,13 @@ int Run(int argc, char** argv) {
         SavePicture(drawing, *file, opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << *file << "\n";
+        }
+    }
+    if (opt.Docx) {
+        const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
+        ExportBeamToWord(beam, target.string(), target.parent_path());
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << target.string() << "\n";
         }
     }
     if (!opt.Json && !opt.Schedule && !opt.Report) {
