@@ -117,19 +117,17 @@ const std::array<DomainRow, 14> Domain{{
 
 } // namespace
 
-bool TBrenvik::CheckDomain() {
+std::string InputDomainError(const TBVUlaz& In) {
     for (const DomainRow& row : Domain) {
-        const double v = Input.*row.Field;
+        const double v = In.*row.Field;
         if (!(v >= row.Min && v <= row.Max)) {
-            ErrorText = row.Text;
-            return false;
+            return row.Text;
         }
     }
-    if (!(Input.ConcreteDensity >= 0 && Input.ConcreteDensity <= 100)) {
-        ErrorText = "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
-        return false;
+    if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
+        return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
     }
-    return true;
+    return {};
 }
 
 bool TBrenvik::RunDesign() {
@@ -148,7 +146,8 @@ bool TBrenvik::RunDesign() {
         ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
         return false;
     }
-    if (!CheckDomain()) {
+    ErrorText = InputDomainError(in);
+    if (!ErrorText.empty()) {
         return false;
     }
 
@@ -207,9 +206,17 @@ bool TBrenvik::RunDesign() {
                     ") izlazi iznad gornjeg zaštitnog sloja. Povećati visinu h ili debljinu b.";
         return false;
     }
-    if (Ltot - 2 * in.Cnom - VDia <= 0) {
-        ErrorText = "Nosač je prekratak za zadani zaštitni sloj: nema mjesta za vertikalnu "
-                    "armaturu.";
+    // Bars must not cross over and leave the concrete. Along the beam the main bars (shortened
+    // by the U-loops at both ends) and the horizontal bars need room between the end covers.
+    // Across it, with a cover thinner than a bar, the main or horizontal bar of one face, laid
+    // inside the vertical bar, would reach out of the other face.
+    const double widest = std::max(MainDia, HDia);
+    if (Ltot - 2 * in.Cnom - VDia < 2 * widest) {
+        ErrorText = "Nosač je prekratak za zadani zaštitni sloj: nema mjesta za armaturu.";
+        return false;
+    }
+    if (in.B - (in.Cnom + VDia) < widest) {
+        ErrorText = "Debljina nosača premala je za odabranu armaturu - povećati debljinu b.";
         return false;
     }
 
@@ -252,6 +259,13 @@ bool TBrenvik::RunDesign() {
     } else {
         L0Loop = 0;
         LoopLeg = 0;
+    }
+    // The U-loops lie one diameter above each main layer; with a top cover thinner than a bar
+    // the top loop would reach out of the top face.
+    if (NeedLoops && topAxis + 1.5 * MainDia > in.H) {
+        ErrorText = "U-petlje glavne armature ne stanu u visinu nosača - povećati visinu h ili "
+                    "debljinu b.";
+        return false;
     }
 
     // Laps and legs of the edge U-bars.

@@ -84,6 +84,10 @@ inline constexpr std::array<int, 4> MeshDiameters{8, 10, 12, 14};
 inline constexpr std::array<int, 6> MeshSpacings{300, 250, 200, 150, 125, 100};
 inline constexpr std::array<int, 6> MainDiameters{12, 14, 16, 20, 25, 28};
 
+// Empty when the input lies in the domain the design accepts, else the message naming the value.
+// Checked by Calculate and, earlier, by every reader of typed input.
+std::string InputDomainError(const TBVUlaz& In);
+
 double BarArea(int Dia); // mm²
 double BarMass(int Dia); // kg/m
 
@@ -145,7 +149,6 @@ class TBrenvik {
 
   private:
     bool RunDesign();
-    bool CheckDomain();
 };
 
 } // namespace brenvik

@@ -4,17 +4,22 @@
 #include "calc/uBVInput.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
+#include "cli/uCliPictures.h"
 #include "cli/uJson.h"
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "export/uWordBeam.h"
 #include "report/uReport.h"
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace brenvik;
@@ -30,10 +35,18 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
-    "Izlazi: --report --schedule --json [--bars] --dxf DATOTEKA --ifc DATOTEKA\n";
+    "Izlazi: --report --schedule --json [--bars]\n"
+    "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
+    "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
+    "  širina 1800 za shemu i 2600 za plan)\n"
+    "  --docx DATOTEKA   (izvještaj s oba crteža; bv_shema.emf i bv_nacrt.emf uz njega)\n";
 
 struct Options {
     bool Report = false;
+    std::optional<std::string> Docx; // report document; its two metafiles go beside it
+    std::string SystemFile;          // picture of the static system, kind by extension
+    std::string PlanFile;            // picture of the reinforcement plan
+    int Width = 0;                   // picture width in pixels; 0: each drawing's own default
     bool Schedule = false;
     bool Json = false;
     bool Bars = false;
@@ -41,6 +54,27 @@ struct Options {
     std::string DxfFile;
     std::string IfcFile;
 };
+
+// Picture widths: the defaults suit a page; the limit keeps a typing slip from asking for
+// gigabytes of raster.
+constexpr int SystemWidth = 1800;
+constexpr int PlanWidth = 2600;
+constexpr int MaxWidth = 10000;
+
+int ReadWidth(const std::string& text) {
+    std::size_t used = 0;
+    int width = 0;
+    try {
+        width = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || width < 1 || width > MaxWidth) {
+        throw EInputError("Neispravna vrijednost: širina slike (1 do " + std::to_string(MaxWidth) +
+                          " piksela)");
+    }
+    return width;
+}
 
 // Reads the command line into the beam's input and the output choices.
 // Throws EInputError for a bad value, std::invalid_argument for a bad option.
@@ -81,8 +115,23 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             in.ConcreteClass = found;
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--docx") {
+            opt.Docx = value();
         } else if (arg == "--report") {
             opt.Report = true;
+        } else if (arg == "--system" || arg == "--plan") {
+            const std::string file = value();
+            const std::optional<TPictureKind> kind = PictureKindOf(file);
+            if (!kind) {
+                throw std::invalid_argument("Nepoznata vrsta slike (.png, .svg, .pdf, .emf): " +
+                                            file);
+            }
+            if (!PictureKindAvailable(*kind)) {
+                throw std::invalid_argument("Ova izvedba piše samo .emf slike: " + file);
+            }
+            (arg == "--system" ? opt.SystemFile : opt.PlanFile) = file;
+        } else if (arg == "--width") {
+            opt.Width = ReadWidth(value());
         } else if (arg == "--schedule") {
             opt.Schedule = true;
         } else if (arg == "--json") {
@@ -115,6 +164,10 @@ int Run(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
+    if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+        std::cerr << domain << "\n";
+        return ExitRefused;
+    }
     const bool ok = beam.Calculate();
     if (opt.Json) {
         std::cout << BeamJson(beam, ok, opt.Bars) << "\n";
@@ -140,9 +193,48 @@ int Run(int argc, char** argv) {
         TDrawing plan;
         DrawReinforcementPlan(beam, plan);
         SaveDxf(plan, opt.DxfFile);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << opt.DxfFile << "\n";
+        }
     }
     if (!opt.IfcFile.empty()) {
         SaveIfc(beam, opt.IfcFile);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << opt.IfcFile << "\n";
+        }
+    }
+    const bool needQt = [&] {
+        for (const std::string* file : {&opt.SystemFile, &opt.PlanFile}) {
+            if (!file->empty() && PictureKindOf(*file) != TPictureKind::Emf) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    const TPictureSession session(needQt);
+    const std::pair<const std::string*, bool> pictures[] = {{&opt.SystemFile, true},
+                                                            {&opt.PlanFile, false}};
+    for (const auto& [file, system] : pictures) {
+        if (file->empty()) {
+            continue;
+        }
+        TDrawing drawing;
+        if (system) {
+            DrawStaticSystem(beam, drawing);
+        } else {
+            DrawReinforcementPlan(beam, drawing);
+        }
+        SavePicture(drawing, *file, opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << *file << "\n";
+        }
+    }
+    if (opt.Docx) {
+        const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
+        ExportBeamToWord(beam, target.string(), target.parent_path());
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << target.string() << "\n";
+        }
     }
     if (!opt.Json && !opt.Schedule && !opt.Report) {
         std::cout << StatusText(beam) << "\n";

@@ -93,6 +93,8 @@ class TDrawing {
     TDrawing() = default;
     TDrawing(const TDrawing&) = delete;
     TDrawing& operator=(const TDrawing&) = delete;
+    TDrawing(TDrawing&&) = default;
+    TDrawing& operator=(TDrawing&&) = default;
 
     void Clear();
     int Count() const { return static_cast<int>(Items.size()); }

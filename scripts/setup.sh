@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev
     libzip-dev
     fonts-dejavu-core fonts-liberation2
-    python3 python3-ezdxf python3-docx
+    python3 python3-ezdxf python3-docx poppler-utils
     locales
 )
 

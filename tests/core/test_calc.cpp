@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -496,12 +497,33 @@ TEST(Calculate, MainLayersAboveTheTopCoverAreRefused) {
     EXPECT_TRUE(b.Warnings.empty());
 }
 
-TEST(Calculate, BeamShorterThanItsCoversIsRefused) {
-    TBrenvik b;
-    b.Input.Ln = 10;
-    b.Input.T = 10;
-    EXPECT_FALSE(b.Calculate());
-    EXPECT_NE(b.ErrorText.find("prekratak"), std::string::npos) << b.ErrorText;
+TEST(Calculate, BarsThatWouldLeaveTheConcreteAreRefused) {
+    struct Case {
+        double Ln, H, Cnom, B, Gk, T;
+        const char* Needle;
+    };
+    const Case cases[] = {
+        // No room for the vertical bars between the end covers.
+        {10, 3000, 30, 250, 40, 10, "Nosač je prekratak za zadani zaštitni sloj"},
+        // The main bars, shortened for the U-loops, would cross over past the beam's ends.
+        {10, 120, 1, 101, 0, 1, "Nosač je prekratak za zadani zaštitni sloj"},
+        // A 1 mm cover: the main bar of one face would reach out of the other face.
+        {1500, 800, 1, 42.5, 1500, 1, "Debljina nosača premala je za odabranu armaturu"},
+        // A 1 mm cover: the top U-loop would reach out of the top face.
+        {1500, 3000, 1, 42.5, 60000, 1, "U-petlje glavne armature ne stanu u visinu nosača"},
+    };
+    for (const Case& c : cases) {
+        TBrenvik b;
+        b.Input.Ln = c.Ln;
+        b.Input.H = c.H;
+        b.Input.Cnom = c.Cnom;
+        b.Input.B = c.B;
+        b.Input.Gk = c.Gk;
+        b.Input.T = c.T;
+        EXPECT_FALSE(b.Calculate()) << c.Needle;
+        EXPECT_NE(b.ErrorText.find(c.Needle), std::string::npos) << b.ErrorText;
+        EXPECT_TRUE(b.Warnings.empty());
+    }
 }
 
 struct DomainCase {
@@ -559,38 +581,55 @@ TEST(Calculate, LargestAcceptedBeamStaysBounded) {
 }
 
 // Every accepted design keeps every bar inside the concrete, across a sweep of odd inputs.
+// A bar is a round section swept along its centre line: each straight piece reaches half a
+// diameter to either side of its line, but not beyond its end points along it.
 TEST(Calculate, EveryBarLiesInsideTheConcrete) {
-    const double spans[] = {10, 300, 1500, 5000, 20000, 100000};
-    const double depths[] = {50, 400, 800, 3000, 12000};
-    const double thicknesses[] = {101, 160, 250, 900};
-    const double loads[] = {0, 40, 1500, 60000};
-    const double supports[] = {10, 150, 300, 2000};
+    const double spans[] = {10, 60, 300, 1500, 5000, 20000, 100000};
+    const double depths[] = {50, 120, 400, 800, 3000, 12000};
+    const double covers[] = {30, 1};
+    const double thicknesses[] = {42.5, 45, 101, 160, 250, 900};
+    const double loads[] = {0, 40, 400, 1500, 60000};
+    const double supports[] = {1, 10, 150, 300, 2000};
     int accepted = 0;
     for (double ln : spans) {
         for (double h : depths) {
-            for (double bw : thicknesses) {
-                for (double g : loads) {
-                    for (double t : supports) {
-                        TBrenvik b;
-                        b.Input.Ln = ln;
-                        b.Input.H = h;
-                        b.Input.B = bw;
-                        b.Input.Gk = g;
-                        b.Input.T = t;
-                        if (!b.Calculate()) {
-                            EXPECT_FALSE(b.ErrorText.empty());
-                            continue;
-                        }
-                        ++accepted;
-                        for (const TSipka& s : b.Bars) {
-                            const double r = s.Dia / 2.0;
-                            for (const TTocka3D& p : s.Points) {
-                                ASSERT_TRUE(p.X - r >= -1e-9 && p.X + r <= b.Ltot + 1e-9 &&
-                                            p.Y - r >= -1e-9 && p.Y + r <= bw + 1e-9 &&
-                                            p.Z - r >= -1e-9 && p.Z + r <= h + 1e-9)
-                                    << "Ln " << ln << " H " << h << " B " << bw << " Gk " << g
-                                    << " T " << t << " bar of position " << s.Pos << " at " << p.X
-                                    << ", " << p.Y << ", " << p.Z;
+            for (double c : covers) {
+                for (double bw : thicknesses) {
+                    for (double g : loads) {
+                        for (double t : supports) {
+                            TBrenvik b;
+                            b.Input.Ln = ln;
+                            b.Input.H = h;
+                            b.Input.Cnom = c;
+                            b.Input.B = bw;
+                            b.Input.Gk = g;
+                            b.Input.T = t;
+                            if (!b.Calculate()) {
+                                EXPECT_FALSE(b.ErrorText.empty());
+                                continue;
+                            }
+                            ++accepted;
+                            const double size[3] = {b.Ltot, bw, h};
+                            for (const TSipka& s : b.Bars) {
+                                const double r = s.Dia / 2.0;
+                                for (std::size_t i = 0; i + 1 < s.Points.size(); ++i) {
+                                    const TTocka3D& p = s.Points[i];
+                                    const TTocka3D& q = s.Points[i + 1];
+                                    const double lo[3] = {std::min(p.X, q.X), std::min(p.Y, q.Y),
+                                                          std::min(p.Z, q.Z)};
+                                    const double hi[3] = {std::max(p.X, q.X), std::max(p.Y, q.Y),
+                                                          std::max(p.Z, q.Z)};
+                                    for (int k = 0; k < 3; ++k) {
+                                        const double across = hi[k] > lo[k] ? 0 : r;
+                                        ASSERT_TRUE(lo[k] - across >= -1e-9 &&
+                                                    hi[k] + across <= size[k] + 1e-9)
+                                            << "Ln " << ln << " H " << h << " c " << c << " B "
+                                            << bw << " Gk " << g << " T " << t
+                                            << " bar of position " << s.Pos << " piece " << i
+                                            << " axis " << k << " from " << lo[k] << " to "
+                                            << hi[k];
+                                    }
+                                }
                             }
                         }
                     }
@@ -598,7 +637,7 @@ TEST(Calculate, EveryBarLiesInsideTheConcrete) {
             }
         }
     }
-    EXPECT_GT(accepted, 100);
+    EXPECT_GT(accepted, 500);
 }
 
 } // namespace

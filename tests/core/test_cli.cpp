@@ -51,11 +51,31 @@ TEST(Cli, ScheduleHasFourteenLines) {
     EXPECT_NE(r.Out.find("Oplata: 36,35 m2\n"), std::string::npos);
 }
 
+TEST(Cli, ReportPrintsThePlainTextLayout) {
+    const Result r = RunCli("--report");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(
+        r.Out.rfind("=====================\nPRORAČUN BRENVIK BV-1\n=====================\n", 0),
+        0u);
+    EXPECT_NE(r.Out.find("\n  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  "
+                         "-\n"),
+              std::string::npos);
+    EXPECT_NE(r.Out.find("\n10. Iskaz armature\n"), std::string::npos);
+    EXPECT_TRUE(r.Out.ends_with("    Potrošnja armature:  48,5 kg/m3\n")) << r.Out;
+    EXPECT_EQ(r.Out.find("~"), std::string::npos);
+    EXPECT_EQ(r.Out.find("Proračun gotov"), std::string::npos);
+    // Outputs combine in a fixed order: report, then schedule.
+    const Result both = RunCli("--schedule --report");
+    EXPECT_LT(both.Out.find("PRORAČUN BRENVIK"), both.Out.find("ISKAZ ARMATURE - BV-1"));
+}
+
 TEST(Cli, FieldsInTheWindowsUnits) {
     // 8 m span, 2,5 m depth: the slenderness warning is the outcome.
     const Result r = RunCli("--ln 8 --h 2,5");
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out.rfind("Proračun gotov uz upozorenja: l/h = 3,32", 0), 0u) << r.Out;
+    // The first warning in plain text: the markup "~>" reads ">=".
+    EXPECT_EQ(r.Out, "Proračun gotov uz upozorenja: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element "
+                     "nije brenvik; rezultate provjeriti proračunom grede.\n");
     const Result json = RunCli("--ln 5.5 --b 30 --cnom 3,5 --mark '  ' --load bottom "
                                "--concrete C40/50 --json");
     EXPECT_EQ(json.Code, 0);

@@ -55,7 +55,7 @@ const OddBeam OddBeams[] = {
     {"VeryLong",
      [](TBVUlaz& in) {
          in.Ln = 100000;
-         in.H = 3000;
+         in.H = 20000;
      }},
     {"VeryDeep",
      [](TBVUlaz& in) {
@@ -70,14 +70,14 @@ const OddBeam OddBeams[] = {
          in.B = 5000;
          in.T = 10000;
      }},
-    {"LargestLoads",
+    {"LargestWithMainLayersUpToTheTop",
      [](TBVUlaz& in) {
          in.Ln = 100000;
          in.H = 50000;
          in.B = 5000;
          in.T = 10000;
-         in.Gk = 100000;
-         in.Qk = 100000;
+         in.Gk = 1000;
+         in.Qk = 1000;
          in.Cnom = 200;
      }},
     {"TinyCoverAndSupport",
@@ -107,9 +107,7 @@ void ExpectFinite(const TDrawing& d) {
 TEST_P(DrawingSweep, BothDrawingsBuild) {
     TBrenvik beam;
     GetParam().Change(beam.Input);
-    if (!beam.Calculate()) {
-        GTEST_SKIP() << "refused: " << beam.ErrorText;
-    }
+    ASSERT_TRUE(beam.Calculate()) << beam.ErrorText;
     TDrawing system;
     TDrawing plan;
     DrawStaticSystem(beam, system);

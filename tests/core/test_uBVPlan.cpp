@@ -56,7 +56,8 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
     EXPECT_EQ(Round(s.Lower, 2), 966.38);
     EXPECT_EQ(Round(s.Upper, 2), 531.38);
     EXPECT_TRUE(s.Broken);
-    EXPECT_EQ(Round(s.Gap, 2), 2765.95);
+    // 966.384 x 2.5 + 14 x 25; the rounded lower bound gives 2765.95.
+    EXPECT_NEAR(s.Gap, 2765.95, 0.015);
     EXPECT_DOUBLE_EQ(s.X0, 5600 + 45 * 25);
     EXPECT_TRUE(HasText(d, "BRENVIK BV-1 - PLAN ARMATURE"));
     EXPECT_TRUE(HasText(d, "POGLED  M 1:25"));
@@ -68,7 +69,7 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
     });
     ASSERT_EQ(breaks.size(), 2u);
     EXPECT_EQ(Round(breaks[0]->Pts[0].Y, 2), Round(s.Lower * 2.5, 2));
-    EXPECT_EQ(Round(breaks[1]->Pts[0].Y, 2), 2765.95);
+    EXPECT_DOUBLE_EQ(breaks[1]->Pts[0].Y, s.Gap);
     EXPECT_EQ(Round(breaks[0]->Pts[2].Y - breaks[0]->Pts[0].Y, 6), 1.5 * 25);
 
     // The true depth is dimensioned on the shortened section as on the elevation.
@@ -110,7 +111,8 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     ASSERT_EQ(legs.size(), 26u);
     EXPECT_DOUBLE_EQ(legs[0]->Pts[1].X, 30 + 650);
     // Main bars run from cover to cover without loops.
-    const auto main = Of(d, 2, pkLine);
+    const auto main =
+        Prims(d, [](const TPrim& p) { return p.Layer == 2 && p.Kind == pkLine && p.Pts[0].Y > 0; });
     ASSERT_EQ(main.size(), 4u);
     EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 30);
     EXPECT_DOUBLE_EQ(main[0]->Pts[1].X, 5570);
@@ -176,19 +178,23 @@ TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
     beam.Input.Qk = 1950;
     Build();
     ASSERT_EQ(beam.PositionOf(psMeshH), -1);
-    ASSERT_FALSE(beam.NeedLoops);
-    // Leaders: vertical mesh and main bars in the elevation; top U, vertical mesh, main bars
-    // and bottom U in the section.
-    EXPECT_EQ(Of(d, 4, pkDot).size(), 6u);
+    ASSERT_TRUE(beam.NeedLoops);
+    // Leaders: vertical mesh, main bars and loops in the elevation; top U, vertical mesh,
+    // main bars and bottom U in the section.
+    EXPECT_EQ(Of(d, 4, pkDot).size(), 7u);
     // Only the two vertical-mesh leaders speak of the web mesh.
     int mesh = 0;
     for (const std::string& t : AllTexts(d)) {
         mesh += t.rfind("2 - ", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(mesh, 2);
+    // The only legs in the elevation are those of the loops, just above the main layers.
     const auto legs =
         Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
-    EXPECT_TRUE(legs.empty());
+    ASSERT_EQ(legs.size(), 2 * beam.MainZ.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        EXPECT_DOUBLE_EQ(legs[i]->Pts[0].Y, beam.MainZ[i / 2] + beam.MainDia);
+    }
     EXPECT_TRUE(Of(d, 1, pkDot).empty());
 }
 

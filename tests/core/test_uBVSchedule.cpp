@@ -100,10 +100,10 @@ TEST_F(ScheduleTable, DiametersAreSummedAndSorted) {
     Draw();
     // 9 + 4 * 14 + 3 * 7 + 7 = 93.
     EXPECT_DOUBLE_EQ(FrameBottom(), -93);
-    EXPECT_EQ(Row(-65.5)[0], "Ukupno ~O10");
-    EXPECT_EQ(Row(-65.5)[1], "4,50");
-    EXPECT_EQ(Row(-72.5)[0], "Ukupno ~O12");
-    EXPECT_EQ(Row(-79.5)[0], "Ukupno ~O16");
+    // Summary rows start below 9 + 4 * 14 = 65.
+    EXPECT_EQ(Row(-68.5), (std::vector<std::string>{"Ukupno ~O10", "4,50", "0,617", "2,77"}));
+    EXPECT_EQ(Row(-75.5), (std::vector<std::string>{"Ukupno ~O12", "4,90", "0,888", "4,35"}));
+    EXPECT_EQ(Row(-82.5), (std::vector<std::string>{"Ukupno ~O16", "3,00", "1,578", "4,74"}));
     EXPECT_EQ(Texts(d, "245").size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ScheduleTable, SeparatorsStopAboveTheSummaryLabels) {
     const double bottom = FrameBottom(); // 9 + 14 + 7 + 7
     EXPECT_DOUBLE_EQ(bottom, -37);
     const double edges[] = {12, 24, 90, 104, 122, 142, 158};
-    const double ends[] = {-23, -23, -37, -23, -23, -37, -37};
+    const double ends[] = {-23, -37, -23, -23, -37, -37, -37};
     for (std::size_t j = 0; j < 7; ++j) {
         const auto sep = Prims(d, [&](const TPrim& p) {
             return p.Kind == pkLine && p.Layer == 10 && p.Weight == 0 && p.Pts[0].X == edges[j] &&

@@ -1,0 +1,39 @@
+// What the window asks of the user and the desktop, behind one seam that tests replace.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace brenvik {
+
+class TUserDialogs {
+  public:
+    virtual ~TUserDialogs() = default;
+    // An error box with a single OK button.
+    virtual void ShowError(QWidget* Parent, const QString& Text) = 0;
+    // The save dialog: filter, default extension and proposed name; std::nullopt when cancelled.
+    virtual std::optional<QString> AskSaveFile(QWidget* Parent, const QString& Filter,
+                                               const QString& DefaultExt,
+                                               const QString& ProposedName) = 0;
+    // Opens a written document with the desktop's default application; false when none could.
+    virtual bool OpenDocument(const QString& Path) = 0;
+};
+
+// The real dialogs: QMessageBox, QFileDialog (overwrite prompt, existing folder) and
+// QDesktopServices.
+class TQtDialogs : public TUserDialogs {
+  public:
+    void ShowError(QWidget* Parent, const QString& Text) override;
+    std::optional<QString> AskSaveFile(QWidget* Parent, const QString& Filter,
+                                       const QString& DefaultExt,
+                                       const QString& ProposedName) override;
+    bool OpenDocument(const QString& Path) override;
+
+  private:
+    QString lastFolder_;
+};
+
+} // namespace brenvik

@@ -1,0 +1,39 @@
+// Pictures of the two beam drawings written by brenvik-cli, chosen by the file's extension.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace brenvik {
+
+class TDrawing;
+
+enum class TPictureKind { Emf, Png, Svg, Pdf };
+
+// The kind of picture a file name asks for (extension, any letter case); none for others.
+std::optional<TPictureKind> PictureKindOf(const std::string& FileName);
+
+// False for the raster and vector kinds when this build has no Qt canvas.
+bool PictureKindAvailable(TPictureKind Kind);
+
+// Keeps what the picture writers need alive while pictures are written: for PNG, SVG and PDF
+// the Qt application object (on the offscreen platform unless the user chose another one).
+class TPictureSession {
+  public:
+    explicit TPictureSession(bool NeedQt);
+    ~TPictureSession();
+    TPictureSession(const TPictureSession&) = delete;
+    TPictureSession& operator=(const TPictureSession&) = delete;
+
+  private:
+    struct TState;
+    std::unique_ptr<TState> state;
+};
+
+// Writes Drawing as a picture WidthPx wide inside its margins; the previous file is replaced
+// only once the new one is complete. A TPictureSession must be alive. Throws std::runtime_error
+// when the file cannot be written.
+void SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+
+} // namespace brenvik

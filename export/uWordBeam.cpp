@@ -1,0 +1,39 @@
+// The whole report-to-document export of one calculated beam.
+#include "export/uWordBeam.h"
+
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "drawing/uEmf.h"
+#include "report/uReport.h"
+
+namespace brenvik {
+
+TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
+                               const std::filesystem::path& Folder) {
+    TWordPictures p;
+    p.Files = {(Folder / "bv_shema.emf").string(), (Folder / "bv_nacrt.emf").string()};
+    p.Aspects.assign(2, 1.0);
+    SaveMetafile(System, p.Files[0], 1800, p.Aspects[0]);
+    SaveMetafile(Plan, p.Files[1], 2600, p.Aspects[1]);
+    return p;
+}
+
+std::string WordTitle(std::string_view Mark) {
+    return "Proračun brenvik " + std::string(Mark);
+}
+
+void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
+                      const std::filesystem::path& PictureFolder, const TWordClock& Clock) {
+    TReport report;
+    Beam.WriteReport(report);
+    TDrawing system;
+    TDrawing plan;
+    DrawStaticSystem(Beam, system);
+    DrawReinforcementPlan(Beam, plan);
+    const TWordPictures pictures = SaveWordPictures(system, plan, PictureFolder);
+    ExportToWord(report, pictures.Files, pictures.Aspects, WordTitle(Beam.Input.Mark), FileName,
+                 Clock);
+}
+
+} // namespace brenvik

@@ -1,0 +1,37 @@
+// The whole report-to-document export of one calculated beam: both drawings as metafiles,
+// then the report document that shows them.
+#pragma once
+
+#include "export/uWord.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvik {
+
+class TBrenvik;
+class TDrawing;
+
+// The metafiles the report's figures show, by figure index, with their aspect ratios.
+struct TWordPictures {
+    std::vector<std::string> Files;
+    std::vector<double> Aspects;
+};
+
+// Writes the static system as "bv_shema.emf" at 1800 pixels and the reinforcement plan as
+// "bv_nacrt.emf" at 2600 pixels into Folder, replacing earlier ones.
+TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
+                               const std::filesystem::path& Folder);
+
+// The page header of the report document: "Proračun brenvik " and the beam mark.
+std::string WordTitle(std::string_view Mark);
+
+// Report, drawings, metafiles (into PictureFolder) and document (FileName) of a calculated
+// beam.
+void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
+                      const std::filesystem::path& PictureFolder,
+                      const TWordClock& Clock = LocalClock);
+
+} // namespace brenvik

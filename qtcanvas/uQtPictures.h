@@ -1,0 +1,23 @@
+// PNG, SVG and PDF pictures of a drawing, sized as its metafile would be.
+#pragma once
+
+#include "drawing/uDrawing.h"
+#include "drawing/uRender.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace brenvik {
+
+// A white picture of (WidthPx + 24) x (height + 24) pixels with the drawing fitted into it.
+QImage RenderToImage(const TDrawing& Drawing, int WidthPx);
+
+// Each writes the whole file through a temporary file and a rename, and returns the picture
+// size; failures throw std::runtime_error (std::invalid_argument for an impossible size).
+TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+// One page of the picture's size at 96 pixels per inch.
+TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+
+} // namespace brenvik

@@ -1,0 +1,236 @@
+// The main window driven as a user drives it: typing, clicking, answering dialogs.
+#include "app/uMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace brenvik;
+
+namespace {
+
+// Records what the window asked and answers the save dialog as the test says.
+struct TDialogLog {
+    std::vector<QString> Errors;
+    std::vector<QString> ProposedNames;
+    std::vector<QString> Filters;
+    std::vector<QString> Opened;
+    std::optional<QString> SaveAnswer;
+    bool OpenSucceeds = true;
+};
+
+class TFakeDialogs : public TUserDialogs {
+  public:
+    explicit TFakeDialogs(TDialogLog& Log) : log_(Log) {}
+    void ShowError(QWidget*, const QString& Text) override { log_.Errors.push_back(Text); }
+    std::optional<QString> AskSaveFile(QWidget*, const QString& Filter, const QString&,
+                                       const QString& ProposedName) override {
+        log_.Filters.push_back(Filter);
+        log_.ProposedNames.push_back(ProposedName);
+        return log_.SaveAnswer;
+    }
+    bool OpenDocument(const QString& Path) override {
+        log_.Opened.push_back(Path);
+        return log_.OpenSucceeds;
+    }
+
+  private:
+    TDialogLog& log_;
+};
+
+const QString DefaultStatus =
+    QStringLiteral("Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,5 kg.");
+const QString ChangedStatus = QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun.");
+
+class MainWindow : public ::testing::Test {
+  protected:
+    MainWindow() : form(std::make_unique<TFakeDialogs>(log)) {}
+
+    QString Status() const { return form.StatusBar->currentMessage(); }
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    void Calculate() { QTest::mouseClick(form.BtnCalc, Qt::LeftButton); }
+
+    TDialogLog log;
+    TMainForm form;
+};
+
+TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
+    EXPECT_EQ(form.size(), QSize(1200, 800));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - proračun GSN prema EN 1992-1-1"));
+    EXPECT_TRUE(form.Calculated);
+    EXPECT_EQ(Status(), DefaultStatus);
+    EXPECT_TRUE(log.Errors.empty());
+    EXPECT_EQ(form.PnlInput->width(), 300);
+    EXPECT_EQ(form.Pages->count(), 4);
+    EXPECT_EQ(form.Pages->tabText(0), QStringLiteral("Proračun"));
+    EXPECT_EQ(form.Pages->tabText(1), QStringLiteral("Statički sustav"));
+    EXPECT_EQ(form.Pages->tabText(2), QStringLiteral("Nacrt armature"));
+    EXPECT_EQ(form.Pages->tabText(3), QStringLiteral("Iskaz armature"));
+    const QStringList schedule = form.MemoSchedule->toPlainText().split('\n');
+    ASSERT_EQ(schedule.size(), 14);
+    EXPECT_EQ(schedule[0], QStringLiteral("ISKAZ ARMATURE - BV-1 (B500B)"));
+    EXPECT_EQ(schedule[13], QStringLiteral("Oplata: 36,35 m2"));
+    const QStringList report = form.MemoReport->toPlainText().split('\n');
+    ASSERT_GT(report.size(), 100);
+    EXPECT_EQ(report[1], QStringLiteral("PRORAČUN BRENVIK BV-1"));
+}
+
+TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
+    struct Row {
+        QLineEdit* Edit;
+        int Top;
+        const char* Text;
+    };
+    const Row rows[] = {
+        {form.EdMark, 28, "BV-1"},    {form.EdLn, 52, "5,00"},      {form.EdH, 76, "3,00"},
+        {form.EdB, 100, "25,0"},      {form.EdT, 124, "30,0"},      {form.EdCnom, 148, "3,0"},
+        {form.EdGk, 198, "40,00"},    {form.EdQk, 222, "25,00"},    {form.EdDg, 342, "16"},
+        {form.EdGammaC, 366, "1,50"}, {form.EdGammaS, 390, "1,15"}, {form.EdGammaG, 414, "1,35"},
+        {form.EdGammaQ, 438, "1,50"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.Edit->geometry(), QRect(175, r.Top, 100, r.Edit->height())) << r.Text;
+        EXPECT_EQ(r.Edit->text(), QString::fromUtf8(r.Text));
+    }
+    EXPECT_EQ(form.CbLoadPos->y(), 246);
+    EXPECT_EQ(form.CbConcrete->y(), 296);
+    EXPECT_EQ(form.CbConcrete->currentText(), QStringLiteral("C30/37"));
+    EXPECT_EQ(form.CbConcrete->count(), 7);
+    EXPECT_EQ(form.CbLoadPos->itemText(1), QStringLiteral("donjem rubu (ovješeno)"));
+    EXPECT_EQ(form.BtnCalc->geometry(), QRect(10, 472, 265, 28));
+    EXPECT_EQ(form.BtnWord->y(), 506);
+    EXPECT_EQ(form.BtnDxf->y(), 540);
+    EXPECT_EQ(form.BtnIfc->y(), 574);
+    EXPECT_TRUE(form.BtnCalc->font().bold());
+    EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
+}
+
+TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {
+    QLineEdit* const edits[] = {form.EdMark,  form.EdLn,     form.EdH,      form.EdB,
+                                form.EdT,     form.EdCnom,   form.EdGk,     form.EdQk,
+                                form.EdDg,    form.EdGammaC, form.EdGammaS, form.EdGammaG,
+                                form.EdGammaQ};
+    for (QLineEdit* edit : edits) {
+        Calculate();
+        ASSERT_EQ(Status(), DefaultStatus);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        EXPECT_FALSE(form.Calculated);
+        EXPECT_EQ(Status(), ChangedStatus);
+        form.StatusBar->showMessage(QStringLiteral("x"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(Status(), QStringLiteral("x")) << "shown once only";
+        EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n').size(), 14) << "results stay";
+    }
+    for (QComboBox* combo : {form.CbConcrete, form.CbLoadPos}) {
+        Calculate();
+        combo->setCurrentIndex(1 - combo->currentIndex() + (combo == form.CbConcrete ? 2 : 0));
+        EXPECT_EQ(Status(), ChangedStatus);
+        combo->setCurrentIndex(combo == form.CbConcrete ? 2 : 0);
+    }
+}
+
+TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
+    Type(form.EdLn, QStringLiteral("5,5"));
+    Calculate();
+    EXPECT_EQ(form.Beam.Input.Ln, 5500);
+    Type(form.EdLn, QStringLiteral("5.5"));
+    Calculate();
+    EXPECT_EQ(form.Beam.Input.Ln, 5500);
+    EXPECT_TRUE(form.Calculated);
+
+    Type(form.EdQk, QStringLiteral("0"));
+    Calculate();
+    EXPECT_TRUE(log.Errors.empty());
+    EXPECT_EQ(form.Beam.Input.Qk, 0);
+
+    Type(form.EdQk, QStringLiteral("-0,01"));
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: promjenjivo opterećenje"));
+    EXPECT_FALSE(form.Calculated);
+
+    Type(form.EdQk, QStringLiteral("25"));
+    Type(form.EdH, QString());
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 2u);
+    EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: visina"));
+    EXPECT_EQ(Status(), ChangedStatus) << "no calculation ran";
+}
+
+TEST_F(MainWindow, BlankMarkBecomesBV) {
+    Type(form.EdMark, QStringLiteral("   "));
+    Calculate();
+    EXPECT_EQ(form.Beam.Input.Mark, "BV");
+    EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n')[0],
+              QStringLiteral("ISKAZ ARMATURE - BV (B500B)"));
+}
+
+TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
+    const QString before = form.MemoSchedule->toPlainText();
+    Type(form.EdB, QStringLiteral("10"));
+    Type(form.EdCnom, QStringLiteral("3"));
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Debljina nosača premala je za zadani zaštitni sloj."));
+    EXPECT_FALSE(form.Calculated);
+    EXPECT_EQ(form.MemoSchedule->toPlainText(), before);
+}
+
+TEST_F(MainWindow, SlenderBeamShowsThePlainWarning) {
+    Type(form.EdLn, QStringLiteral("8"));
+    Type(form.EdH, QStringLiteral("2,5"));
+    Calculate();
+    EXPECT_TRUE(
+        Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: l/h = 3,32 >= 3")))
+        << Status().toStdString();
+}
+
+TEST_F(MainWindow, ValuesBeyondAnyDeepBeamAreRefusedWhenRead) {
+    Type(form.EdLn, QStringLiteral("1e6"));
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Svijetli raspon mora biti najviše 100 m."));
+    EXPECT_FALSE(form.Calculated);
+}
+
+TEST_F(MainWindow, GarbageInAnyFieldNeverCrashes) {
+    const QString nasty[] = {
+        QString(5000, QLatin1Char('9')), QStringLiteral("\x01\x02\x7f"),
+        QStringLiteral("😀🏗️"),   QStringLiteral("1e999"),
+        QStringLiteral("nan"),           QStringLiteral("−"),
+        QStringLiteral(" 1 2 "),         QStringLiteral("-0"),
+        QStringLiteral("1e-320"),        QStringLiteral("0x1p3"),
+        QStringLiteral("%s%n"),          QStringLiteral("99999999999999999999"),
+    };
+    QLineEdit* const edits[] = {form.EdMark,  form.EdLn,     form.EdH,      form.EdB,
+                                form.EdT,     form.EdCnom,   form.EdGk,     form.EdQk,
+                                form.EdDg,    form.EdGammaC, form.EdGammaS, form.EdGammaG,
+                                form.EdGammaQ};
+    for (QLineEdit* edit : edits) {
+        const QString old = edit->text();
+        for (const QString& text : nasty) {
+            edit->setText(text);
+            Calculate();
+        }
+        edit->setText(old);
+    }
+    Calculate();
+    EXPECT_EQ(Status(), DefaultStatus);
+}
+
+} // namespace

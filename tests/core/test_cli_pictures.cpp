@@ -1,0 +1,127 @@
+// brenvik-cli writing the two drawings as pictures, the kind chosen by the extension.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int Code;
+    std::string Out;
+};
+
+Result RunCli(const std::string& args) {
+    const std::string cmd = std::string("'") + BRENVIK_CLI + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        return {-1, ""};
+    }
+    std::string out;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        out.append(buf.data(), n);
+    }
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32At(const std::string& bytes, std::size_t offset) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+class CliPictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brenvik_cli_pictures_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Quoted(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
+    fs::path dir;
+};
+
+// EMF header: record type 1, " EMF" signature at byte 40, device bounds in pixels at 8..23.
+TEST_F(CliPictures, MetafilesOfBothDrawingsAtTheDefaultWidths) {
+    const Result r = RunCli("--system " + Quoted("s.emf") + " --plan " + Quoted("P.EMF"));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    EXPECT_NE(r.Out.find("Spremljeno: "), std::string::npos);
+    for (const auto& [name, width] : {std::pair{"s.emf", 1800}, std::pair{"P.EMF", 2600}}) {
+        const std::string bytes = ReadAll(dir / name);
+        ASSERT_GT(bytes.size(), 100u) << name;
+        EXPECT_EQ(U32At(bytes, 0), 1u);
+        EXPECT_EQ(bytes.substr(40, 4), " EMF");
+        const auto right = static_cast<std::int32_t>(U32At(bytes, 16));
+        const auto left = static_cast<std::int32_t>(U32At(bytes, 8));
+        EXPECT_NEAR(right - left + 1, width + 24, 2) << name;
+    }
+}
+
+TEST_F(CliPictures, WidthAppliesToBoth) {
+    const Result r = RunCli("--width 600 --system " + Quoted("s.emf"));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const std::string bytes = ReadAll(dir / "s.emf");
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_NEAR(static_cast<int>(U32At(bytes, 16)) - static_cast<int>(U32At(bytes, 8)) + 1, 624, 2);
+}
+
+TEST_F(CliPictures, BadRequestsAreRefusedBeforeAnythingIsWritten) {
+    for (const std::string& args :
+         {"--system " + Quoted("s.txt"), "--plan " + Quoted("p"),
+          "--width 0 --plan " + Quoted("p.emf"), "--width 12x --plan " + Quoted("p.emf"),
+          "--width 100000 --plan " + Quoted("p.emf"), std::string("--plan")}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.Code, 2) << args << "\n" << r.Out;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(CliPictures, UnwritableTargetFailsAndLeavesNoFile) {
+    const Result r = RunCli("--plan " + Quoted("missing/p.emf"));
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Out.find("Greška"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(CliPictures, RasterAndVectorPicturesNeedTheQtCanvas) {
+    const Result r =
+        RunCli("--system " + Quoted("s.png") + " --plan " + Quoted("p.svg") + " --width 800");
+    if (!BRENVIK_CLI_QT) {
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_TRUE(fs::is_empty(dir));
+        return;
+    }
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const std::string png = ReadAll(dir / "s.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // IHDR width, big-endian, margins included.
+    const auto* u = reinterpret_cast<const unsigned char*>(png.data());
+    EXPECT_EQ((u[16] << 24) | (u[17] << 16) | (u[18] << 8) | u[19], 824);
+    const std::string svg = ReadAll(dir / "p.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    const Result pdf = RunCli("--plan " + Quoted("p.pdf"));
+    ASSERT_EQ(pdf.Code, 0) << pdf.Out;
+    EXPECT_EQ(ReadAll(dir / "p.pdf").substr(0, 5), "%PDF-");
+}
+
+} // namespace

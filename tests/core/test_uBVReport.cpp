@@ -1,0 +1,367 @@
+// The calculation report of a beam: the default report line by line, and every branch.
+#include "calc/uBVCalc.h"
+#include "report/uReport.h"
+#include "report/uText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace brenvik;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Designed {
+    TBrenvik Beam;
+    TReport Report;
+};
+
+// Designs a beam with the given change to the default input and writes its report.
+Designed Design(const std::function<void(TBVUlaz&)>& change = {}) {
+    Designed d;
+    if (change) {
+        change(d.Beam.Input);
+    }
+    EXPECT_TRUE(d.Beam.Calculate()) << d.Beam.ErrorText;
+    d.Beam.WriteReport(d.Report);
+    return d;
+}
+
+// Index of the first item of the kind whose text starts with Prefix; -1 if none.
+int Find(const TReport& r, TRepKind kind, const std::string& prefix, int from = 0) {
+    for (int i = from; i < r.Count(); ++i) {
+        if (r.GetItem(i).Kind == kind && r.GetItem(i).Text.rfind(prefix, 0) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Texts of the items from the chapter starting with Prefix up to the next chapter.
+Lines Chapter(const TReport& r, const std::string& prefix) {
+    Lines out;
+    const int start = Find(r, rkChapter, prefix);
+    EXPECT_GE(start, 0) << prefix;
+    for (int i = start + 1; start >= 0 && i < r.Count() && r.GetItem(i).Kind != rkChapter; ++i) {
+        out.push_back(r.GetItem(i).Text);
+    }
+    return out;
+}
+
+const char* const Intro =
+    "Proračun na granično stanje nosivosti (GSN) prema HRN EN 1992-1-1:2013 s nacionalnim "
+    "dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih štapova i zatega (EC2 "
+    "6.5); krak unutarnjih sila i zona rasporeda vlačne armature određeni su prema preporukama "
+    "CEB-FIP / Leonhardt.";
+
+TEST(BeamReport, DefaultHeadAndInputTable) {
+    const Designed d = Design();
+    const Lines lines = d.Report.RenderText();
+    const Lines expected{
+        "=====================",
+        "PRORAČUN BRENVIK BV-1",
+        "=====================",
+        Intro,
+        "",
+        "1. Ulazni podaci",
+        "================",
+        "  Veličina                                Oznaka         Vrijednost   Jedinica",
+        "  " + std::string(78, '-'),
+        "  Svijetli raspon                         ln             5,00         m",
+        "  Visina nosača                           h              3,00         m",
+        "  Debljina nosača                         b              25,0         cm",
+        "  Širina oslonca                          t              30,0         cm",
+        "  Zaštitni sloj betona                    cnom           3,0          cm",
+        "  Dodatno stalno opterećenje              gk             40,00        kN/m",
+        "  Promjenjivo opterećenje                 qk             25,00        kN/m",
+        "  Položaj dodatnog opterećenja            -              gornji rub   -",
+        "  Beton                                   -              C30/37       -",
+        "  Čelik za armiranje                      -              B500B        -",
+        "  Najveće zrno agregata                   dg             16           mm",
+        "  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  -",
+        "  Parcijalni koef. stalnog / promj. opt.  gamaG / gamaQ  1,35 / 1,50  -",
+        "",
+        "2. Materijali",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+
+    // The markup of the table, as the word-processor export reads it.
+    const TRepItem& table = d.Report.GetItem(3);
+    ASSERT_EQ(table.Kind, rkTable);
+    EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
+    EXPECT_TRUE(table.FirstColLeft);
+    ASSERT_EQ(table.Rows.size(), 14u);
+    EXPECT_EQ(table.Rows[5], "Zaštitni sloj betona|c_{nom}|3,0|cm");
+    EXPECT_EQ(table.Rows[12], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
+    EXPECT_EQ(table.Rows[13],
+              "Parcijalni koef. stalnog / promj. opt.|~g_{G} / ~g_{Q}|1,35 / 1,50|-");
+}
+
+TEST(BeamReport, DefaultMaterialsGeometryAndTie) {
+    const Designed d = Design();
+    EXPECT_EQ(Chapter(d.Report, "2. "),
+              (Lines{
+                  "2.1. Beton C30/37",
+                  "f_{ck} = 30,0 MPa",
+                  "f_{cd} = ~a_{cc}~.f_{ck} / ~g_{c} = 1,00~.30,0 / 1,50 = *{20,00 MPa}",
+                  "f_{ctm} = 0,30~.f_{ck}^{2/3} = 2,90 MPa;   f_{ctk,0,05} = 0,7~.f_{ctm} = 2,03 "
+                  "MPa",
+                  "f_{ctd} = ~a_{ct}~.f_{ctk,0,05} / ~g_{c} = 1,0~.2,03 / 1,50 = *{1,35 MPa}",
+                  "~n' = 1 - f_{ck}/250 = 1 - 30/250 = 0,880",
+                  "2.2. Čelik B500B",
+                  "f_{yd} = f_{yk} / ~g_{s} = 500 / 1,15 = *{434,78 MPa}",
+              }));
+    EXPECT_EQ(Chapter(d.Report, "3. "),
+              (Lines{
+                  "Ukupna duljina nosača:  L = l_{n} + 2~.t = 5,00 + 2~.0,30 = 5,60 m",
+                  "Računski raspon (EC2 5.3.2.2):  l = l_{n} + 2~.(t/2) = 5,00 + 0,30 = "
+                  "*{5,30 m}",
+                  "Omjer raspona i visine:  l / h = 5,30 / 3,00 = 1,77",
+                  "l / h = 1,77 < 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{ZADOVOLJAVA}",
+                  "Djelotvorna visina:  h_{ef} = min(h; l) = 3,00 m",
+                  "3.1. Opterećenje",
+                  "Vlastita težina:  g_{sw} = ~r_{c}~.b~.h = 25,0~.0,250~.3,00 = 18,75 kN/m",
+                  "Ukupno stalno:  g_{k,uk} = g_{sw} + g_{k} = 18,75 + 40,00 = 58,75 kN/m",
+                  "Promjenjivo:  q_{k} = 25,00 kN/m",
+                  "Računsko opterećenje (GSN, izraz 6.10):  p_{Ed} = ~g_{G}~.g_{k,uk} + "
+                  "~g_{Q}~.q_{k} = 1,35~.58,75 + 1,50~.25,00 = *{116,81 kN/m}",
+              }));
+    EXPECT_EQ(Chapter(d.Report, "5. "),
+              (Lines{
+                  "Krak unutarnjih sila za prostu gredu (CEB-FIP, Leonhardt):",
+                  "z = 0,2~.(l + 2~.h_{ef}) = 0,2~.(5,30 + 2~.3,00) = 2,260 m;   z ~< "
+                  "0,85~.h_{ef} = 2,550 m",
+                  "z = *{2,260 m}",
+                  "Sila u zatezi:  F_{t} = M_{Ed} / z = 410,16 / 2,260 = *{181,49 kN}",
+                  "Potrebna armatura:  A_{s,req} = F_{t} / f_{yd} = 181,49~.10^{3} / 434,78 = "
+                  "*{4,17 cm^{2}}",
+                  "Vlačnu armaturu treba rasporediti u donjoj zoni visine:",
+                  "h_{t} = 0,25~.h_{ef} - 0,05~.l = 0,25~.3,00 - 0,05~.5,30 = 0,485 m ~> "
+                  "0,10~.h_{ef};   h_{t} = *{0,485 m}",
+                  "5.1. Odabrana armatura",
+                  "Odabrano: 2 ~x 4 ~O12 = 8 ~O12 (obostrano; broj slojeva: 4, razmak slojeva "
+                  "145 mm)",
+                  "A_{s,prov} = 9,05 cm^{2} ~> A_{s,req} = 4,17 cm^{2}  ~R  *{ZADOVOLJAVA}",
+                  "Svijetli razmak slojeva  s - ~O = 133 mm ~> max(~O; d_{g}+5; 20) = 21 mm  ~R  "
+                  "*{ZADOVOLJAVA}",
+                  "Težište zatege od donjeg ruba:  z_{t} = 262 mm",
+              }));
+}
+
+TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
+    const Designed d = Design();
+    const TReport& r = d.Report;
+    Lines chapters;
+    int checks = 0;
+    for (int i = 0; i < r.Count(); ++i) {
+        const TRepItem& it = r.GetItem(i);
+        if (it.Kind == rkChapter) {
+            chapters.push_back(it.Text);
+        }
+        if (it.Kind == rkCheck) {
+            ++checks;
+            EXPECT_TRUE(it.Ok) << it.Text;
+            EXPECT_TRUE(it.Text.ends_with("  ~R  *{ZADOVOLJAVA}")) << it.Text;
+        }
+        EXPECT_NE(it.Kind, rkWarning) << it.Text;
+    }
+    EXPECT_EQ(checks, 9);
+    EXPECT_EQ(
+        chapters,
+        (Lines{"1. Ulazni podaci", "2. Materijali", "3. Geometrija i analiza opterećenja",
+               "4. Statički sustav i unutarnje sile", "5. Dimenzioniranje glavne vlačne armature",
+               "6. Provjera tlačnih naprezanja (model štapova, EC2 6.5)",
+               "7. Sidrenje glavne armature (EC2 8.4)", "8. Mrežasta armatura hrpta (EC2 9.7)",
+               "9. Nacrt armature", "10. Iskaz armature"}));
+    EXPECT_EQ(r.GetItem(2).Kind, rkChapter); // no warnings: chapter 1 follows the introduction
+
+    const int fig1 = Find(r, rkFigure, "Slika 1.");
+    ASSERT_GE(fig1, 0);
+    EXPECT_EQ(r.GetItem(fig1).FigureIndex, 0);
+    const int ch9 = Find(r, rkChapter, "9. ");
+    ASSERT_EQ(r.GetItem(ch9 + 1).Kind, rkFigure);
+    EXPECT_EQ(r.GetItem(ch9 + 1).FigureIndex, 1);
+    EXPECT_EQ(r.GetItem(ch9 + 1).Text, "Slika 2. Plan armature brenvik BV-1 s iskazom armature");
+    EXPECT_EQ(r.GetItem(ch9 - 1).Kind, rkPageBreak);
+    EXPECT_TRUE(r.GetItem(ch9 - 2).Text.starts_with("Vertikalne (dobri uvjeti"));
+    const Lines rendered = r.RenderText();
+    EXPECT_NE(std::find(rendered.begin(), rendered.end(),
+                        "    [Slika 2. Plan armature brenvik BV-1 s iskazom armature]"),
+              rendered.end());
+
+    // Chapter 6 with its angle in degrees, chapter 7 ending in the straight-bar check.
+    const Lines ch6 = Chapter(r, "6. ");
+    EXPECT_EQ(ch6[1], "Nagib tlačnog štapa:  tan ~t = z / (l/4) = 2,260 / 1,325;   ~t = 59,6~o");
+    const Lines ch7 = Chapter(r, "7. ");
+    EXPECT_EQ(ch7.back(), "l_{bd} = 165 mm ~< l_{b,rasp} = 270 mm  - ravne šipke  ~R  "
+                          "*{ZADOVOLJAVA}");
+
+    // Schedule: positions in order; recapitulation merged by diameter and sorted.
+    const Lines ch10 = Chapter(r, "10. ");
+    const int sched = Find(r, rkTable, "", Find(r, rkChapter, "10. "));
+    const TRepItem& s = r.GetItem(sched);
+    EXPECT_EQ(s.ColWidths.size(), 10u);
+    EXPECT_FALSE(s.FirstColLeft);
+    ASSERT_EQ(s.Rows.size(), 7u);
+    EXPECT_EQ(s.Rows[1], "1|12|glavna vlačna armatura (zatega)|ravna|554|-|8|5,54|44,32|39,35");
+    EXPECT_EQ(s.Rows[4], "4|8|U-vilice na krajevima nosača|U|65|18|26|1,48|38,48|15,18");
+    const TRepItem& rec = r.GetItem(sched + 2);
+    EXPECT_EQ(rec.Rows, (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "8|416,00|0,395|164,15",
+                               "12|44,32|0,888|39,35", "Ukupno B500B| | |203,49"}));
+    EXPECT_EQ(ch10.back(), "Potrošnja armature:  48,5 kg/m^{3}");
+
+    // Writing again replaces the report instead of appending to it.
+    TReport again;
+    again.AddTitle("stale");
+    d.Beam.WriteReport(again);
+    EXPECT_EQ(again.RenderText(), rendered);
+}
+
+TEST(BeamReport, WarningsStandAtTheHead) {
+    const Designed d = Design([](TBVUlaz& in) {
+        in.Ln = 8000;
+        in.H = 2500;
+    });
+    const TReport& r = d.Report;
+    ASSERT_FALSE(d.Beam.Warnings.empty());
+    for (std::size_t k = 0; k < d.Beam.Warnings.size(); ++k) {
+        const TRepItem& w = r.GetItem(2 + static_cast<int>(k));
+        EXPECT_EQ(w.Kind, rkWarning);
+        EXPECT_EQ(w.Text, "UPOZORENJE: " + d.Beam.Warnings[k]);
+    }
+    EXPECT_EQ(r.GetItem(2 + static_cast<int>(d.Beam.Warnings.size())).Text, "1. Ulazni podaci");
+    EXPECT_EQ(r.RenderText()[4], "UPOZORENJE: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element nije "
+                                 "brenvik; rezultate provjeriti proračunom grede.");
+    const int check = Find(r, rkCheck, "l / h = ");
+    EXPECT_FALSE(r.GetItem(check).Ok);
+}
+
+TEST(BeamReport, SlendernessLimitIsStrict) {
+    struct Case {
+        double Ln;
+        const char* Text;
+        bool Ok;
+    };
+    // l = ln + t = 9000 and 8970 mm over h = 3000 mm.
+    const Case cases[] = {
+        {8700, "l / h = 3,00 < 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{NE ZADOVOLJAVA}", false},
+        {8670, "l / h = 2,99 < 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{ZADOVOLJAVA}", true},
+    };
+    for (const Case& c : cases) {
+        const Designed d = Design([&](TBVUlaz& in) { in.Ln = c.Ln; });
+        const int i = Find(d.Report, rkCheck, "l / h = ");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(d.Report.GetItem(i).Text, c.Text);
+        EXPECT_EQ(d.Report.GetItem(i).Ok, c.Ok);
+    }
+}
+
+TEST(BeamReport, LoadHungFromTheBottom) {
+    const Designed top = Design();
+    const Designed d = Design([](TBVUlaz& in) { in.LoadAtBottom = true; });
+    EXPECT_EQ(d.Report.GetItem(3).Rows[8], "Položaj dodatnog opterećenja|-|donji rub (ovješeno)|-");
+    EXPECT_EQ(top.Report.GetItem(3).Rows[8], "Položaj dodatnog opterećenja|-|gornji rub|-");
+
+    // p_Ed,d = 1,35·40 + 1,50·25 = 91,50 kN/m; hangers 91500 / 434,78 / 2 = 105 mm²/m.
+    const Lines ch3 = Chapter(d.Report, "3. ");
+    EXPECT_EQ(ch3.back(), "Od toga na donjem rubu (ovješeno):  p_{Ed,d} = ~g_{G}~.g_{k} + "
+                          "~g_{Q}~.q_{k} = 91,50 kN/m");
+    const Lines ch8 = Chapter(d.Report, "8. ");
+    ASSERT_GE(ch8.size(), 4u);
+    EXPECT_EQ(ch8[2], "Opterećenje na donjem rubu prenosi se vertikalnom armaturom (ovješenje) u "
+                      "tlačnu zonu:");
+    EXPECT_EQ(ch8[3], "A_{sv,req} = p_{Ed,d} / f_{yd} / 2 = 91,50~.10^{3} / 434,78 / 2 = 105 "
+                      "mm^{2}/m po strani");
+    EXPECT_TRUE(ch8[4].starts_with("Horizontalno: "));
+
+    EXPECT_EQ(d.Report.Count(), top.Report.Count() + 3);
+    EXPECT_EQ(Find(top.Report, rkFormula, "Od toga na donjem rubu"), -1);
+    EXPECT_EQ(Find(top.Report, rkParagraph, "Opterećenje na donjem rubu"), -1);
+    EXPECT_EQ(Find(top.Report, rkFormula, "A_{sv,req}"), -1);
+}
+
+TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
+    const Designed d = Design([](TBVUlaz& in) { in.T = 150; });
+    ASSERT_TRUE(d.Beam.NeedLoops);
+    const int slot = d.Beam.PositionOf(psLoopU);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(d.Beam.Positions[static_cast<std::size_t>(slot)].Number, 7);
+    const Lines ch7 = Chapter(d.Report, "7. ");
+    ASSERT_GE(ch7.size(), 3u);
+    // l_b,rqd = 189 mm: l0 = 1,5·189 = 284; l0,min = max(15·12, 200, 0,45·189) = 200.
+    EXPECT_EQ(Lines(ch7.end() - 3, ch7.end()),
+              (Lines{"Ravno sidrenje nije dovoljno (l_{bd} = 133 mm > 120 mm). Glavna armatura "
+                     "sidri se horizontalnim U-petljama (poz. 7) ~O12 u svakom sloju, s preklopom "
+                     "uz glavne šipke:",
+                     "l_{0} = ~a_{6}~.l_{b,rqd} = 1,5~.189 = 284 mm;  l_{0,min} = "
+                     "max(0,3~.~a_{6}~.l_{b,rqd}; 15~.~O; 200) = 200 mm",
+                     "Duljina kraka petlje:  a = max(l_{0}; l_{b,rasp}) = *{300 mm}"}));
+    const int ch7Start = Find(d.Report, rkChapter, "7. ");
+    EXPECT_EQ(Find(d.Report, rkCheck, "l_{bd} = ", ch7Start), -1);
+}
+
+TEST(BeamReport, MainBarOverflowWarnsTwice) {
+    const Designed d = Design([](TBVUlaz& in) {
+        in.Gk = 1500;
+        in.Qk = 1000;
+    });
+    ASSERT_TRUE(d.Beam.MainOverflow);
+    const TReport& r = d.Report;
+    EXPECT_EQ(r.GetItem(2).Kind, rkWarning);
+    EXPECT_EQ(r.GetItem(2).Text, "UPOZORENJE: " + d.Beam.Warnings.front());
+    EXPECT_TRUE(r.GetItem(2).Text.starts_with("UPOZORENJE: Glavna armatura ne stane u zonu"));
+    const int zt = Find(r, rkFormula, "Težište zatege od donjeg ruba:  z_{t} = ");
+    ASSERT_GE(zt, 0);
+    EXPECT_EQ(r.GetItem(zt + 1).Kind, rkWarning);
+    EXPECT_EQ(r.GetItem(zt + 1).Text, "Armatura izlazi iz preporučene zone h_{t}; preporuča se "
+                                      "povećati debljinu nosača.");
+    const Designed plain = Design();
+    EXPECT_EQ(plain.Report.GetItem(Find(plain.Report, rkFormula, "Težište zatege") + 1).Kind,
+              rkChapter);
+}
+
+TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
+    Designed d = Design();
+    // Rearranged schedule: equal diameters apart, descending order, a straight bar last.
+    TPozicija a{.Number = 1,
+                .Dia = 14,
+                .Count = 2,
+                .Shape = shU,
+                .A = 500,
+                .B = 200,
+                .Length = 1000,
+                .Desc = "a"};
+    TPozicija b{.Number = 2,
+                .Dia = 10,
+                .Count = 4,
+                .Shape = shStraight,
+                .A = 2000,
+                .Length = 2000,
+                .Desc = "b"};
+    TPozicija c{.Number = 3,
+                .Dia = 14,
+                .Count = 1,
+                .Shape = shStraight,
+                .A = 3000,
+                .Length = 3000,
+                .Desc = "c"};
+    d.Beam.Positions = {a, b, c};
+    d.Beam.WriteReport(d.Report);
+    const int sched = Find(d.Report, rkTable, "", Find(d.Report, rkChapter, "10. "));
+    const TRepItem& s = d.Report.GetItem(sched);
+    EXPECT_EQ(s.Rows[1], "1|14|a|U|50|20|2|1,00|2,00|2,42");
+    EXPECT_EQ(s.Rows[2], "2|10|b|ravna|200|-|4|2,00|8,00|4,93");
+    EXPECT_EQ(s.Rows[3], "3|14|c|ravna|300|-|1|3,00|3,00|3,63");
+    // 14 mm: 2 + 3 = 5 m at 1,208 kg/m; 10 mm: 8 m at 0,617 kg/m.
+    EXPECT_EQ(d.Report.GetItem(sched + 2).Rows,
+              (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "10|8,00|0,617|4,93",
+                     "14|5,00|1,208|6,04", "Ukupno B500B| | |203,49"}));
+}
+
+} // namespace

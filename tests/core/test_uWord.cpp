@@ -1,0 +1,444 @@
+// Word export: the written .docx read back by an independent reader (python-docx).
+#include "export/uDocx.h"
+#include "export/uDocxParts.h"
+#include "export/uWord.h"
+#include "report/uReport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+TDocxStamp FixedNow() {
+    return {2026, 3, 5, 14, 30, 0};
+}
+
+// A folder of its own for one test, removed at the end.
+class TempDir {
+  public:
+    TempDir() {
+        Path = fs::temp_directory_path() /
+               ("brenvik_word_" + std::to_string(::getpid()) + "_" + std::to_string(Counter++));
+        fs::create_directories(Path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+
+  private:
+    static inline int Counter = 0;
+};
+
+void PutLe32(std::string& s, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+        s += static_cast<char>((v >> (8 * k)) & 0xFF);
+    }
+}
+
+// The smallest enhanced metafile: a header with a 50 x 30 mm frame and the end record.
+std::string TinyEmf() {
+    std::string s;
+    PutLe32(s, 1);                                 // EMR_HEADER
+    PutLe32(s, 88);                                // record size
+    for (std::uint32_t v : {0u, 0u, 188u, 112u}) { // bounds, pixels
+        PutLe32(s, v);
+    }
+    for (std::uint32_t v : {0u, 0u, 5000u, 3000u}) { // frame, 0.01 mm
+        PutLe32(s, v);
+    }
+    PutLe32(s, 0x464D4520); // " EMF"
+    PutLe32(s, 0x10000);
+    PutLe32(s, 108);                                     // file size
+    PutLe32(s, 2);                                       // records
+    s += std::string("\x01\x00\x00\x00", 4);             // one handle, reserved
+    PutLe32(s, 0);                                       // description length
+    PutLe32(s, 0);                                       // description offset
+    PutLe32(s, 0);                                       // palette entries
+    for (std::uint32_t v : {1920u, 1080u, 508u, 286u}) { // device pixels and millimetres
+        PutLe32(s, v);
+    }
+    PutLe32(s, 14); // EMR_EOF
+    PutLe32(s, 20);
+    PutLe32(s, 0);
+    PutLe32(s, 16);
+    PutLe32(s, 20);
+    return s;
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f << bytes;
+}
+
+std::string Python() {
+    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// The reader's account of the document, one fact per line.
+std::string Dump(const fs::path& docx) {
+    const std::string cmd = Python() + " '" + BRENVIK_SOURCE_DIR +
+                            "/tests/readers/docx_dump.py' '" + docx.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        return "popen failed";
+    }
+    std::string out;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        out.append(buf.data(), n);
+    }
+    const int status = pclose(p);
+    if (status != 0) {
+        out = "READER FAILED\n" + out;
+    }
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string line;
+    while (std::getline(in, line)) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Index of the first line at or after From that starts with Prefix, or -1.
+int Find(const std::vector<std::string>& lines, const std::string& prefix, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[static_cast<std::size_t>(i)].rfind(prefix, 0) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+struct Written {
+    std::string Text;
+    std::vector<std::string> L;
+};
+
+Written WriteAndRead(const TReport& r, const std::vector<std::string>& pics,
+                     const std::vector<double>& aspects, const std::string& title,
+                     const TempDir& dir) {
+    const fs::path file = dir.Path / "report.docx";
+    ExportToWord(r, pics, aspects, title, file.string(), FixedNow);
+    Written w;
+    w.Text = Dump(file);
+    w.L = Lines(w.Text);
+    return w;
+}
+
+// A report with one item of every kind, and the figure cases around a page break.
+class WordReport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Pics = {(Dir.Path / "bv_shema.emf").string(), (Dir.Path / "bv_nacrt.emf").string()};
+        WriteFile(Pics[0], TinyEmf());
+        WriteFile(Pics[1], TinyEmf());
+        R.AddTitle("STATIČKI PRORAČUN *{zidnog} nosača");
+        R.AddChapter("1. Ulazni podaci");
+        R.AddSection("1.1. Beton");
+        R.AddParagraph("Beton razreda C30/37, f_{ck} = 30 MPa.");
+        R.AddFormula("f_{ck} = 30 MPa");
+        R.AddFormula("A = 12 cm^{2}");
+        R.AddCheck("x ~< y", true);
+        R.AddCheck("~s_{c} ~< f_{cd}", false);
+        R.AddParagraph("Iza provjere.");
+        R.AddWarning("Upozorenje: l/h > 3");
+        TRepItem& t = R.AddTable({3.0, 2.5, 2.0}, true);
+        t.Rows = {"Poz.|~O [mm]|n", "1|12|8", " |  |x|extra", "2"};
+        TRepItem& one = R.AddTable({4.0}, false);
+        one.Rows = {"Samo zaglavlje|b"};
+        TRepItem& shortW = R.AddTable({5.0}, false);
+        shortW.Rows = {"a|b|c", "1|2|3"};
+        R.AddTable({1.0}, false); // no rows: skipped
+        R.AddFigure(0, "Slika 1: Statički _{sustav}");
+        R.AddFigure(2, "ne postoji");
+        R.AddFigure(-1, "bez slike");
+        R.AddPageBreak();
+        R.AddFigure(1, "Slika 2: Nacrt");
+        R.AddParagraph("Lone } brace and *{bold ^{up} back}.");
+    }
+
+    TempDir Dir;
+    TReport R;
+    std::vector<std::string> Pics;
+    std::vector<double> Aspects{1.5, 0.5};
+};
+
+TEST_F(WordReport, TitleDateHeadingsAndMarkupRuns) {
+    const Written w = WriteAndRead(R, Pics, Aspects, "Proračun brenvik BV-1", Dir);
+    const auto& L = w.L;
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
+
+    // Title: 16 pt bold centred, groups removed; then the centred date line in 10 pt.
+    int i = Find(L, "p style=\"Normal\" align=CENTER");
+    ASSERT_GE(i, 0) << w.Text;
+    EXPECT_EQ(L[i + 1], "r \"STATIČKI PRORAČUN zidnog nosača\" b=True i=False sub=None "
+                        "sup=None size=16.0 color=auto");
+    EXPECT_EQ(L[i + 2].rfind("p style=\"Normal\" align=CENTER", 0), 0u);
+    EXPECT_EQ(L[i + 3],
+              "r \"Datum: 05.03.2026.\" b=False i=False sub=None sup=None size=10.0 color=auto");
+
+    i = Find(L, "p style=\"Heading 1\"");
+    ASSERT_GE(i, 0);
+    // The heading's runs take bold, size and colour from the style.
+    EXPECT_EQ(L[i + 1], "r \"1. Ulazni podaci\" b=None i=None sub=False sup=False size=None "
+                        "color=None");
+    i = Find(L, "p style=\"Heading 2\"");
+    ASSERT_GE(i, 0);
+    EXPECT_NE(L[i + 1].find("\"1.1. Beton\""), std::string::npos);
+
+    // Justified paragraph; formula indented 1 cm with "ck" as a subscript run.
+    EXPECT_GE(Find(L, "p style=\"Normal\" align=JUSTIFY indent=0.00"), 0);
+    i = Find(L, "r \"f\" ");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(L[i - 1].rfind("p style=\"Normal\" align=LEFT indent=1.00", 0), 0u) << L[i - 1];
+    EXPECT_EQ(L[i], "r \"f\" b=False i=False sub=False sup=False size=10.0 color=auto");
+    EXPECT_EQ(L[i + 1], "r \"ck\" b=False i=False sub=True sup=False size=10.0 color=auto");
+    EXPECT_EQ(L[i + 2], "r \" = 30 MPa\" b=False i=False sub=False sup=False size=10.0 color=auto");
+    EXPECT_GE(Find(L, "r \"2\" b=False i=False sub=False sup=True"), 0);
+
+    // Satisfied check: arrow typed plainly, verdict bold, automatic colour.
+    i = Find(L, "r \"x ≤ y  →  \"");
+    ASSERT_GE(i, 0) << w.Text;
+    EXPECT_NE(L[i].find("b=False"), std::string::npos);
+    EXPECT_NE(L[i].find("color=auto"), std::string::npos);
+    EXPECT_EQ(L[i + 1], "r \"ZADOVOLJAVA\" b=True i=False sub=False sup=False size=10.0 "
+                        "color=auto");
+    // Failed check in red, every run of it; the next paragraph is automatic again.
+    i = Find(L, "r \"σ\"");
+    ASSERT_GE(i, 0);
+    for (int k = i; k < i + 6; ++k) {
+        EXPECT_NE(L[k].find("color=FF0000"), std::string::npos) << L[k];
+    }
+    EXPECT_EQ(L[i + 5], "r \"NE ZADOVOLJAVA\" b=True i=False sub=False sup=False size=10.0 "
+                        "color=FF0000");
+    i = Find(L, "r \"Iza provjere.\"");
+    ASSERT_GE(i, 0);
+    EXPECT_NE(L[i].find("color=auto"), std::string::npos);
+    // Warning in dark red.
+    EXPECT_GE(Find(L, "r \"Upozorenje: l/h > 3\" b=False i=False sub=False sup=False size=10.0 "
+                      "color=C00000"),
+              0);
+
+    // A lone brace is a character; a bold group holding a superscript is bold and raised.
+    EXPECT_GE(Find(L, "r \"Lone } brace and \" b=False"), 0);
+    EXPECT_GE(Find(L, "r \"up\" b=True i=False sub=False sup=True"), 0);
+    EXPECT_GE(Find(L, "r \" back\" b=True i=False sub=False sup=False"), 0);
+}
+
+TEST_F(WordReport, PageSetupStylesHeaderAndLandscapeSection) {
+    const Written w = WriteAndRead(R, Pics, Aspects, "Proračun brenvik BV-1", Dir);
+    const auto& L = w.L;
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
+    EXPECT_GE(Find(L, "section 0 orient=PORTRAIT w=21.00 h=29.70 top=2.00 bottom=2.00 "
+                      "left=2.50 right=2.00 header=1.00 footer=1.00"),
+              0)
+        << w.Text;
+    EXPECT_GE(Find(L, "section 1 orient=LANDSCAPE w=29.70 h=21.00 top=1.50 bottom=1.50 "
+                      "left=2.00 right=1.50 header=1.00 footer=1.00"),
+              0)
+        << w.Text;
+    EXPECT_EQ(Find(L, "section 2"), -1);
+    EXPECT_GE(Find(L, "header \"Proračun brenvik BV-1\" size=8.0"), 0);
+    EXPECT_GE(Find(L, "footer page-field=yes align=CENTER"), 0);
+    EXPECT_GE(Find(L, "style Normal font=Arial size=10.0 bold=None italic=None color=None "
+                      "before=0.00 after=0.12"),
+              0)
+        << w.Text;
+    EXPECT_GE(Find(L, "style Heading1 font=Arial size=13.0 bold=True italic=None color=auto "
+                      "before=0.45 after=0.20"),
+              0);
+    EXPECT_GE(Find(L, "style Heading2 font=Arial size=11.0 bold=True italic=False color=auto "
+                      "before=0.30 after=0.15"),
+              0);
+}
+
+TEST_F(WordReport, FiguresSizedForTheirPageAndOthersSkipped) {
+    const Written w = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    const auto& L = w.L;
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
+    // Index 2 and -1 leave no trace: two pictures in all.
+    const int first = Find(L, "shape ");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(L[first], "shape w=13.33 h=20.00");
+    EXPECT_EQ(L[first + 1], "shape w=26.00 h=13.00");
+    EXPECT_EQ(Find(L, "shape ", first + 2), -1);
+    const int cap = Find(L, "r \"Slika 1: Statički sustav\"");
+    ASSERT_GE(cap, 0);
+    EXPECT_NE(L[cap].find("i=True"), std::string::npos);
+    EXPECT_NE(L[cap].find("size=9.0"), std::string::npos);
+    EXPECT_EQ(Find(L, "r \"ne postoji\""), -1);
+    EXPECT_EQ(Find(L, "r \"bez slike\""), -1);
+
+    // A deleted metafile is skipped as well.
+    fs::remove(Pics[1]);
+    const Written w2 = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    EXPECT_EQ(Find(w2.L, "shape w=26.00"), -1) << w2.Text;
+    EXPECT_EQ(Find(w2.L, "r \"Slika 2: Nacrt\""), -1);
+}
+
+TEST_F(WordReport, TablesWithHeaderRowWidthsAndCells) {
+    const Written w = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    const auto& L = w.L;
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
+    // Four rows, three columns from the first row; widths in cm.
+    int t = Find(L, "table rows=4 cols=3 align=CENTER borders=yes");
+    ASSERT_GE(t, 0) << w.Text;
+    EXPECT_EQ(L[t + 1], "col 0 width=3.00");
+    EXPECT_EQ(L[t + 2], "col 1 width=2.50");
+    EXPECT_EQ(L[t + 3], "col 2 width=2.00");
+    EXPECT_EQ(L[t + 4], "row 0 header=yes");
+    EXPECT_EQ(L[t + 5], "cell 0 0 shade=D9D9D9 align=CENTER \"Poz.\"");
+    EXPECT_EQ(L[t + 6], "r \"Poz.\" b=True i=False sub=False sup=False size=9.0 color=auto");
+    EXPECT_GE(Find(L, "cell 0 1 shade=D9D9D9 align=CENTER \"Ø [mm]\"", t), 0);
+    // First column of the body left-aligned, the rest centred, no shading.
+    const int body = Find(L, "cell 1 0 ", t);
+    EXPECT_EQ(L[body], "cell 1 0 shade=None align=LEFT \"1\"");
+    EXPECT_EQ(L[body + 1], "r \"1\" b=False i=False sub=False sup=False size=9.0 color=auto");
+    EXPECT_GE(Find(L, "cell 1 1 shade=None align=CENTER \"12\"", t), 0);
+    EXPECT_GE(Find(L, "row 1 header=no", t), 0);
+    // Blank cells untouched (centred, empty, no run), the extra cell dropped.
+    int c = Find(L, "cell 2 0 ", t);
+    EXPECT_EQ(L[c], "cell 2 0 shade=None align=CENTER \"\"");
+    EXPECT_EQ(L[c + 1], "cell 2 1 shade=None align=CENTER \"\"");
+    EXPECT_EQ(L[c + 2], "cell 2 2 shade=None align=CENTER \"x\"");
+    EXPECT_EQ(Find(L, "r \"extra\""), -1);
+    // A short row leaves the rest empty.
+    c = Find(L, "cell 3 0 ", t);
+    EXPECT_EQ(L[c], "cell 3 0 shade=None align=LEFT \"2\"");
+    EXPECT_EQ(L[c + 2], "cell 3 1 shade=None align=CENTER \"\"");
+
+    // One row only: the grey bold heading row and nothing else.
+    t = Find(L, "table rows=1 cols=2 align=CENTER borders=yes", t + 1);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(L[t + 1], "col 0 width=4.00");
+    EXPECT_EQ(L[t + 3], "row 0 header=yes");
+    EXPECT_EQ(L[t + 4], "cell 0 0 shade=D9D9D9 align=CENTER \"Samo zaglavlje\"");
+    EXPECT_NE(L[t + 5].find("b=True"), std::string::npos);
+
+    // Fewer widths than columns: the rest share the text width evenly (16.5 cm / 3).
+    t = Find(L, "table rows=2 cols=3", t + 1);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(L[t + 1], "col 0 width=5.00");
+    EXPECT_EQ(L[t + 2], "col 1 width=5.50");
+    EXPECT_EQ(L[t + 3], "col 2 width=5.50");
+    EXPECT_EQ(Find(L, "table ", t + 1), -1); // the row-less table left nothing
+}
+
+TEST(WordText, EscapedAndForbiddenCharactersGiveAValidDocument) {
+    TempDir dir;
+    TReport r;
+    const std::string nasty = "<&>\"' \x01\x1f tab\there 😀 ~a";
+    r.AddTitle(nasty);
+    r.AddParagraph(nasty);
+    r.AddTable({2.0}, false).Rows = {nasty + "|b"};
+    const Written w = WriteAndRead(r, {}, {}, nasty, dir);
+    ASSERT_EQ(Find(w.L, "READER FAILED"), -1) << w.Text;
+    EXPECT_GE(Find(w.L, "header \"<&>\"'  tab\there 😀 α\""), 0) << w.Text;
+    EXPECT_GE(Find(w.L, "r \"<&>\"'  tab\there 😀 α\" b=True"), 0) << w.Text;
+    EXPECT_GE(Find(w.L, "cell 0 0 shade=D9D9D9 align=CENTER \"<&>\"'  tab\there 😀 α\""), 0);
+    // The paragraph after the table keeps a gap below it.
+    EXPECT_EQ(w.L.back(), "p style=\"Normal\" align=LEFT indent=0.00 before=5.7 after=None");
+}
+
+TEST(WordText, DeepGroupsAndLoneBracesDoNotUnbalanceTheRuns) {
+    // Twenty nested bold groups: only sixteen are kept, the later braces pop outer ones.
+    TempDir dir;
+    TReport r;
+    std::string s;
+    for (int i = 0; i < 20; ++i) {
+        s += "*{";
+    }
+    s += "deep";
+    for (int i = 0; i < 20; ++i) {
+        s += "}";
+    }
+    r.AddParagraph(s + " after }}");
+    const Written w = WriteAndRead(r, {}, {}, "T", dir);
+    ASSERT_EQ(Find(w.L, "READER FAILED"), -1) << w.Text;
+    EXPECT_GE(Find(w.L, "r \"deep\" b=True"), 0) << w.Text;
+    EXPECT_GE(Find(w.L, "r \"}}}} after }}\" b=False"), 0) << w.Text;
+}
+
+TEST(WordPackage, SameInputSameBytesAndTheClockInTheDateLine) {
+    TReport r;
+    r.AddTitle("Naslov");
+    const std::string a = WordReportBytes(r, {}, {}, "T", FixedNow);
+    const std::string b = WordReportBytes(r, {}, {}, "T", FixedNow);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.rfind("PK\x03\x04", 0), 0u);
+    TWordDocument doc;
+    TypeReport(doc, r, {}, {}, "T", {1999, 12, 31, 23, 59, 58});
+    EXPECT_NE(docx::DocumentXml(doc).find("Datum: 31.12.1999."), std::string::npos);
+}
+
+TEST(WordPackage, FailuresAreReportedNotWritten) {
+    TempDir dir;
+    TReport r;
+    r.AddTitle("x");
+    // A table wider than a word processor allows.
+    std::string row = "a";
+    for (int i = 0; i < 70; ++i) {
+        row += "|a";
+    }
+    r.AddTable({}, false).Rows = {row};
+    const fs::path target = dir.Path / "r.docx";
+    EXPECT_THROW(ExportToWord(r, {}, {}, "T", target.string(), FixedNow), std::exception);
+    EXPECT_FALSE(fs::exists(target));
+    // A folder that does not exist.
+    TReport ok;
+    ok.AddTitle("x");
+    EXPECT_THROW(ExportToWord(ok, {}, {}, "T", (dir.Path / "no" / "r.docx").string(), FixedNow),
+                 std::runtime_error);
+}
+
+TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
+    TempDir dir;
+    const fs::path file = dir.Path / "BV-1.docx";
+    const std::string cmd = std::string("'") + BRENVIK_CLI + "' --docx '" + file.string() + "'";
+    ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir.Path / "bv_shema.emf"));
+    EXPECT_TRUE(fs::exists(dir.Path / "bv_nacrt.emf"));
+    const std::string text = Dump(file);
+    const std::vector<std::string> L = Lines(text);
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;
+    EXPECT_GE(Find(L, "header \"Proračun brenvik BV-1\" size=8.0"), 0);
+    EXPECT_GE(Find(L, "section 1 orient=LANDSCAPE"), 0);
+    // The static system on the portrait page, the plan on the landscape one.
+    const int s = Find(L, "shape w=16.00 h=");
+    ASSERT_GE(s, 0) << text;
+    EXPECT_EQ(L[s + 1].rfind("shape w=", 0), 0u);
+    EXPECT_NE(L[s + 1].find("h=15.50"), std::string::npos) << L[s + 1];
+    EXPECT_EQ(Find(L, "shape ", s + 2), -1);
+    EXPECT_GE(Find(L, "r \"ZADOVOLJAVA\" b=True"), 0);
+    EXPECT_GE(Find(L, "p style=\"Heading 1\""), 0);
+}
+
+TEST(WordColors, WordValuesToDocumentColours) {
+    EXPECT_EQ(docx::ColorHex(WdColorAutomatic), "auto");
+    EXPECT_EQ(docx::ColorHex(255), "FF0000");
+    EXPECT_EQ(docx::ColorHex(192), "C00000");
+    EXPECT_EQ(docx::ColorHex(14277081), "D9D9D9");
+    EXPECT_EQ(docx::ColorHex(0xFF0000), "0000FF");
+}
+
+} // namespace

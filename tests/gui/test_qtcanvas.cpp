@@ -1,0 +1,139 @@
+// Qt canvas: a raster check of one drawing, and the PNG, SVG and PDF pictures.
+#include "qtcanvas/uQtCanvas.h"
+#include "qtcanvas/uQtPictures.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+TDrawing Sample() {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 2, 0, 0, 2000, 1000);
+    d.AddDot(1, 1000, 500, 50);
+    d.AddText("1 ~O12 ~g_{c}", 4, 400, 800, 5, 0, 0, 0);
+    d.AddText("vertikalno", 3, 1800, 500, 3, 1, 2, 90);
+    d.AddLine(5, 0, 1500, 100, 1500, 900, true);
+    return d;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Output of a shell command, or nothing when it fails.
+std::string Shell(const std::string& cmd) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe)
+        return {};
+    std::string out;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0)
+        out.append(buf, n);
+    return out;
+}
+
+class QtPictures : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brenvik_qt_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST(QtCanvas, RasterOfASmallDrawing) {
+    const QImage img = RenderToImage(Sample(), 1000);
+    // 2000 x 1000 fitted 1000 px wide: zoom 0.5, lower-left corner at (12, 512).
+    ASSERT_EQ(img.width(), 1024);
+    ASSERT_EQ(img.height(), 524);
+    EXPECT_EQ(img.pixel(3, 3), qRgb(255, 255, 255));     // margin
+    EXPECT_EQ(img.pixel(512, 262), qRgb(208, 32, 32));   // centre of the dot
+    EXPECT_EQ(img.pixel(12, 262), qRgb(0, 0, 0));        // left edge, 4 px pen
+    EXPECT_EQ(img.pixel(100, 262), qRgb(255, 255, 255)); // inside the outline
+    EXPECT_EQ(img.pixel(762, 450), qRgb(0, 128, 128));   // first dash of the axis: 462 up to 437
+    EXPECT_EQ(img.pixel(762, 431), qRgb(255, 255, 255)); // first gap: 437 up to 424.5
+
+    // Text is drawn: some dark pixels right of the text's insertion point at (212, 112).
+    int dark = 0;
+    for (int y = 95; y < 115; ++y)
+        for (int x = 212; x < 330; ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 30);
+}
+
+TEST(QtCanvas, PainterStateIsRestoredAndRectRespected) {
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setPen(QColor(1, 2, 3));
+    RenderToPainter(p, QRect(100, 0, 100, 100), Sample());
+    EXPECT_EQ(p.pen().color(), QColor(1, 2, 3));
+    p.end();
+    EXPECT_EQ(img.pixel(50, 50), qRgb(0, 0, 0));        // left half untouched
+    EXPECT_EQ(img.pixel(102, 50), qRgb(255, 255, 255)); // background of the drawing
+}
+
+TEST_F(QtPictures, PngSvgAndPdfFiles) {
+    const TDrawing d = Sample();
+    const std::string png = (dir / "a.png").string();
+    const TPictureSize s = SavePng(d, png, 1000);
+    EXPECT_EQ(s.Width, 1024);
+    EXPECT_EQ(s.Height, 524);
+    QImage back(QString::fromStdString(png));
+    EXPECT_EQ(back.size(), QSize(1024, 524));
+
+    const std::string svgPath = (dir / "a.svg").string();
+    SaveSvg(d, svgPath, 1000);
+    const std::string svg = ReadAll(svgPath);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 1024 524\""), std::string::npos);
+    // Qt splits a text into runs by script: "1 Ø12 " and "γ"...
+    EXPECT_NE(svg.find(">1 \xC3\x98"
+                       "12 <"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">\xCE\xB3"), std::string::npos);
+
+    const std::string pdfPath = (dir / "a.pdf").string();
+    SavePdf(d, pdfPath, 1000);
+    EXPECT_EQ(ReadAll(pdfPath).substr(0, 5), "%PDF-");
+    // poppler's tools read the file independently when they are installed.
+    const std::string info = Shell("pdfinfo '" + pdfPath + "' 2>/dev/null | tr -s ' '");
+    if (info.empty())
+        GTEST_SKIP() << "pdfinfo not installed";
+    EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("768 x 393 pts"), std::string::npos) << info;
+    const std::string text = Shell("pdftotext '" + pdfPath + "' - 2>/dev/null");
+    EXPECT_NE(text.find("\xC3\x98"
+                        "12"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(QtPictures, FailuresLeaveNoFile) {
+    const TDrawing d = Sample();
+    EXPECT_THROW(SavePng(d, (dir / "missing" / "a.png").string(), 100), std::runtime_error);
+    EXPECT_THROW(SavePdf(d, (dir / "b.pdf").string(), -5), std::invalid_argument);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+} // namespace
