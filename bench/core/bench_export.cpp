@@ -28,7 +28,9 @@ brenvik::TBrenvik Beam(bool largest) {
         beam.Input.H = 50000;
         beam.Input.T = 10000;
     }
-    beam.Calculate();
+    if (!beam.Calculate()) {
+        beam.Bars.clear(); // a refused design has nothing to write; the benchmark says so
+    }
     return beam;
 }
 
@@ -72,6 +74,10 @@ void Measure(benchmark::State& state, const std::string& path, const std::functi
 
 void BM_SaveDxf(benchmark::State& state) {
     const brenvik::TBrenvik beam = Beam(state.range(0) != 0);
+    if (beam.Bars.empty()) {
+        state.SkipWithError("design refused");
+        return;
+    }
     brenvik::TDrawing plan;
     brenvik::DrawReinforcementPlan(beam, plan);
     const std::string path = (fs::temp_directory_path() / "brenvik_bench.dxf").string();
@@ -82,6 +88,10 @@ BENCHMARK(BM_SaveDxf)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 void BM_SaveIfc(benchmark::State& state) {
     const brenvik::TBrenvik beam = Beam(state.range(0) != 0);
+    if (beam.Bars.empty()) {
+        state.SkipWithError("design refused");
+        return;
+    }
     const std::string path = (fs::temp_directory_path() / "brenvik_bench.ifc").string();
     Measure(state, path, [&] { brenvik::SaveIfc(beam, path); });
     state.counters["bars"] = static_cast<double>(beam.Bars.size());
