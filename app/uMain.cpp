@@ -2,10 +2,16 @@
 #include "app/uMain.h"
 
 #include "app/uPaintBox.h"
+#include "beamdraw/uBVDraw.h"
 #include "calc/uBVInput.h"
 #include "calc/uFileName.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
+#include "drawing/uEmf.h"
+#include "export/uDxf.h"
+#include "export/uIfc.h"
+#include "export/uWordBeam.h"
+#include "qtcanvas/uQtCanvas.h"
 #include "report/uText.h"
 
 #include <QApplication>
@@ -23,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
 
 namespace brenvik {
 
@@ -174,8 +181,18 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
         w->parentWidget()->layout()->addWidget(w);
     }
 
+    PbSystem->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwSystem); });
+    PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwPlan); });
+
     Calculated = false;
     CalculateClick();
+}
+
+void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
+    // A stale drawing still shows until it is replaced; an empty one before the first design.
+    if (Calculated || Drawing.Count() > 0) {
+        RenderToPainter(Painter, Rect, Drawing);
+    }
 }
 
 TMainForm::~TMainForm() = default;
@@ -288,6 +305,8 @@ void TMainForm::CalculateClick() {
     }
     Beam.WriteReport(Report);
     SetLines(MemoReport, Report.RenderText());
+    DrawStaticSystem(Beam, DrwSystem);
+    DrawReinforcementPlan(Beam, DrwPlan);
     FillSchedule();
     Calculated = true;
     PbSystem->update();
@@ -310,18 +329,53 @@ void TMainForm::WordClick() {
     if (!EnsureCalculated()) {
         return;
     }
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    THourglass hourglass;
+    // A metafile that cannot be written is a file error like any other, shown by the caller.
+    const TWordPictures pictures = SaveWordPictures(DrwSystem, DrwPlan, temp);
+    try {
+        // A fresh document each time: one still open in the word processor is never touched.
+        const std::string title = WordTitle(Beam.Input.Mark);
+        const std::string document = FreshFileName(temp.string(), title, ".docx");
+        ExportToWord(Report, pictures.Files, pictures.Aspects, title, document);
+        if (!dialogs_->OpenDocument(QString::fromStdString(document))) {
+            throw std::runtime_error("Dokument " + document +
+                                     " je spremljen, ali nijedan program ga ne može otvoriti.");
+        }
+        SetStatus(QStringLiteral("Izvještaj je otvoren u Wordu."));
+    } catch (const std::exception& e) {
+        dialogs_->ShowError(this, QStringLiteral("Greška pri radu s MS Wordom:\r\n") +
+                                      QString::fromUtf8(e.what()));
+    }
 }
 
 void TMainForm::DxfClick() {
     if (!EnsureCalculated()) {
         return;
     }
+    const auto file =
+        dialogs_->AskSaveFile(this, QStringLiteral("AutoCAD DXF (*.dxf)"), QStringLiteral("dxf"),
+                              Q(SafeFileStem(Beam.Input.Mark) + "_armatura.dxf"));
+    if (!file) {
+        return;
+    }
+    SaveDxf(DrwPlan, S(*file));
+    SetStatus(QStringLiteral("Spremljeno: ") + *file);
 }
 
 void TMainForm::IfcClick() {
     if (!EnsureCalculated()) {
         return;
     }
+    const auto file =
+        dialogs_->AskSaveFile(this, QStringLiteral("IFC 2x3 (*.ifc)"), QStringLiteral("ifc"),
+                              Q(SafeFileStem(Beam.Input.Mark) + ".ifc"));
+    if (!file) {
+        return;
+    }
+    SaveIfc(Beam, S(*file));
+    SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
+              QString::number(Beam.Bars.size()) + QStringLiteral(" šipki armature)"));
 }
 
 } // namespace brenvik

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QComboBox;
+class QPainter;
+class QRect;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -83,6 +85,7 @@ class TMainForm : public QMainWindow {
     QPushButton* AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)());
     QWidget* AddTab(const QString& Caption);
     void InputChanged();
+    void PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const;
     void SetStatus(const QString& Text);
     // Runs a command; a failure it lets pass is shown the way the whole program shows them.
     template <typename F> void Guarded(F&& Command);

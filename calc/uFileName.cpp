@@ -1,6 +1,9 @@
 // File names proposed from a beam mark.
 #include "calc/uFileName.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace brenvik {
 
 std::string SafeFileStem(std::string_view Mark) {
@@ -20,6 +23,27 @@ std::string SafeFileStem(std::string_view Mark) {
         out = "BV";
     }
     return out;
+}
+
+} // namespace brenvik
+
+namespace brenvik {
+
+std::string FreshFileName(const std::string& Folder, std::string_view Stem, std::string_view Ext) {
+    const std::filesystem::path dir(Folder);
+    const std::string stem = SafeFileStem(Stem);
+    for (int n = 1;; ++n) {
+        std::string name = stem;
+        if (n > 1) {
+            name += " (" + std::to_string(n) + ")";
+        }
+        name += Ext;
+        const std::filesystem::path candidate = dir / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec) || n >= 100000) {
+            return candidate.string();
+        }
+    }
 }
 
 } // namespace brenvik

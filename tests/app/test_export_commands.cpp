@@ -1,0 +1,192 @@
+// The three export commands of the window: names proposed, files written, failures shown.
+#include "app/uMain.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TDialogLog {
+    std::vector<QString> Errors;
+    std::vector<QString> ProposedNames;
+    std::vector<QString> Filters;
+    std::vector<QString> Extensions;
+    std::vector<QString> Opened;
+    std::optional<QString> SaveAnswer;
+    bool OpenSucceeds = true;
+};
+
+class TFakeDialogs : public TUserDialogs {
+  public:
+    explicit TFakeDialogs(TDialogLog& Log) : log_(Log) {}
+    void ShowError(QWidget*, const QString& Text) override { log_.Errors.push_back(Text); }
+    std::optional<QString> AskSaveFile(QWidget*, const QString& Filter, const QString& Ext,
+                                       const QString& ProposedName) override {
+        log_.Filters.push_back(Filter);
+        log_.Extensions.push_back(Ext);
+        log_.ProposedNames.push_back(ProposedName);
+        return log_.SaveAnswer;
+    }
+    bool OpenDocument(const QString& Path) override {
+        log_.Opened.push_back(Path);
+        return log_.OpenSucceeds;
+    }
+
+  private:
+    TDialogLog& log_;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ExportCommands : public ::testing::Test {
+  protected:
+    ExportCommands() : form(std::make_unique<TFakeDialogs>(log)) {
+        dir = fs::temp_directory_path() / ("brenvik-export-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ExportCommands() override { fs::remove_all(dir); }
+
+    QString Status() const { return form.StatusBar->currentMessage(); }
+    QString In(const char* name) const { return QString::fromStdString((dir / name).string()); }
+
+    TDialogLog log;
+    TMainForm form;
+    fs::path dir;
+};
+
+TEST_F(ExportCommands, IfcProposesTheMarkAndReportsTheBars) {
+    log.SaveAnswer = In("BV-1.ifc");
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames[0], QStringLiteral("BV-1.ifc"));
+    EXPECT_EQ(log.Filters[0], QStringLiteral("IFC 2x3 (*.ifc)"));
+    EXPECT_EQ(log.Extensions[0], QStringLiteral("ifc"));
+    EXPECT_TRUE(log.Errors.empty());
+    EXPECT_EQ(Status(), QStringLiteral("Spremljeno: ") + In("BV-1.ifc") +
+                            QStringLiteral("  (176 šipki armature)"));
+    const std::string ifc = ReadAll(dir / "BV-1.ifc");
+    EXPECT_EQ(ifc.rfind("ISO-10303-21;", 0), 0u);
+}
+
+TEST_F(ExportCommands, DxfProposesTheMarkAndWritesThePlan) {
+    log.SaveAnswer = In("plan.dxf");
+    QTest::mouseClick(form.BtnDxf, Qt::LeftButton);
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames[0], QStringLiteral("BV-1_armatura.dxf"));
+    EXPECT_EQ(log.Filters[0], QStringLiteral("AutoCAD DXF (*.dxf)"));
+    EXPECT_EQ(Status(), QStringLiteral("Spremljeno: ") + In("plan.dxf"));
+    const std::string dxf = ReadAll(dir / "plan.dxf");
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_EQ(dxf.substr(dxf.size() - 5), "EOF\r\n");
+}
+
+TEST_F(ExportCommands, MarkWithPathCharactersStaysInTheFolder) {
+    form.EdMark->setText(QStringLiteral("../a/b:c"));
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames[0], QStringLiteral(".._a_b_c.ifc"));
+}
+
+TEST_F(ExportCommands, CancelledDialogChangesNothing) {
+    const QString before = Status();
+    QTest::mouseClick(form.BtnDxf, Qt::LeftButton);
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    EXPECT_EQ(log.ProposedNames.size(), 2u);
+    EXPECT_EQ(Status(), before);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
+    form.EdLn->setText(QStringLiteral("6"));
+    ASSERT_FALSE(form.Calculated);
+    log.SaveAnswer = In("x.ifc");
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    EXPECT_TRUE(form.Calculated);
+    EXPECT_EQ(form.Beam.Input.Ln, 6000);
+    EXPECT_TRUE(fs::exists(dir / "x.ifc"));
+}
+
+TEST_F(ExportCommands, InvalidInputShowsTheMessageAndNoDialog) {
+    form.EdH->setText(QString());
+    for (QPushButton* button : {form.BtnDxf, form.BtnIfc, form.BtnWord}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(log.ProposedNames.empty());
+    EXPECT_TRUE(log.Opened.empty());
+    ASSERT_EQ(log.Errors.size(), 3u);
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Neispravna vrijednost: visina"));
+}
+
+TEST_F(ExportCommands, UnwritableFileIsReportedAndTheProgramGoesOn) {
+    // The chosen name is an existing folder: the file cannot replace it.
+    fs::create_directories(dir / "taken.ifc");
+    log.SaveAnswer = In("taken.ifc");
+    form.StatusBar->showMessage(QStringLiteral("prije"));
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_FALSE(log.Errors[0].isEmpty());
+    EXPECT_EQ(Status(), QStringLiteral("prije"));
+    EXPECT_TRUE(fs::is_directory(dir / "taken.ifc"));
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    // The window still works.
+    log.SaveAnswer = In("ok.ifc");
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    EXPECT_TRUE(fs::exists(dir / "ok.ifc"));
+}
+
+TEST_F(ExportCommands, WordWritesMetafilesAndAFreshDocumentAndOpensIt) {
+    QTest::mouseClick(form.BtnWord, Qt::LeftButton);
+    QTest::mouseClick(form.BtnWord, Qt::LeftButton);
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
+    ASSERT_EQ(log.Opened.size(), 2u);
+    EXPECT_NE(log.Opened[0], log.Opened[1]) << "the second run never overwrites the first";
+    for (const QString& doc : log.Opened) {
+        const fs::path p(doc.toStdString());
+        EXPECT_EQ(p.extension(), ".docx");
+        EXPECT_EQ(ReadAll(p).substr(0, 2), "PK");
+        fs::remove(p);
+    }
+    const fs::path temp = fs::temp_directory_path();
+    EXPECT_GT(fs::file_size(temp / "bv_shema.emf"), 1000u);
+    EXPECT_GT(fs::file_size(temp / "bv_nacrt.emf"), 1000u);
+    EXPECT_EQ(Status(), QStringLiteral("Izvještaj je otvoren u Wordu."));
+}
+
+TEST_F(ExportCommands, WordWithoutAnApplicationShowsTheWordError) {
+    log.OpenSucceeds = false;
+    form.StatusBar->showMessage(QStringLiteral("prije"));
+    QTest::mouseClick(form.BtnWord, Qt::LeftButton);
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_TRUE(log.Errors[0].startsWith(QStringLiteral("Greška pri radu s MS Wordom:\r\n")));
+    EXPECT_EQ(Status(), QStringLiteral("prije"));
+    for (const QString& doc : log.Opened) {
+        fs::remove(doc.toStdString());
+    }
+}
+
+} // namespace
