@@ -1,0 +1,52 @@
+// Rendering the reinforcement plan at 1200 × 800 on the Qt canvas and on the EMF canvas, for
+// the default beam and the largest beam the design accepts.
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uEmf.h"
+#include "drawing/uRender.h"
+#include "qtcanvas/uQtCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+brenvik::TDrawing PlanOf(bool largest) {
+    brenvik::TBrenvik beam;
+    if (largest) {
+        beam.Input.Ln = 100000;
+        beam.Input.H = 50000;
+        beam.Input.T = 10000;
+        beam.Input.B = 5000;
+    }
+    beam.Calculate();
+    brenvik::TDrawing plan;
+    brenvik::DrawReinforcementPlan(beam, plan);
+    return plan;
+}
+
+void BM_RenderPlanQt(benchmark::State& state) {
+    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        brenvik::RenderToPainter(painter, QRect(0, 0, 1200, 800), plan);
+    }
+}
+BENCHMARK(BM_RenderPlanQt)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+
+void BM_RenderPlanEmf(benchmark::State& state) {
+    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        brenvik::TEmfCanvas canvas(1200, 800);
+        brenvik::RenderDrawing(canvas, brenvik::TDevRect{0, 0, 1200, 800}, plan);
+        bytes = canvas.Finish().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RenderPlanEmf)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+
+} // namespace
