@@ -214,7 +214,14 @@ std::string BarJson(const TSipka& s) {
         .I("Dia", s.Dia)
         .Add("Points", Arr(s.Points,
                            [](const TTocka3D& t) {
-                               return "[" + Num(t.X) + "," + Num(t.Y) + "," + Num(t.Z) + "]";
+                               std::string p = "[";
+                               p += Num(t.X);
+                               p += ',';
+                               p += Num(t.Y);
+                               p += ',';
+                               p += Num(t.Z);
+                               p += ']';
+                               return p;
                            }))
         .Text();
 }
