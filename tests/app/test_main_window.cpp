@@ -1,10 +1,15 @@
 // The main window driven as a user drives it: typing, clicking, answering dialogs.
 #include "app/uMain.h"
+#include "app/uPaintBox.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +80,12 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     EXPECT_EQ(Status(), DefaultStatus);
     EXPECT_TRUE(log.Errors.empty());
     EXPECT_EQ(form.PnlInput->width(), 300);
+    EXPECT_GT(form.DrwSystem.Count(), 0);
+    EXPECT_GT(form.DrwPlan.Count(), 0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QPoint offset = form.geometry().center() - screen->availableGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << "centred on the screen";
+    }
     EXPECT_EQ(form.Pages->count(), 4);
     EXPECT_EQ(form.Pages->tabText(0), QStringLiteral("Proračun"));
     EXPECT_EQ(form.Pages->tabText(1), QStringLiteral("Statički sustav"));
@@ -87,6 +98,24 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     const QStringList report = form.MemoReport->toPlainText().split('\n');
     ASSERT_GT(report.size(), 100);
     EXPECT_EQ(report[1], QStringLiteral("PRORAČUN BRENVIK BV-1"));
+}
+
+TEST_F(MainWindow, PaintBoxesDrawTheirDrawings) {
+    form.show();
+    for (int tab : {1, 2}) {
+        form.Pages->setCurrentIndex(tab);
+        QWidget* box = tab == 1 ? static_cast<QWidget*>(form.PbSystem) : form.PbPlan;
+        const QImage image = box->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const QRgb background = image.pixel(0, 0);
+        int inked = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                inked += image.pixel(x, y) != background;
+            }
+        }
+        EXPECT_GT(inked, 500) << "tab " << tab;
+    }
 }
 
 TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
