@@ -3,6 +3,8 @@
 // pictures, a page header and page numbers. Package() writes it as a .docx (WordprocessingML).
 #pragma once
 
+#include "export/uClock.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -198,14 +200,7 @@ class TWordShape {
 };
 
 // Date and time fields for the package's file entries.
-struct TDocxStamp {
-    int Year = 1980;
-    int Month = 1;
-    int Day = 1;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-};
+using TDocxStamp = TLocalTime;
 
 class TWordDocument {
   public:

@@ -210,16 +210,7 @@ std::mt19937_64 FreshRng() {
 } // namespace
 
 TIfcTime IfcLocalNow() {
-    using namespace std::chrono;
-    const auto now = round<seconds>(system_clock::now());
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return LocalTimeNow();
 }
 
 std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {

@@ -1,6 +1,8 @@
 // IFC 2x3 model of a designed deep beam: the concrete body and every bar as a swept disk.
 #pragma once
 
+#include "export/uClock.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -11,11 +13,9 @@ namespace brenvik {
 class TBrenvik;
 
 // A local calendar date and time, to the second.
-struct TIfcTime {
-    int Year = 1970, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
-};
+using TIfcTime = TLocalTime;
 
-// The current local time, rounded to the nearest second.
+// The current local time, to the second.
 TIfcTime IfcLocalNow();
 
 // The 22-character IFC compression of a 128-bit GUID given as 16 bytes, most significant first.

@@ -272,14 +272,7 @@ double CmToPt(double Cm) {
 }
 
 TDocxStamp LocalClock() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return LocalTimeNow();
 }
 
 void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std::string>& Pictures,

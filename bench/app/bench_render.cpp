@@ -1,6 +1,7 @@
 // Rendering the reinforcement plan at 1200 × 800 on the Qt canvas and on the EMF canvas, for
 // the default beam and the largest beam the design accepts.
 #include "beamdraw/uBVDraw.h"
+#include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uEmf.h"
 #include "drawing/uRender.h"
@@ -14,16 +15,8 @@
 namespace {
 
 brenvik::TDrawing PlanOf(bool largest) {
-    brenvik::TBrenvik beam;
-    if (largest) {
-        beam.Input.Ln = 100000;
-        beam.Input.H = 50000;
-        beam.Input.T = 10000;
-        beam.Input.B = 5000;
-    }
-    beam.Calculate();
     brenvik::TDrawing plan;
-    brenvik::DrawReinforcementPlan(beam, plan);
+    brenvik::DrawReinforcementPlan(brenvik::bench::BenchBeam(largest).Beam, plan);
     return plan;
 }
 

@@ -1,6 +1,7 @@
 // How long building the static system and the reinforcement plan takes, for the default beam
 // and for the largest beam the design accepts.
 #include "beamdraw/uBVDraw.h"
+#include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 
@@ -9,15 +10,7 @@
 namespace {
 
 brenvik::TBrenvik Designed(bool largest) {
-    brenvik::TBrenvik beam;
-    if (largest) {
-        beam.Input.Ln = 100000;
-        beam.Input.H = 50000;
-        beam.Input.T = 10000;
-        beam.Input.B = 5000;
-    }
-    beam.Calculate();
-    return beam;
+    return brenvik::bench::BenchBeam(largest).Beam;
 }
 
 void BM_DrawBoth(benchmark::State& state) {

@@ -1,4 +1,5 @@
 // How long one design with its detailing takes, for the default beam and a very long one.
+#include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
 #include "calc/uSchedule.h"
 
@@ -16,9 +17,7 @@ BENCHMARK(BM_CalculateDefault);
 
 void BM_CalculateLargest(benchmark::State& state) {
     brenvik::TBrenvik beam;
-    beam.Input.Ln = 100000;
-    beam.Input.H = 50000;
-    beam.Input.T = 10000;
+    beam.Input = brenvik::bench::BenchInput(true);
     for (auto _ : state) {
         benchmark::DoNotOptimize(beam.Calculate());
     }

@@ -7,6 +7,8 @@
 #include "export/uDxf.h"
 #include "export/uIfc.h"
 
+#include "bench/BenchBeams.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,16 +24,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 brenvik::TBrenvik Beam(bool largest) {
-    brenvik::TBrenvik beam;
-    if (largest) {
-        beam.Input.Ln = 100000;
-        beam.Input.H = 50000;
-        beam.Input.T = 10000;
+    brenvik::bench::TBenchBeam b = brenvik::bench::BenchBeam(largest);
+    if (!b.Ok) {
+        b.Beam.Bars.clear(); // a refused design has nothing to write; the benchmark says so
     }
-    if (!beam.Calculate()) {
-        beam.Bars.clear(); // a refused design has nothing to write; the benchmark says so
-    }
-    return beam;
+    return std::move(b.Beam);
 }
 
 // Seconds to write Bytes to Path with a plain write, flush and sync, averaged over Runs.

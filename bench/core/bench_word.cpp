@@ -1,8 +1,9 @@
 // How long the whole report-to-document export takes (report, both drawings, both metafiles
 // and the .docx written to disk), for the default beam and the largest beam the design accepts.
 #include "calc/uBVCalc.h"
-#include "calc/uBVInput.h"
 #include "export/uWordBeam.h"
+
+#include "bench/BenchBeams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WordExport(benchmark::State& state) {
-    brenvik::TBrenvik beam;
-    if (state.range(0) != 0) {
-        beam.Input.Ln = 100000;
-        beam.Input.H = 50000;
-        beam.Input.T = 10000;
-        beam.Input.B = 5000;
-    }
-    if (!brenvik::InputDomainError(beam.Input).empty() || !beam.Calculate()) {
+    const brenvik::bench::TBenchBeam bench = brenvik::bench::BenchBeam(state.range(0) != 0);
+    if (!bench.Ok) {
         state.SkipWithError("beam refused");
         return;
     }
+    const brenvik::TBrenvik& beam = bench.Beam;
     const fs::path dir =
         fs::temp_directory_path() / ("brenvik_bench_word_" + std::to_string(::getpid()));
     fs::create_directories(dir);

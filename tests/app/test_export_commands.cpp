@@ -1,10 +1,13 @@
 // The three export commands of the window: names proposed, files written, failures shown.
 #include "app/uMain.h"
+#include "tests/app/FakeDialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,40 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TDialogLog {
-    std::vector<QString> Errors;
-    std::vector<QString> ProposedNames;
-    std::vector<QString> Filters;
-    std::vector<QString> Extensions;
-    std::vector<QString> Opened;
-    std::optional<QString> SaveAnswer;
-    bool OpenSucceeds = true;
-};
+using brenvik::testing::TDialogLog;
+using brenvik::testing::TFakeDialogs;
 
-class TFakeDialogs : public TUserDialogs {
-  public:
-    explicit TFakeDialogs(TDialogLog& Log) : log_(Log) {}
-    void ShowError(QWidget*, const QString& Text) override { log_.Errors.push_back(Text); }
-    std::optional<QString> AskSaveFile(QWidget*, const QString& Filter, const QString& Ext,
-                                       const QString& ProposedName) override {
-        log_.Filters.push_back(Filter);
-        log_.Extensions.push_back(Ext);
-        log_.ProposedNames.push_back(ProposedName);
-        return log_.SaveAnswer;
-    }
-    bool OpenDocument(const QString& Path) override {
-        log_.Opened.push_back(Path);
-        return log_.OpenSucceeds;
-    }
-
-  private:
-    TDialogLog& log_;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using brenvik::testing::ReadAll;
 
 class ExportCommands : public ::testing::Test {
   protected:

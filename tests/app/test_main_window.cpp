@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: typing, clicking, answering dialogs.
 #include "app/uMain.h"
 #include "app/uPaintBox.h"
+#include "tests/app/FakeDialogs.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -24,34 +25,8 @@ using namespace brenvik;
 
 namespace {
 
-// Records what the window asked and answers the save dialog as the test says.
-struct TDialogLog {
-    std::vector<QString> Errors;
-    std::vector<QString> ProposedNames;
-    std::vector<QString> Filters;
-    std::vector<QString> Opened;
-    std::optional<QString> SaveAnswer;
-    bool OpenSucceeds = true;
-};
-
-class TFakeDialogs : public TUserDialogs {
-  public:
-    explicit TFakeDialogs(TDialogLog& Log) : log_(Log) {}
-    void ShowError(QWidget*, const QString& Text) override { log_.Errors.push_back(Text); }
-    std::optional<QString> AskSaveFile(QWidget*, const QString& Filter, const QString&,
-                                       const QString& ProposedName) override {
-        log_.Filters.push_back(Filter);
-        log_.ProposedNames.push_back(ProposedName);
-        return log_.SaveAnswer;
-    }
-    bool OpenDocument(const QString& Path) override {
-        log_.Opened.push_back(Path);
-        return log_.OpenSucceeds;
-    }
-
-  private:
-    TDialogLog& log_;
-};
+using brenvik::testing::TDialogLog;
+using brenvik::testing::TFakeDialogs;
 
 const QString DefaultStatus =
     QStringLiteral("Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,5 kg.");

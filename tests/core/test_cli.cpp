@@ -1,4 +1,6 @@
 // brenvik-cli as a user runs it: options, outputs, messages and exit codes.
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,28 +11,11 @@
 
 namespace {
 
-struct Result {
-    int Code;
-    std::string Out;
-};
+using Result = brenvik::testing::TCommandResult;
 
-// Runs the CLI with the given argument text (already shell-quoted); stderr is merged in when
-// asked, so messages can be checked.
+// Runs the CLI with the given argument text (already shell-quoted).
 Result RunCli(const std::string& args, bool withStderr = false) {
-    std::string cmd = std::string("'") + BRENVIK_CLI + "' " + args;
-    cmd += withStderr ? " 2>&1" : " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return {-1, ""};
-    }
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return brenvik::testing::RunCommand(std::string("'") + BRENVIK_CLI + "' " + args, withStderr);
 }
 
 TEST(Cli, DefaultBeamStatusLine) {

@@ -1,4 +1,6 @@
 // brenvik-cli writing the two drawings as pictures, the kind chosen by the extension.
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,30 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int Code;
-    std::string Out;
-};
+using brenvik::testing::ReadAll;
+using Result = brenvik::testing::TCommandResult;
 
 Result RunCli(const std::string& args) {
-    const std::string cmd = std::string("'") + BRENVIK_CLI + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return {-1, ""};
-    }
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return brenvik::testing::RunCommand(std::string("'") + BRENVIK_CLI + "' " + args, true);
 }
 
 std::uint32_t U32At(const std::string& bytes, std::size_t offset) {

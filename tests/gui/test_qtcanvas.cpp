@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,10 +32,7 @@ TDrawing Sample() {
     return d;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using brenvik::testing::ReadAll;
 
 // Output of a shell command, or nothing when it fails.
 std::string Shell(const std::string& cmd) {

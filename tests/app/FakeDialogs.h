@@ -1,0 +1,41 @@
+// Dialogs answered by the test: records what the window asked and answers as told.
+#pragma once
+
+#include "app/uDialogs.h"
+
+#include <optional>
+#include <vector>
+
+namespace brenvik::testing {
+
+struct TDialogLog {
+    std::vector<QString> Errors;
+    std::vector<QString> ProposedNames;
+    std::vector<QString> Filters;
+    std::vector<QString> Extensions;
+    std::vector<QString> Opened;
+    std::optional<QString> SaveAnswer; // nullopt: the save dialog is cancelled
+    bool OpenSucceeds = true;
+};
+
+class TFakeDialogs : public TUserDialogs {
+  public:
+    explicit TFakeDialogs(TDialogLog& Log) : log_(Log) {}
+    void ShowError(QWidget*, const QString& Text) override { log_.Errors.push_back(Text); }
+    std::optional<QString> AskSaveFile(QWidget*, const QString& Filter, const QString& Ext,
+                                       const QString& ProposedName) override {
+        log_.Filters.push_back(Filter);
+        log_.Extensions.push_back(Ext);
+        log_.ProposedNames.push_back(ProposedName);
+        return log_.SaveAnswer;
+    }
+    bool OpenDocument(const QString& Path) override {
+        log_.Opened.push_back(Path);
+        return log_.OpenSucceeds;
+    }
+
+  private:
+    TDialogLog& log_;
+};
+
+} // namespace brenvik::testing
