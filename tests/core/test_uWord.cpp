@@ -4,6 +4,8 @@
 #include "export/uWord.h"
 #include "report/uReport.h"
 
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -90,23 +92,11 @@ std::string Python() {
 
 // The reader's account of the document, one fact per line.
 std::string Dump(const fs::path& docx) {
-    const std::string cmd = Python() + " '" + BRENVIK_SOURCE_DIR +
-                            "/tests/readers/docx_dump.py' '" + docx.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return "popen failed";
-    }
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = pclose(p);
-    if (status != 0) {
-        out = "READER FAILED\n" + out;
-    }
-    return out;
+    const auto r =
+        brenvik::testing::RunCommand(Python() + " '" + BRENVIK_SOURCE_DIR +
+                                         "/tests/readers/docx_dump.py' '" + docx.string() + "'",
+                                     true);
+    return r.Code == 0 ? r.Out : "READER FAILED\n" + r.Out;
 }
 
 std::vector<std::string> Lines(const std::string& s) {
