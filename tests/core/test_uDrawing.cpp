@@ -311,14 +311,25 @@ TEST(TDrawing, HatchOfASquare) {
 }
 
 TEST(Layers, TablesHaveElevenLayersAndThreeWeights) {
-    EXPECT_STREQ(LayerNames[0], "KONTURA");
-    EXPECT_STREQ(LayerNames[9], "OPTERECENJE");
-    EXPECT_STREQ(LayerNames[10], "ISKAZ");
-    EXPECT_EQ(LayerColors[1], (TRgb{208, 32, 32}));
-    EXPECT_EQ(LayerColors[9], (TRgb{224, 96, 0}));
-    EXPECT_EQ(LayerDxfColors[9], 30);
-    EXPECT_EQ(LayerDxfColors[6], 8);
-    EXPECT_EQ(LineWeights[2], 0.70);
+    const struct {
+        const char* Name;
+        TRgb Color;
+        int Dxf;
+    } layers[] = {
+        {"KONTURA", {0, 0, 0}, 7},       {"ARMATURA", {208, 32, 32}, 1},
+        {"ARM_GLAVNA", {168, 0, 0}, 1},  {"KOTE", {32, 96, 32}, 3},
+        {"TEKST", {0, 0, 0}, 7},         {"OSI", {0, 128, 128}, 4},
+        {"SRAFURA", {144, 144, 144}, 8}, {"MODEL", {0, 80, 192}, 5},
+        {"DIJAGRAM", {160, 0, 160}, 6},  {"OPTERECENJE", {224, 96, 0}, 30},
+        {"ISKAZ", {0, 0, 0}, 7},
+    };
+    static_assert(std::size(layers) == LayerCount);
+    for (int i = 0; i < LayerCount; ++i) {
+        EXPECT_STREQ(LayerNames[i], layers[i].Name) << i;
+        EXPECT_EQ(LayerColors[i], layers[i].Color) << i;
+        EXPECT_EQ(LayerDxfColors[i], layers[i].Dxf) << i;
+    }
+    EXPECT_EQ(LineWeights, (std::array<double, 3>{0.18, 0.35, 0.70}));
 }
 
 } // namespace

@@ -73,19 +73,58 @@ TEST(Markup, EveryConversionOfOneText) {
 }
 
 TEST(Markup, CodeTable) {
-    EXPECT_EQ(MarkupChar(U'a'), 0x03B1u);
-    EXPECT_EQ(MarkupChar(U'O'), 0x00D8u);
-    EXPECT_EQ(MarkupChar(U'~'), 0x007Eu);
+    // Every code: letter, code point, plain word, DXF form and STEP form of "~" + letter.
+    const struct {
+        char32_t Letter;
+        char32_t Code;
+        const char* Word;
+        const char* Dxf;
+        const char* Step;
+    } codes[] = {
+        {U'a', 0x03B1, "alfa", "\\U+03B1", "\\X2\\03B1\\X0\\"},
+        {U'b', 0x03B2, "beta", "\\U+03B2", "\\X2\\03B2\\X0\\"},
+        {U'g', 0x03B3, "gama", "\\U+03B3", "\\X2\\03B3\\X0\\"},
+        {U'd', 0x03B4, "delta", "\\U+03B4", "\\X2\\03B4\\X0\\"},
+        {U'e', 0x03B5, "eps", "\\U+03B5", "\\X2\\03B5\\X0\\"},
+        {U'h', 0x03B7, "eta", "\\U+03B7", "\\X2\\03B7\\X0\\"},
+        {U't', 0x03B8, "theta", "\\U+03B8", "\\X2\\03B8\\X0\\"},
+        {U'n', 0x03BD, "ni", "\\U+03BD", "\\X2\\03BD\\X0\\"},
+        {U'p', 0x03C0, "pi", "\\U+03C0", "\\X2\\03C0\\X0\\"},
+        {U'r', 0x03C1, "ro", "\\U+03C1", "\\X2\\03C1\\X0\\"},
+        {U's', 0x03C3, "sigma", "\\U+03C3", "\\X2\\03C3\\X0\\"},
+        {U'f', 0x03C6, "fi", "\\U+03C6", "\\X2\\03C6\\X0\\"},
+        {U'D', 0x0394, "Delta", "\\U+0394", "\\X2\\0394\\X0\\"},
+        {U'S', 0x03A3, "Suma", "\\U+03A3", "\\X2\\03A3\\X0\\"},
+        {U'O', 0x00D8, "fi", "%%c", "\\X2\\00D8\\X0\\"},
+        {U'o', 0x00B0, "\u00B0", "%%d", "\\X2\\00B0\\X0\\"},
+        {U'.', 0x00B7, "\u00B7", "\u00B7", "\\X2\\00B7\\X0\\"},
+        {U'x', 0x00D7, "\u00D7", "\u00D7", "\\X2\\00D7\\X0\\"},
+        {U'2', 0x00B2, "2", "\\U+00B2", "\\X2\\00B2\\X0\\"},
+        {U'3', 0x00B3, "3", "\\U+00B3", "\\X2\\00B3\\X0\\"},
+        {U'<', 0x2264, "<=", "\\U+2264", "\\X2\\2264\\X0\\"},
+        {U'>', 0x2265, ">=", "\\U+2265", "\\X2\\2265\\X0\\"},
+        {U'R', 0x2192, "->", "\\U+2192", "\\X2\\2192\\X0\\"},
+        {U'q', 0x221A, "sqrt", "\\U+221A", "\\X2\\221A\\X0\\"},
+        {U'~', 0x007E, "~", "~", "~"},
+    };
+    for (const auto& c : codes) {
+        std::string markup = "~";
+        Utf8Append(markup, c.Letter);
+        SCOPED_TRACE(markup);
+        EXPECT_EQ(MarkupChar(c.Letter), c.Code);
+        EXPECT_EQ(MarkupCodeName(c.Letter), c.Word);
+        EXPECT_EQ(MarkupToPlain(markup), c.Word);
+        EXPECT_EQ(MarkupToWide(markup), std::u16string(1, static_cast<char16_t>(c.Code)));
+        EXPECT_EQ(MarkupToDxf(markup), c.Dxf);
+        EXPECT_EQ(MarkupToStep(markup), c.Step);
+    }
     EXPECT_EQ(MarkupChar(U'Z'), 0u);
     EXPECT_EQ(MarkupChar(U'{'), 0u);
-    int codes = 0;
+    int count = 0;
     for (char32_t c = 0; c < 0x300; ++c) {
-        codes += MarkupChar(c) != 0;
+        count += MarkupChar(c) != 0;
     }
-    EXPECT_EQ(codes, 25);
-    EXPECT_EQ(MarkupCodeName(U'O'), "fi");
-    EXPECT_EQ(MarkupCodeName(U'f'), "fi");
-    EXPECT_EQ(MarkupCodeName(U'x'), "\u00D7");
+    EXPECT_EQ(count, 25);
     EXPECT_EQ(MarkupCodeName(U'Z'), "~Z");
     EXPECT_EQ(MarkupCodeName(U'\u017E'), "~\u017E");
 }
