@@ -254,7 +254,11 @@ void WriteWeb(const TBrenvik& b, TReport& r) {
     r.AddCheck("Vertikalno: " + DiaLabel(b.VDia) + "/" + I(b.VSpacing) + " mm obostrano, a_{s} = " +
                    N(b.AsvProv, 0) + " mm^{2}/m ~> " + N(b.AsvReq, 0) + " mm^{2}/m",
                b.AsvReq - 0.000001 <= b.AsvProv);
-    r.AddFormula("Stvarni razmaci u nacrtu: horizontalno " + N(b.HPitch, 0) + " mm, vertikalno " +
+    // When the main layers reach up close to the top edge there are no horizontal bars, and a
+    // pitch of 0 mm would read as bars touching each other.
+    const std::string hPitch =
+        b.HCount > 0 ? N(b.HPitch, 0) + " mm" : std::string("- (nema horizontalnih šipki)");
+    r.AddFormula("Stvarni razmaci u nacrtu: horizontalno " + hPitch + ", vertikalno " +
                  N(b.VPitch, 0) + " mm");
     r.AddSection("8.1. Rubne U-vilice (preklop s mrežom, EC2 8.7.3, ~a_{6} = 1,5)");
     r.AddFormula("Horizontalne (loši uvjeti, ~h_{1} = 0,7):  l_{b,rqd} = (" + I(b.HDia) + "/4)~.(" +

@@ -306,6 +306,49 @@ TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
     EXPECT_EQ(Find(d.Report, rkCheck, "l_{bd} = ", ch7Start), -1);
 }
 
+// A shallow, heavily loaded beam whose main layers leave no room for horizontal mesh bars.
+void NoHorizontalBars(TBVUlaz& in) {
+    in.Ln = 1900;
+    in.H = 850;
+    in.B = 450;
+    in.T = 400;
+    in.Cnom = 40;
+    in.Gk = 2750;
+    in.Qk = 1950;
+}
+
+TEST(BeamReport, ActualMeshPitchesAndPositionNumbers) {
+    struct Case {
+        std::function<void(TBVUlaz&)> Change;
+        int HCount;
+        const char* Pitches;
+        const char* LoopMark; // nullptr: straight bars
+    };
+    const Case cases[] = {
+        {{}, 13, "Stvarni razmaci u nacrtu: horizontalno 191 mm, vertikalno 198 mm", nullptr},
+        // No horizontal bars: no pitch to state, and the positions after the missing ones move up.
+        {NoHorizontalBars, 0,
+         "Stvarni razmaci u nacrtu: horizontalno - (nema horizontalnih šipki), vertikalno 237 mm",
+         "(poz. 5) ~O25 u svakom sloju"},
+    };
+    for (const Case& c : cases) {
+        const Designed d = Design(c.Change);
+        const TReport& r = d.Report;
+        ASSERT_EQ(d.Beam.HCount, c.HCount);
+        const int i = Find(r, rkFormula, "Stvarni razmaci u nacrtu: ");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.GetItem(i).Text, c.Pitches);
+        const int loops = Find(r, rkParagraph, "Ravno sidrenje nije dovoljno");
+        if (c.LoopMark == nullptr) {
+            EXPECT_EQ(loops, -1);
+        } else {
+            ASSERT_GE(loops, 0);
+            EXPECT_NE(r.GetItem(loops).Text.find(c.LoopMark), std::string::npos)
+                << r.GetItem(loops).Text;
+        }
+    }
+}
+
 TEST(BeamReport, MainBarOverflowWarnsTwice) {
     const Designed d = Design([](TBVUlaz& in) {
         in.Gk = 1500;
