@@ -12,7 +12,7 @@
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
-#define BRENVIK_HAVE_FSYNC 1
+#define BRENVIK_HAVE_UNISTD 1
 #endif
 
 namespace brenvik {
@@ -67,6 +67,21 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
     if (folder.empty()) {
         folder = ".";
     }
+    // A write-protected file is refused, as a direct write would be: the rename below could
+    // otherwise replace it whenever its folder is writable.
+    if (std::error_code ec; fs::is_regular_file(target, ec)) {
+        const fs::perms p = fs::status(target, ec).permissions();
+        constexpr fs::perms anyWrite =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if (!ec && (p & anyWrite) == fs::perms::none) {
+            Fail(Path, "datoteka je zaštićena od pisanja");
+        }
+#ifdef BRENVIK_HAVE_UNISTD
+        if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) {
+            Fail(Path, std::strerror(errno));
+        }
+#endif
+    }
 
     // Exclusive creation ("x") so a name that appeared meanwhile is never overwritten.
     FilePtr file;
@@ -95,7 +110,7 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
     if (std::fflush(file.get()) != 0) {
         Fail(Path, std::strerror(errno));
     }
-#ifdef BRENVIK_HAVE_FSYNC
+#ifdef BRENVIK_HAVE_UNISTD
     // The data must be on disk before the rename makes it the file of record.
     if (::fsync(::fileno(file.get())) != 0) {
         Fail(Path, std::strerror(errno));

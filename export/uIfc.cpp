@@ -122,7 +122,8 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCAPPLICATION(#2,'1.0','Brenvik','Brenvik')");
     W.AddEntity("IFCOWNERHISTORY(#3,#4,$,.ADDED.,$,$,$," + std::to_string(LocalSeconds(Now)) + ")");
     W.AddEntity("IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
-    W.AddEntity("IFCSIUNIT(*,.AREAUNIT.,$,.SQUARE_METRE.)");
+    // Square millimetres: the only areas in the file are the bars' cross-sections, written in mm².
+    W.AddEntity("IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.)");
     W.AddEntity("IFCSIUNIT(*,.VOLUMEUNIT.,$,.CUBIC_METRE.)");
     W.AddEntity("IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.)");
     W.AddEntity("IFCUNITASSIGNMENT((#6,#7,#8,#9))");

@@ -75,6 +75,13 @@ TEST_F(FileOut, FailureThrowsAndLeavesNoDebris) {
     EXPECT_EQ(EntryCount(), 1u); // only "mapa": no temporary file left behind
     // A path that names a folder, not a file.
     EXPECT_THROW(WriteFileAtomic((Dir / "").string(), "a"), std::runtime_error);
+    // A write-protected file is refused and kept, even where its folder is writable.
+    const fs::path locked = Dir / "zakljucano.dxf";
+    WriteFileAtomic(locked.string(), "staro");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(WriteFileAtomic(locked.string(), "novo"), std::runtime_error);
+    EXPECT_EQ(Read(locked), "staro");
+    EXPECT_EQ(EntryCount(), 2u);
 }
 
 } // namespace

@@ -79,12 +79,31 @@ for (const id of beams) {
     }
   }
 }
+// The project units as a BIM program applies them: metres per length unit, square metres per
+// area unit (an SI prefix scales the base unit, so it counts squared for an area).
+const prefixes = { MILLI: 1e-3, CENTI: 1e-2, DECI: 1e-1, KILO: 1e3 };
+const unitScale = {};
+for (const id of ids(WebIFC.IFCSIUNIT)) {
+  const u = api.GetLine(model, id);
+  const p = u.Prefix ? prefixes[u.Prefix.value] ?? NaN : 1;
+  unitScale[u.UnitType.value] = u.Name.value === 'SQUARE_METRE' ? p * p : p;
+}
+const toMetre = unitScale.LENGTHUNIT, toSquareMetre = unitScale.AREAUNIT;
+if (!(toMetre > 0) || !(toSquareMetre > 0)) fail(`length or area unit missing: ${JSON.stringify(unitScale)}`);
+
 let checked = 0;
 for (const id of bars) {
   const b = boxes.get(id);
   if (!b || b.triangles === 0) { fail(`bar #${id} has no geometry`); continue; }
   const bar = api.GetLine(model, id);
   const r = bar.NominalDiameter.value / 2;
+  // The cross-section, read in the area unit, is the disc of the nominal diameter (the file
+  // rounds it to two decimals of its unit).
+  const disc = Math.PI * (r * toMetre) ** 2 / toSquareMetre;
+  if (!(Math.abs(bar.CrossSectionArea.value - disc) <= 0.0051)) {
+    fail(`bar #${id}: cross-section ${bar.CrossSectionArea.value} is not the disc of its diameter ` +
+      `(${disc} in the area unit of ${toSquareMetre} m2)`);
+  }
   for (let a = 0; a < 3; a++) {
     if (b.min[a] < -r - 1e-6 || b.max[a] > concrete[a] + r + 1e-6) {
       fail(`bar #${id} box ${fmt(b)} leaves the concrete [0,0,0]-[${concrete}] by more than ${r}`);
