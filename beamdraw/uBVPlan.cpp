@@ -14,12 +14,6 @@ namespace brenvik {
 
 namespace {
 
-constexpr int lyContour = 0;
-constexpr int lyBars = 1;
-constexpr int lyMain = 2;
-constexpr int lyText = 4;
-constexpr int lyHatch = 6;
-
 // The position in a slot, or nullptr when the beam has none there.
 const TPozicija* SlotPosition(const TBrenvik& Beam, int Slot) {
     const int i = Beam.PositionOf(Slot);
@@ -42,27 +36,27 @@ struct PlanContext {
 
 void DrawConcrete(const PlanContext& p) {
     TDrawing& d = p.D;
-    d.AddRect(lyContour, 2, 0, 0, p.Ltot, p.H);
+    d.AddRect(lyKontura, 2, 0, 0, p.Ltot, p.H);
     for (double x1 : {0.0, p.Ltot - p.T}) {
-        d.AddRect(lyContour, 0, x1, -p.S, x1 + p.T, 0);
-        d.AddHatch(lyHatch, x1, -p.S, x1 + p.T, 0, 1.5);
+        d.AddRect(lyKontura, 0, x1, -p.S, x1 + p.T, 0);
+        d.AddHatch(lySrafura, x1, -p.S, x1 + p.T, 0, 1.5);
     }
 }
 
 // Legs of U-bars seen in elevation: from each end's cover inwards over the leg length.
 void DrawEndLegs(const PlanContext& p, double Z, double Leg) {
-    p.D.AddLine(lyBars, 1, p.C, Z, p.C + Leg, Z);
-    p.D.AddLine(lyBars, 1, p.Ltot - p.C, Z, p.Ltot - p.C - Leg, Z);
+    p.D.AddLine(lyArmatura, 1, p.C, Z, p.C + Leg, Z);
+    p.D.AddLine(lyArmatura, 1, p.Ltot - p.C, Z, p.Ltot - p.C - Leg, Z);
 }
 
 void DrawElevationBars(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
     for (double x : b.VX) {
-        d.AddLine(lyBars, 0, x, p.C, x, p.H - p.C);
+        d.AddLine(lyArmatura, 0, x, p.C, x, p.H - p.C);
     }
     for (double z : b.HZ) {
-        d.AddLine(lyBars, 0, p.C + b.HDia, z, p.Ltot - p.C - b.HDia, z);
+        d.AddLine(lyArmatura, 0, p.C + b.HDia, z, p.Ltot - p.C - b.HDia, z);
     }
     if (const TPozicija* endU = SlotPosition(b, psEndU)) {
         for (double z : b.HZ) {
@@ -71,7 +65,7 @@ void DrawElevationBars(const PlanContext& p) {
     }
     const double x0 = b.NeedLoops ? p.C + b.MainDia : p.C;
     for (double z : b.MainZ) {
-        d.AddLine(lyMain, 2, x0, z, p.Ltot - x0, z);
+        d.AddLine(lyArmGlavna, 2, x0, z, p.Ltot - x0, z);
     }
     if (const TPozicija* loop = SlotPosition(b, psLoopU)) {
         for (double z : b.MainZ) {
@@ -85,10 +79,10 @@ void DrawSectionMark(const PlanContext& p) {
     TDrawing& d = p.D;
     const std::size_t n = b.VX.size();
     const double xs = n >= 2 ? b.VX[n / 2] - b.VPitch / 2 : p.Ltot / 2;
-    d.AddLine(lyText, 2, xs, p.H + d.Paper(1.5), xs, p.H + d.Paper(5));
-    d.AddLine(lyText, 2, xs, -d.Paper(1.5), xs, -d.Paper(5));
-    d.AddText("A", lyText, xs + d.Paper(1), p.H + d.Paper(3), 3.5, 0, 2);
-    d.AddText("A", lyText, xs + d.Paper(1), -d.Paper(3.5), 3.5, 0, 2);
+    d.AddLine(lyTekst, 2, xs, p.H + d.Paper(1.5), xs, p.H + d.Paper(5));
+    d.AddLine(lyTekst, 2, xs, -d.Paper(1.5), xs, -d.Paper(5));
+    d.AddText("A", lyTekst, xs + d.Paper(1), p.H + d.Paper(3), 3.5, 0, 2);
+    d.AddText("A", lyTekst, xs + d.Paper(1), -d.Paper(3.5), 3.5, 0, 2);
 }
 
 void DrawElevationLeaders(const PlanContext& p) {
@@ -144,14 +138,14 @@ void DrawSectionOutline(const PlanContext& p, const TPlanSection& s) {
     const double xl = s.SectionX(0);
     const double xr = s.SectionX(p.B);
     if (!s.Broken) {
-        d.AddRect(lyContour, 2, xl, s.SectionY(0), xr, s.SectionY(p.H));
+        d.AddRect(lyKontura, 2, xl, s.SectionY(0), xr, s.SectionY(p.H));
         return;
     }
     const double cut = s.SectionY(s.Lower);
     d.AddPolyline({Pt(xl, cut), Pt(xl, s.SectionY(0)), Pt(xr, s.SectionY(0)), Pt(xr, cut)},
-                  lyContour, 2, false, false);
+                  lyKontura, 2, false, false);
     d.AddPolyline({Pt(xl, s.Gap), Pt(xl, s.SectionY(p.H)), Pt(xr, s.SectionY(p.H)), Pt(xr, s.Gap)},
-                  lyContour, 2, false, false);
+                  lyKontura, 2, false, false);
     AddBreakLine(d, xl, p.B * s.F, cut);
     AddBreakLine(d, xl, p.B * s.F, s.Gap);
 }
@@ -163,14 +157,14 @@ void DrawEdgeU(const PlanContext& p, const TPlanSection& s, double LegEnd, doubl
     const double x2 = s.SectionX(b.YV2);
     p.D.AddPolyline({Pt(x1, s.SectionY(LegEnd)), Pt(x1, s.SectionY(Web)), Pt(x2, s.SectionY(Web)),
                      Pt(x2, s.SectionY(LegEnd))},
-                    lyBars, 1, false, false);
+                    lyArmatura, 1, false, false);
 }
 
 void DrawSectionBars(const PlanContext& p, const TPlanSection& s) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
-    SectionBar(d, s, lyBars, 0, b.YV1, p.C, p.H - p.C);
-    SectionBar(d, s, lyBars, 0, b.YV2, p.C, p.H - p.C);
+    SectionBar(d, s, lyArmatura, 0, b.YV1, p.C, p.H - p.C);
+    SectionBar(d, s, lyArmatura, 0, b.YV2, p.C, p.H - p.C);
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
         const double zt = std::min(p.C + bu->A, s.Broken ? s.Lower : p.H);
         DrawEdgeU(p, s, zt, p.C + b.VDia / 2.0);
@@ -185,14 +179,14 @@ void DrawSectionBars(const PlanContext& p, const TPlanSection& s) {
     const double rh = std::max(b.HDia / 2.0 * s.F, d.Paper(0.35));
     for (double z : b.HZ) {
         if (s.SectionVisible(z)) {
-            d.AddDot(lyBars, s.SectionX(b.YH1), s.SectionY(z), rh);
-            d.AddDot(lyBars, s.SectionX(b.YH2), s.SectionY(z), rh);
+            d.AddDot(lyArmatura, s.SectionX(b.YH1), s.SectionY(z), rh);
+            d.AddDot(lyArmatura, s.SectionX(b.YH2), s.SectionY(z), rh);
         }
     }
     const double rm = std::max(b.MainDia / 2.0 * s.F, d.Paper(0.5));
     for (double z : b.MainZ) {
-        d.AddDot(lyMain, s.SectionX(b.YMain1), s.SectionY(z), rm);
-        d.AddDot(lyMain, s.SectionX(b.YMain2), s.SectionY(z), rm);
+        d.AddDot(lyArmGlavna, s.SectionX(b.YMain1), s.SectionY(z), rm);
+        d.AddDot(lyArmGlavna, s.SectionX(b.YMain2), s.SectionY(z), rm);
     }
 }
 
@@ -247,8 +241,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
 
     const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Ltot, d.Paper(5)};
 
-    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyText, 0, p.H + d.Paper(30), 5, 0, 0);
-    d.AddText("POGLED  M 1:" + Num(k), lyText, 0, p.H + d.Paper(23), 3.5, 0, 0);
+    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0, p.H + d.Paper(30), 5, 0, 0);
+    d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, 0, 0);
 
     DrawConcrete(p);
     DrawElevationBars(p);
@@ -265,7 +259,7 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
               s.SectionY(0));
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
-    d.AddText("PRESJEK A-A  M 1:" + Num(static_cast<int>(std::lround(k / s.F))), lyText,
+    d.AddText("PRESJEK A-A  M 1:" + Num(static_cast<int>(std::lround(k / s.F))), lyTekst,
               s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, 0, 0);
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));

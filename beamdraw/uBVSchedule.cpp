@@ -14,10 +14,6 @@ namespace brenvik {
 
 namespace {
 
-constexpr int lyMain = 2;
-constexpr int lyText = 4;
-constexpr int lyTable = 10;
-
 constexpr double HeadRow = 9;
 constexpr double PosRow = 14;
 constexpr double SumRow = 7;
@@ -60,11 +56,11 @@ class TableWriter {
 
     // A centred, middle-aligned text in column J.
     void Cell(std::size_t J, double Yc, const std::string& Text, double Height = 2.5) {
-        d_.AddText(Text, lyTable, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, 1, 2);
+        d_.AddText(Text, lyIskaz, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, 1, 2);
     }
 
     void Rule(double Y, std::uint8_t Weight) {
-        d_.AddLine(lyTable, Weight, edges_.front(), Y, edges_.back(), Y);
+        d_.AddLine(lyIskaz, Weight, edges_.front(), Y, edges_.back(), Y);
     }
 
   private:
@@ -77,15 +73,15 @@ void DrawSketch(TDrawing& d, const TPozicija& p, double x2, double x3, double yc
     if (p.Shape == shU) {
         d.AddPolyline({Pt(x3 - 8 * mm, yc + 2.5 * mm), Pt(x2 + 14 * mm, yc + 2.5 * mm),
                        Pt(x2 + 14 * mm, yc - 3.5 * mm), Pt(x3 - 8 * mm, yc - 3.5 * mm)},
-                      lyMain, 2, false, false);
+                      lyArmGlavna, 2, false, false);
         const double xm = (x2 + 14 * mm + x3 - 8 * mm) / 2;
-        d.AddText(DimText(p.A), lyTable, xm, yc + 3.3 * mm, 2.2, 1, 0);
-        d.AddText(DimText(p.A), lyTable, xm, yc - 2.7 * mm, 2.2, 1, 0);
-        d.AddText(DimText(p.B), lyTable, x2 + 12.8 * mm, yc - 0.5 * mm, 2.2, 2, 2);
+        d.AddText(DimText(p.A), lyIskaz, xm, yc + 3.3 * mm, 2.2, 1, 0);
+        d.AddText(DimText(p.A), lyIskaz, xm, yc - 2.7 * mm, 2.2, 1, 0);
+        d.AddText(DimText(p.B), lyIskaz, x2 + 12.8 * mm, yc - 0.5 * mm, 2.2, 2, 2);
         return;
     }
-    d.AddLine(lyMain, 2, x2 + 10 * mm, yc - 1.5 * mm, x3 - 10 * mm, yc - 1.5 * mm);
-    d.AddText(DimText(p.A), lyTable, (x2 + x3) / 2, yc - 0.5 * mm, 2.2, 1, 0);
+    d.AddLine(lyArmGlavna, 2, x2 + 10 * mm, yc - 1.5 * mm, x3 - 10 * mm, yc - 1.5 * mm);
+    d.AddText(DimText(p.A), lyIskaz, (x2 + x3) / 2, yc - 0.5 * mm, 2.2, 1, 0);
 }
 
 } // namespace
@@ -95,7 +91,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     TableWriter t(d, X);
     auto mm = [&d](double v) { return d.Paper(v); };
 
-    d.AddText("ISKAZ ARMATURE - B500B", lyTable, X, Y + mm(3), 3.5, 0, 0);
+    d.AddText("ISKAZ ARMATURE - B500B", lyIskaz, X, Y + mm(3), 3.5, 0, 0);
     t.Rule(Y, 1);
     for (std::size_t j = 0; j < ScheduleColTitles.size(); ++j) {
         t.Cell(j, Y - mm(HeadRow / 2), ScheduleColTitles[j], 2.2);
@@ -121,7 +117,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     for (const DiaTotal& total : TotalsByDiameter(Beam.Positions)) {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("Ukupno " + DiaLabel(total.Dia), lyTable, t.Edge(2) + mm(2), yc, 2.5, 0, 2);
+        d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5, 0, 2);
         t.Cell(5, yc, FormatNum(total.Length, 2));
         t.Cell(6, yc, FormatNum(BarMass(total.Dia), 3));
         t.Cell(7, yc, FormatNum(total.Mass, 2));
@@ -131,19 +127,19 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("UKUPNO ARMATURA B500B", lyTable, t.Edge(2) + mm(2), yc, 2.8, 0, 2);
+        d.AddText("UKUPNO ARMATURA B500B", lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2);
         t.Cell(7, yc, FormatNum(Beam.SteelMass, 2), 2.8);
         yt -= mm(SumRow);
         t.Rule(yt, 1);
     }
     const double yb = yt;
 
-    d.AddLine(lyTable, 1, X, Y, X, yb);
-    d.AddLine(lyTable, 1, t.Right(), Y, t.Right(), yb);
+    d.AddLine(lyIskaz, 1, X, Y, X, yb);
+    d.AddLine(lyIskaz, 1, t.Right(), Y, t.Right(), yb);
     for (std::size_t j = 1; j < ScheduleColWidths.size(); ++j) {
         // Columns 0, 1 and 2 to 4 merge below the position rows to hold the summary labels.
         const bool full = j == 2 || j >= 5;
-        d.AddLine(lyTable, 0, t.Edge(j), Y, t.Edge(j), full ? yb : positionsBottom);
+        d.AddLine(lyIskaz, 0, t.Edge(j), Y, t.Edge(j), full ? yb : positionsBottom);
     }
 
     const double volume = Beam.ConcreteVolume;
@@ -151,10 +147,10 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     d.AddText(std::string("Beton: ") + ConcreteName(Beam.Input.ConcreteClass) + ",  V = " +
                   FormatNum(volume, 3) + " m~3;   Oplata: " + FormatNum(Beam.FormworkArea, 2) +
                   " m~2;   " + "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
-              lyText, X, yb - mm(7), 2.5, 0, 0);
+              lyTekst, X, yb - mm(7), 2.5, 0, 0);
     d.AddText("Armatura: B500B;   zaštitni sloj c_{nom} = " + FormatNum(Beam.Input.Cnom, 0) +
                   " mm;   mjere u iskazu su vanjske mjere šipki u cm.",
-              lyText, X, yb - mm(12), 2.5, 0, 0);
+              lyTekst, X, yb - mm(12), 2.5, 0, 0);
 }
 
 } // namespace brenvik

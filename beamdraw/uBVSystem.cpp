@@ -13,23 +13,13 @@ namespace brenvik {
 
 namespace {
 
-// Layers of the drawing.
-constexpr int lyContour = 0;
-constexpr int lyTie = 2;
-constexpr int lyText = 4;
-constexpr int lyAxes = 5;
-constexpr int lyHatch = 6;
-constexpr int lyModel = 7;
-constexpr int lyDiagram = 8;
-constexpr int lyLoad = 9;
-
 constexpr int ArrowCount = 17;
 constexpr int ParabolaPoints = 41;
 constexpr int OrdinateSteps = 16;
 
 void AddSupport(TDrawing& d, double x1, double x2, double s) {
-    d.AddRect(lyContour, 0, x1, -s, x2, 0);
-    d.AddHatch(lyHatch, x1, -s, x2, 0, 1.5);
+    d.AddRect(lyKontura, 0, x1, -s, x2, 0);
+    d.AddHatch(lySrafura, x1, -s, x2, 0, 1.5);
 }
 
 } // namespace
@@ -58,35 +48,35 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
     const double m = d.Paper(16);
 
     // Beam and supports.
-    d.AddRect(lyContour, 1, 0, 0, Ltot, H);
+    d.AddRect(lyKontura, 1, 0, 0, Ltot, H);
     AddSupport(d, 0, T, s);
     AddSupport(d, Ltot - T, Ltot, s);
     for (double x : {xA, xB}) {
-        d.AddLine(lyAxes, 0, x, -s - d.Paper(3), x, H + d.Paper(4), true);
+        d.AddLine(lyOsi, 0, x, -s - d.Paper(3), x, H + d.Paper(4), true);
     }
 
     // Loads on the top edge, and the hanging load when there is one.
     for (int i = 0; i < ArrowCount; ++i) {
         const double x = xA + (xB - xA) * i / (ArrowCount - 1);
-        d.AddArrow(lyLoad, 0, x, yq, x, H);
+        d.AddArrow(lyOpterecenje, 0, x, yq, x, H);
     }
-    d.AddLine(lyLoad, 1, xA, yq, xB, yq);
+    d.AddLine(lyOpterecenje, 1, xA, yq, xB, yq);
     if (in.LoadAtBottom) {
         d.AddText("g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(in.GammaG * Beam.Gsw, 2) + " kN/m",
-                  lyLoad, Ltot / 2, yq + d.Paper(1.2), 2.5, 1, 0);
+                  lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, 1, 0);
         for (int i = 0; i < ArrowCount; ++i) {
             const double x = T + (Ltot - 2 * T) * i / (ArrowCount - 1);
-            d.AddArrow(lyLoad, 0, x, 0, x, -d.Paper(7));
+            d.AddArrow(lyOpterecenje, 0, x, 0, x, -d.Paper(7));
         }
-        d.AddText("p_{Ed,d} = " + FormatNum(Beam.PEdD, 2) + " kN/m", lyLoad, Ltot / 2,
+        d.AddText("p_{Ed,d} = " + FormatNum(Beam.PEdD, 2) + " kN/m", lyOpterecenje, Ltot / 2,
                   -d.Paper(10.5), 2.5, 1, 0);
     } else {
-        d.AddText("p_{Ed} = " + FormatNum(Beam.PEd, 2) + " kN/m", lyLoad, Ltot / 2,
+        d.AddText("p_{Ed} = " + FormatNum(Beam.PEd, 2) + " kN/m", lyOpterecenje, Ltot / 2,
                   yq + d.Paper(1.2), 2.5, 1, 0);
     }
 
     // Strut-and-tie model.
-    d.AddLine(lyTie, 2, xA, yT, xB, yT);
+    d.AddLine(lyArmGlavna, 2, xA, yT, xB, yT);
     d.AddLine(lyModel, 2, xA, yT, xC, yC, true);
     d.AddLine(lyModel, 2, xC, yC, xD, yC, true);
     d.AddLine(lyModel, 2, xD, yC, xB, yT, true);
@@ -98,13 +88,13 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
 
     // Forces and the strut angle; the chord carries the tie force.
     const std::string tie = FormatNum(Beam.Ft / 1000, 1);
-    d.AddText("F_{t} = " + tie + " kN", lyTie, 0.6 * Ltot, yT + d.Paper(1.2), 2.5, 1, 0);
+    d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5, 1, 0);
     d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, 1, 0);
     d.AddText("F_{c} = " + FormatNum(Beam.Fc / 1000, 1) + " kN", lyModel,
               (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, 0, 2);
     d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
               xA + d.Paper(6), yT + d.Paper(5.5), 2.5, 0, 0);
-    d.AddText("R_{Ed} = " + FormatNum(Beam.VEd / 1000, 1) + " kN", lyText, xA + d.Paper(6),
+    d.AddText("R_{Ed} = " + FormatNum(Beam.VEd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
               yT + d.Paper(1.5), 2.5, 0, 0);
 
     // Dimensions.
@@ -118,22 +108,22 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
 
     // Moment diagram: a parabola of fixed depth, hanging below its base line.
     auto depthAt = [m](double t) { return 4 * m * t * (1 - t); };
-    d.AddLine(lyDiagram, 1, xA, yb, xB, yb);
+    d.AddLine(lyDijagram, 1, xA, yb, xB, yb);
     std::vector<TPt> curve;
     curve.reserve(ParabolaPoints);
     for (int i = 0; i < ParabolaPoints; ++i) {
         const double t = static_cast<double>(i) / (ParabolaPoints - 1);
         curve.push_back(Pt(xA + (xB - xA) * t, yb - depthAt(t)));
     }
-    d.AddPolyline(std::span<const TPt>(curve), lyDiagram, 1, false, false);
+    d.AddPolyline(std::span<const TPt>(curve), lyDijagram, 1, false, false);
     for (int i = 1; i < OrdinateSteps; ++i) {
         const double t = static_cast<double>(i) / OrdinateSteps;
         const double x = xA + (xB - xA) * t;
-        d.AddLine(lyDiagram, 0, x, yb, x, yb - depthAt(t));
+        d.AddLine(lyDijagram, 0, x, yb, x, yb - depthAt(t));
     }
-    d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDiagram,
+    d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDijagram,
               Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, 0, 3);
-    d.AddText("M", lyDiagram, xA - d.Paper(3), yb, 3, 2, 2);
+    d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, 2, 2);
 }
 
 } // namespace brenvik

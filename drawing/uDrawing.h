@@ -50,6 +50,21 @@ struct TRgb {
 
 inline constexpr int LayerCount = 11;
 
+// Layer indices by the name of their layer.
+enum : int {
+    lyKontura = 0,
+    lyArmatura = 1,
+    lyArmGlavna = 2,
+    lyKote = 3,
+    lyTekst = 4,
+    lyOsi = 5,
+    lySrafura = 6,
+    lyModel = 7,
+    lyDijagram = 8,
+    lyOpterecenje = 9,
+    lyIskaz = 10,
+};
+
 inline constexpr std::array<const char*, LayerCount> LayerNames = {
     "KONTURA", "ARMATURA", "ARM_GLAVNA", "KOTE",        "TEKST", "OSI",
     "SRAFURA", "MODEL",    "DIJAGRAM",   "OPTERECENJE", "ISKAZ"};

@@ -2,6 +2,8 @@
 #include "calc/uBVCalc.h"
 #include "report/uText.h"
 
+#include "tests/common/BeamInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,16 +423,7 @@ const Variant VariantRows[] = {
          ASSERT_FALSE(b.Warnings.empty());
          EXPECT_EQ(b.Warnings.front(), WarnLtoH332);
      }},
-    {"NoHorizontalBars",
-     [](TBVUlaz& in) {
-         in.Ln = 1900;
-         in.H = 850;
-         in.B = 450;
-         in.T = 400;
-         in.Cnom = 40;
-         in.Gk = 2750;
-         in.Qk = 1950;
-     },
+    {"NoHorizontalBars", brenvik::testing::NoHorizontalBars,
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok) << b.ErrorText;
          EXPECT_EQ(b.HCount, 0);

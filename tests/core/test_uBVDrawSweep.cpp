@@ -4,6 +4,8 @@
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 
+#include "tests/common/BeamInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,16 +26,7 @@ void PrintTo(const OddBeam& b, std::ostream* os) {
 
 const OddBeam OddBeams[] = {
     {"Default", [](TBVUlaz&) {}},
-    {"NoHorizontalBars",
-     [](TBVUlaz& in) {
-         in.Ln = 1900;
-         in.H = 850;
-         in.B = 450;
-         in.T = 400;
-         in.Cnom = 40;
-         in.Gk = 2750;
-         in.Qk = 1950;
-     }},
+    {"NoHorizontalBars", brenvik::testing::NoHorizontalBars},
     {"Loops", [](TBVUlaz& in) { in.T = 150; }},
     {"FallbackMainBars",
      [](TBVUlaz& in) {

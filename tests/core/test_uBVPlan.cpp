@@ -6,6 +6,8 @@
 #include "report/uText.h"
 #include "tests/core/bvdraw_probe.h"
 
+#include "tests/common/BeamInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,13 +171,7 @@ TEST_F(PlanDrawing, LoopsShortenTheMainBars) {
 }
 
 TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
-    beam.Input.Ln = 1900;
-    beam.Input.H = 850;
-    beam.Input.B = 450;
-    beam.Input.T = 400;
-    beam.Input.Cnom = 40;
-    beam.Input.Gk = 2750;
-    beam.Input.Qk = 1950;
+    brenvik::testing::NoHorizontalBars(beam.Input);
     Build();
     ASSERT_EQ(beam.PositionOf(psMeshH), -1);
     ASSERT_TRUE(beam.NeedLoops);

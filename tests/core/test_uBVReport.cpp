@@ -3,6 +3,8 @@
 #include "report/uReport.h"
 #include "report/uText.h"
 
+#include "tests/common/BeamInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,16 +308,7 @@ TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
     EXPECT_EQ(Find(d.Report, rkCheck, "l_{bd} = ", ch7Start), -1);
 }
 
-// A shallow, heavily loaded beam whose main layers leave no room for horizontal mesh bars.
-void NoHorizontalBars(TBVUlaz& in) {
-    in.Ln = 1900;
-    in.H = 850;
-    in.B = 450;
-    in.T = 400;
-    in.Cnom = 40;
-    in.Gk = 2750;
-    in.Qk = 1950;
-}
+using brenvik::testing::NoHorizontalBars;
 
 TEST(BeamReport, ActualMeshPitchesAndPositionNumbers) {
     struct Case {
