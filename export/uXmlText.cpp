@@ -1,27 +1,11 @@
 // Text for XML parts: UTF-16 or UTF-8 in, escaped UTF-8 out, characters XML forbids removed.
 #include "export/uXmlText.h"
 
+#include "report/uText.h"
+
 namespace brenvik {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void AppendEscaped(std::string& out, char32_t c) {
     switch (c) {
@@ -42,7 +26,7 @@ void AppendEscaped(std::string& out, char32_t c) {
         break;
     default:
         if (IsXmlChar(c)) {
-            AppendUtf8(out, c);
+            Utf8Append(out, c); // never a surrogate: IsXmlChar refuses them
         }
     }
 }

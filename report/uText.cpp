@@ -368,6 +368,19 @@ void Utf8Append(std::string& Out, char32_t C) {
     }
 }
 
+namespace {
+
+// The code point at In[I], a code's own character for "~" and its letter; advances I past it.
+char32_t TakeCodePoint(const std::u32string& In, std::size_t& I) {
+    if (const TMarkupCode* m = CodeAt(In, I)) {
+        I += 2;
+        return m->Code;
+    }
+    return In[I++];
+}
+
+} // namespace
+
 std::string StripGroups(std::string_view S) {
     return EncodeUtf8(StripGroupsCp(S));
 }
@@ -395,13 +408,7 @@ std::u16string MarkupToWide(std::string_view S) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        char32_t c = in[i];
-        if (const TMarkupCode* m = CodeAt(in, i)) {
-            c = m->Code;
-            i += 2;
-        } else {
-            ++i;
-        }
+        char32_t c = TakeCodePoint(in, i);
         if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
@@ -453,13 +460,7 @@ std::string MarkupToStep(std::string_view S) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        char32_t c = in[i];
-        if (const TMarkupCode* m = CodeAt(in, i)) {
-            c = m->Code;
-            i += 2;
-        } else {
-            ++i;
-        }
+        const char32_t c = TakeCodePoint(in, i);
         if (c == U'\'') {
             out += "''";
         } else if (c == U'\\') {
