@@ -99,14 +99,15 @@ struct DomainRow {
 // What a deep beam can be, with a wide margin; outside it the design is refused so that no
 // input can make it allocate without bound or overflow a count.
 const std::array<DomainRow, 14> Domain{{
-    {&TBVUlaz::Ln, 0, 100000, "Svijetli raspon mora biti najviše 100 m."},
-    {&TBVUlaz::H, 0, 50000, "Visina nosača mora biti najviše 50 m."},
-    {&TBVUlaz::B, 0, 5000, "Debljina nosača mora biti najviše 500 cm."},
-    {&TBVUlaz::T, 0, 10000, "Širina oslonca mora biti najviše 1000 cm."},
-    {&TBVUlaz::Cnom, 0, 200, "Zaštitni sloj mora biti najviše 20 cm."},
+    // Lower bounds: below them a "beam" is a sliver whose bars are wider than its concrete.
+    {&TBVUlaz::Ln, 500, 100000, "Svijetli raspon mora biti između 0,5 i 100 m."},
+    {&TBVUlaz::H, 500, 50000, "Visina nosača mora biti između 0,5 i 50 m."},
+    {&TBVUlaz::B, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."},
+    {&TBVUlaz::T, 50, 10000, "Širina oslonca mora biti između 5 i 1000 cm."},
+    {&TBVUlaz::Cnom, 10, 200, "Zaštitni sloj mora biti između 1 i 20 cm."},
     {&TBVUlaz::Gk, 0, 100000, "Stalno opterećenje mora biti između 0 i 100000 kN/m."},
     {&TBVUlaz::Qk, 0, 100000, "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."},
-    {&TBVUlaz::Dg, 1, 200, "Najveće zrno agregata mora biti između 1 i 200 mm."},
+    {&TBVUlaz::Dg, 4, 200, "Najveće zrno agregata mora biti između 4 i 200 mm."},
     {&TBVUlaz::GammaC, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."},
     {&TBVUlaz::GammaS, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."},
     {&TBVUlaz::GammaG, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."},

@@ -3,6 +3,9 @@
 
 #include "report/uText.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace brenvik {
 
 const std::array<TNumField, 12>& NumFields() {
@@ -23,7 +26,42 @@ const std::array<TNumField, 12>& NumFields() {
     return fields;
 }
 
+std::string_view TrimBlanks(std::string_view Text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
+    std::size_t b = 0;
+    std::size_t e = Text.size();
+    while (b < e && blank(Text[b])) {
+        ++b;
+    }
+    while (e > b && blank(Text[e - 1])) {
+        --e;
+    }
+    return Text.substr(b, e - b);
+}
+
+bool AmbiguousThousands(std::string_view Text) {
+    std::string_view t = TrimBlanks(Text);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        t.remove_prefix(1);
+    }
+    const std::size_t dot = t.find('.');
+    if (dot == std::string_view::npos || dot == 0 || t.size() != dot + 4) {
+        return false;
+    }
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    return digits(t.substr(0, dot)) && digits(t.substr(dot + 1));
+}
+
 double ReadNumText(std::string_view Text, const char* FieldName, double LowerBound) {
+    // In Croatian "1.000" is a thousand; reading it as one would design for a thousandth.
+    if (AmbiguousThousands(Text)) {
+        throw EInputError(std::string("Neispravna vrijednost: ") + FieldName + " - dvosmisleno \"" +
+                          std::string(TrimBlanks(Text)) +
+                          "\": decimalni zarez pišite zarezom (1,000), tisuće bez točke (1000)");
+    }
     const double v = ParseNum(Text, -1e30);
     if (v > LowerBound) {
         return v;
@@ -40,18 +78,17 @@ std::string FieldText(const TNumField& F, double Value) {
 }
 
 std::string ReadMark(std::string_view Text) {
-    std::size_t b = 0;
-    std::size_t e = Text.size();
-    while (b < e && static_cast<unsigned char>(Text[b]) <= ' ') {
-        ++b;
-    }
-    while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ') {
-        --e;
-    }
-    if (b == e) {
+    const std::string_view mark = TrimBlanks(Text);
+    if (mark.empty()) {
         return "BV";
     }
-    return std::string(Text.substr(b, e - b));
+    // Characters as a person counts them: code points, a stray byte read as Windows-1250.
+    if (const std::size_t length = Utf8Decode(mark).size(); length > MaxMarkLength) {
+        throw EInputError("Neispravna vrijednost: oznaka nosača - najviše " +
+                          std::to_string(MaxMarkLength) + " znakova (upisano " +
+                          std::to_string(length) + ")");
+    }
+    return std::string(mark);
 }
 
 } // namespace brenvik

@@ -30,8 +30,16 @@ struct TNumField {
 // The numeric fields in their reading order.
 const std::array<TNumField, 12>& NumFields();
 
+// Blanks and control characters around a typed text removed.
+std::string_view TrimBlanks(std::string_view Text);
+
+// True for a number written with a point followed by exactly three digits and nothing else
+// ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator.
+bool AmbiguousThousands(std::string_view Text);
+
 // The typed text of a field converted and checked; throws EInputError
-// ("Neispravna vrijednost: " + field name) when it is unreadable or not above the bound.
+// ("Neispravna vrijednost: " + field name) when it is unreadable or not above the bound, and
+// with an explanation when it is ambiguous (AmbiguousThousands).
 double ReadNumText(std::string_view Text, const char* FieldName, double LowerBound);
 
 // The typed text of a field in engine units (ReadNumText, then scaled).
@@ -40,7 +48,11 @@ double ReadField(const TNumField& F, std::string_view Text);
 // The text a field shows for an engine value (scaled back, FormatNum).
 std::string FieldText(const TNumField& F, double Value);
 
-// A blank mark becomes "BV"; otherwise the mark trimmed of surrounding blanks.
+// The longest beam mark, in characters: it names files and heads drawings and documents.
+inline constexpr std::size_t MaxMarkLength = 60;
+
+// A blank mark becomes "BV"; otherwise the mark trimmed of surrounding blanks. Throws
+// EInputError for a mark longer than MaxMarkLength characters.
 std::string ReadMark(std::string_view Text);
 
 inline constexpr const char* LoadPositionNames[2] = {"gornjem rubu", "donjem rubu (ovješeno)"};

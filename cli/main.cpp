@@ -7,10 +7,13 @@
 #include "cli/uCliPictures.h"
 #include "cli/uJson.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uRender.h"
 #include "export/uDxf.h"
+#include "export/uFileOut.h"
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
 #include "report/uReport.h"
+#include "report/uText.h"
 
 #include <exception>
 #include <filesystem>
@@ -39,11 +42,11 @@ const char* const Usage =
     "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
     "  širina 1800 za shemu i 2600 za plan)\n"
-    "  --docx DATOTEKA   (izvještaj s oba crteža; bv_shema.emf i bv_nacrt.emf uz njega)\n";
+    "  --docx DATOTEKA   (izvještaj s oba crteža)\n";
 
 struct Options {
     bool Report = false;
-    std::optional<std::string> Docx; // report document; its two metafiles go beside it
+    std::optional<std::string> Docx; // report document with both drawings
     std::string SystemFile;          // picture of the static system, kind by extension
     std::string PlanFile;            // picture of the reinforcement plan
     int Width = 0;                   // picture width in pixels; 0: each drawing's own default
@@ -91,6 +94,14 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             }
             return argv[++i];
         };
+        // An empty name would otherwise mean "no file" and write nothing, silently.
+        auto fileName = [&]() -> std::string {
+            std::string name = value();
+            if (name.empty()) {
+                throw EInputError("Neispravna vrijednost: prazno ime datoteke za " + arg);
+            }
+            return name;
+        };
         if (auto it = numeric.find(arg); it != numeric.end()) {
             in.*(it->second->Field) = ReadField(*it->second, value());
         } else if (arg == "--mark") {
@@ -116,11 +127,11 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
         } else if (arg == "--docx") {
-            opt.Docx = value();
+            opt.Docx = fileName();
         } else if (arg == "--report") {
             opt.Report = true;
         } else if (arg == "--system" || arg == "--plan") {
-            const std::string file = value();
+            const std::string file = fileName();
             const std::optional<TPictureKind> kind = PictureKindOf(file);
             if (!kind) {
                 throw std::invalid_argument("Nepoznata vrsta slike (.png, .svg, .pdf, .emf): " +
@@ -139,9 +150,9 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
         } else if (arg == "--bars") {
             opt.Bars = true;
         } else if (arg == "--dxf") {
-            opt.DxfFile = value();
+            opt.DxfFile = fileName();
         } else if (arg == "--ifc") {
-            opt.IfcFile = value();
+            opt.IfcFile = fileName();
         } else {
             throw std::invalid_argument("Nepoznata opcija: " + arg);
         }
@@ -224,14 +235,21 @@ int Run(int argc, char** argv) {
         } else {
             DrawReinforcementPlan(beam, drawing);
         }
-        SavePicture(drawing, *file, opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth);
+        const int asked = opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth;
+        if (const int width = SavePicture(drawing, *file, asked); width < asked) {
+            std::cerr << "Slika " << *file << " smanjena je na širinu " << width
+                      << " piksela: slika smije imati najviše "
+                      << FormatNum(MaxRasterPixels / 1e6, 0) << " milijuna piksela.\n";
+        }
         if (!opt.Json) {
             std::cout << "Spremljeno: " << *file << "\n";
         }
     }
     if (opt.Docx) {
         const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
-        ExportBeamToWord(beam, target.string(), target.parent_path());
+        // The metafiles serve only this document: a folder of their own, gone afterwards.
+        const TPrivateFolder pictures;
+        ExportBeamToWord(beam, target.string(), pictures.Path());
         if (!opt.Json) {
             std::cout << "Spremljeno: " << target.string() << "\n";
         }

@@ -72,7 +72,7 @@ TPictureSession::TPictureSession(bool NeedQt) : state(std::make_unique<TState>()
 
 TPictureSession::~TPictureSession() = default;
 
-void SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+int SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
     const std::optional<TPictureKind> kind = PictureKindOf(FileName);
     if (!kind || !PictureKindAvailable(*kind)) {
         throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
@@ -81,18 +81,17 @@ void SavePicture(const TDrawing& Drawing, const std::string& FileName, int Width
     case TPictureKind::Emf: {
         double aspect = 1;
         SaveMetafile(Drawing, FileName, WidthPx, aspect);
-        return;
+        return WidthPx;
     }
 #ifdef BRENVIK_HAS_QTCANVAS
     case TPictureKind::Png:
-        SavePng(Drawing, FileName, WidthPx);
-        return;
+        return SavePng(Drawing, FileName, WidthPx).Width - 2 * RenderMargin;
     case TPictureKind::Svg:
         SaveSvg(Drawing, FileName, WidthPx);
-        return;
+        return WidthPx;
     case TPictureKind::Pdf:
         SavePdf(Drawing, FileName, WidthPx);
-        return;
+        return WidthPx;
 #endif
     default:
         throw std::runtime_error("Nepodržana vrsta slike: " + FileName);

@@ -32,8 +32,9 @@ class TPictureSession {
 };
 
 // Writes Drawing as a picture WidthPx wide inside its margins; the previous file is replaced
-// only once the new one is complete. A TPictureSession must be alive. Throws std::runtime_error
-// when the file cannot be written.
-void SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+// only once the new one is complete. A PNG is made narrower where that width would pass the
+// raster limit (RasterWidth). Returns the width written. A TPictureSession must be alive.
+// Throws std::runtime_error when the file cannot be written.
+int SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 
 } // namespace brenvik

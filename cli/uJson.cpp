@@ -1,6 +1,8 @@
 // JSON text of a designed beam.
 #include "cli/uJson.h"
 
+#include "report/uText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,9 +20,11 @@ std::string Num(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A JSON string of a UTF-8 text; bytes that are not UTF-8 are read as Windows-1250, as every
+// file of the program reads them, so the JSON stays valid whatever the mark holds.
 std::string Str(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (const char32_t c : Utf8Decode(s)) {
         switch (c) {
         case '"':
             out += "\\\"";
@@ -40,10 +44,10 @@ std::string Str(const std::string& s) {
         default:
             if (c < 0x20) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                 out += buf;
             } else {
-                out += static_cast<char>(c);
+                Utf8Append(out, c);
             }
         }
     }

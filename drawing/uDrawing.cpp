@@ -87,7 +87,8 @@ void TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, dou
                        int HAlign, int VAlign, double Angle) {
     TPrim& p = NewPrim(pkText, Layer);
     p.Pts = {Pt(X, Y)};
-    p.Text = StripGroups(Text);
+    // Drawn texts reach SVG and DXF files, which cannot hold control characters.
+    p.Text = DropControlChars(StripGroups(Text));
     p.Height = Paper(Height);
     p.HAlign = HAlign;
     p.VAlign = VAlign;

@@ -132,7 +132,8 @@ class TDrawing {
     void AddDot(int Layer, double X, double Y, double R);
     void AddSolid(std::span<const TPt> Pts, int Layer);
     void AddSolid(std::initializer_list<TPt> Pts, int Layer);
-    // Height in paper mm; Text is report markup, stored with its groups stripped.
+    // Height in paper mm; Text is report markup, stored with its groups stripped and without
+    // control characters (DropControlChars).
     void AddText(std::string_view Text, int Layer, double X, double Y, double Height,
                  int HAlign = 0, int VAlign = 0, double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.

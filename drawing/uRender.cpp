@@ -39,6 +39,24 @@ TPictureSize PictureSize(const TDrawing& Drawing, int WidthPx) {
     return size;
 }
 
+int RasterWidth(const TDrawing& Drawing, int WidthPx) {
+    const double aspect = DrawingAspect(Drawing);
+    const auto pixels = [&](int w) {
+        const double h = std::nearbyint(w * aspect);
+        return (w + 2.0 * RenderMargin) * (h + 2.0 * RenderMargin);
+    };
+    if (WidthPx <= 1 || pixels(WidthPx) <= MaxRasterPixels)
+        return WidthPx;
+    // The pixel count grows with the width: the widest width that fits, found by bisection.
+    int lo = 1;
+    int hi = WidthPx;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (pixels(mid) <= MaxRasterPixels ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 namespace {
 
 constexpr TRgb White{255, 255, 255};

@@ -28,6 +28,14 @@ struct TPictureSize {
 // pixels in either direction.
 TPictureSize PictureSize(const TDrawing& Drawing, int WidthPx);
 
+// Most pixels a raster picture of a drawing may have, margins included (160 MB in memory):
+// the height follows the drawing, so a tall drawing at a large width would ask for gigabytes.
+inline constexpr double MaxRasterPixels = 40e6;
+
+// The raster width for a requested WidthPx: WidthPx itself when the picture stays within
+// MaxRasterPixels, else the largest width whose picture does.
+int RasterWidth(const TDrawing& Drawing, int WidthPx);
+
 // Nearest integer, ties to even; NaN gives 0 and far values are held to +-2^30 so that
 // device arithmetic on the result cannot overflow.
 int NInt(double V);

@@ -1,15 +1,37 @@
 // Safe file output: a file is written whole into a temporary file beside the target and then
-// renamed over it, so a failed export never leaves a truncated file or destroys the old one.
+// renamed over it, so a failed or killed export never leaves a truncated file, destroys the old
+// one or leaves debris behind.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace brenvik {
 
-// Writes Bytes to Path through a temporary file in the same folder and a rename.
-// Throws std::runtime_error with a Croatian message and the system's reason on failure;
-// the target is then untouched and no temporary file is left behind.
+// Writes Bytes to Path. A regular file (or a new one) is replaced atomically: written into an
+// unnamed temporary file in the same folder (a short hidden name where the file system has no
+// unnamed files), synced, then renamed over the target, keeping the old file's permissions. A
+// symbolic link is followed and the file it names is replaced; the link stays. An existing
+// target that is no regular file (a device, a pipe) is written straight through.
+// Throws std::runtime_error with a Croatian message and the system's reason on any failure,
+// including a write error of a device; a replaced target is then untouched and no temporary
+// file is left behind. A write-protected file and a folder are refused.
 void WriteFileAtomic(const std::string& Path, std::string_view Bytes);
+
+// A new folder of its own (readable by its owner only) in the system's temporary folder, for
+// files that serve one command; removed with everything in it when the object goes.
+// Throws std::runtime_error when it cannot be made.
+class TPrivateFolder {
+  public:
+    TPrivateFolder();
+    ~TPrivateFolder();
+    TPrivateFolder(const TPrivateFolder&) = delete;
+    TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 } // namespace brenvik

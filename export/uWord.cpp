@@ -99,6 +99,12 @@ void TypeMarkup(TWordDocument& doc, std::string_view text) {
     TMarkupTyper(doc).Type(text);
 }
 
+// A text typed as one run: groups dropped, codes as their characters. The title, the captions
+// and the page header all take this way, so the beam mark reads the same in each.
+std::u16string OneRun(std::string_view text) {
+    return MarkupToWide(StripGroups(text));
+}
+
 // Blanks and control characters only, as a trimmed cell is judged empty.
 bool IsBlank(std::string_view s) {
     for (char c : s) {
@@ -157,7 +163,7 @@ void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) 
     doc.SelectionFont().SetSize(16);
     doc.SelectionFont().SetBold(true);
     doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(0.5));
-    doc.TypeText(MarkupToWide(StripGroups(item.Text)));
+    doc.TypeText(OneRun(item.Text));
     doc.TypeParagraph();
     SetParagraph(doc, WdAlignCenter, 0);
     doc.TypeText(MarkupToWide(DateLine(now)));
@@ -213,7 +219,7 @@ void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<std::str
     SetParagraph(doc, WdAlignCenter, 0);
     doc.SelectionFont().SetItalic(true);
     doc.SelectionFont().SetSize(9);
-    doc.TypeText(MarkupToWide(StripGroups(item.Text)));
+    doc.TypeText(OneRun(item.Text));
     doc.SelectionFont().SetItalic(false);
     doc.TypeParagraph();
 }
@@ -279,7 +285,7 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
                 const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
     PageSetup(Doc.PageSetup());
     Styles(Doc);
-    Doc.SetHeaderText(MarkupToWide(Title));
+    Doc.SetHeaderText(OneRun(Title));
     Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(8); });
     Doc.AddPageNumbers(WdAlignCenter, true);
 

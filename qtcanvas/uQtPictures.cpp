@@ -37,7 +37,7 @@ void Paint(QPainter& Painter, const TPictureSize& Size, const TDrawing& Drawing)
 } // namespace
 
 QImage RenderToImage(const TDrawing& Drawing, int WidthPx) {
-    const TPictureSize size = PictureSize(Drawing, WidthPx);
+    const TPictureSize size = PictureSize(Drawing, RasterWidth(Drawing, WidthPx));
     QImage image(size.Width, size.Height, QImage::Format_RGB32);
     if (image.isNull())
         throw std::runtime_error("Nema dovoljno memorije za sliku crteža.");
@@ -49,14 +49,15 @@ QImage RenderToImage(const TDrawing& Drawing, int WidthPx) {
 }
 
 TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
-    const QImage image = RenderToImage(Drawing, WidthPx);
+    const int width = RasterWidth(Drawing, WidthPx);
+    const QImage image = RenderToImage(Drawing, width);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         throw std::runtime_error("Slika crteža se ne može sažeti u PNG.");
     Write(FileName, data);
-    return PictureSize(Drawing, WidthPx);
+    return PictureSize(Drawing, width);
 }
 
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {

@@ -10,11 +10,13 @@
 
 namespace brenvik {
 
-// A white picture of (WidthPx + 24) x (height + 24) pixels with the drawing fitted into it.
+// A white picture of (WidthPx + 24) x (height + 24) pixels with the drawing fitted into it;
+// narrower when that many pixels would pass MaxRasterPixels (RasterWidth).
 QImage RenderToImage(const TDrawing& Drawing, int WidthPx);
 
 // Each writes the whole file through a temporary file and a rename, and returns the picture
 // size; failures throw std::runtime_error (std::invalid_argument for an impossible size).
+// The PNG is narrower than asked when RasterWidth says so.
 TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 // One page of the picture's size at 96 pixels per inch.

@@ -385,6 +385,18 @@ std::string StripGroups(std::string_view S) {
     return EncodeUtf8(StripGroupsCp(S));
 }
 
+std::string DropControlChars(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (const char32_t c : Utf8Decode(S)) {
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (!control && c != 0xFFFE && c != 0xFFFF) {
+            Utf8Append(out, c);
+        }
+    }
+    return out;
+}
+
 std::string MarkupToPlain(std::string_view S) {
     const std::u32string in = StripGroupsCp(S);
     std::string out;
@@ -428,7 +440,13 @@ std::string MarkupToDxf(std::string_view S) {
     while (i < in.size()) {
         const TMarkupCode* m = CodeAt(in, i);
         if (m == nullptr) {
-            Utf8Append(out, in[i++]);
+            // "%%" starts a control code in CAD; "%%%" is how a text shows one "%".
+            if (in[i] == U'%') {
+                out += "%%%";
+            } else {
+                Utf8Append(out, in[i]);
+            }
+            ++i;
             continue;
         }
         i += 2;

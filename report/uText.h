@@ -52,6 +52,10 @@ std::string MarkupCodeName(char32_t C);
 // The text without group markers (opening "_{", "^{", "*{" and their closing braces).
 std::string StripGroups(std::string_view S);
 
+// The text without what an XML or a DXF file cannot hold: control characters (C0 with tab and
+// line breaks, DEL, C1) and the non-characters U+FFFE and U+FFFF. Valid UTF-8 in any case.
+std::string DropControlChars(std::string_view S);
+
 // Plain text for the report tab and the status bar: groups dropped, codes spelled as words.
 std::string MarkupToPlain(std::string_view S);
 
@@ -59,7 +63,9 @@ std::string MarkupToPlain(std::string_view S);
 std::u16string MarkupToWide(std::string_view S);
 
 // Text for a DXF text entity: groups dropped, codes as DXF control codes ("%%c", "%%d",
-// "\U+03B1"...). Other characters stay UTF-8; the DXF writer encodes them for its code page.
+// "\U+03B1"...), and a "%" of the text as "%%%", so that CAD shows it as written and never
+// reads it as the start of a control code. Other characters stay UTF-8; the DXF writer encodes
+// them for its code page.
 std::string MarkupToDxf(std::string_view S);
 
 // Body of an ISO 10303-21 string (without the enclosing apostrophes), printable ASCII only:

@@ -208,7 +208,7 @@ TEST_F(MainWindow, ValuesBeyondAnyDeepBeamAreRefusedWhenRead) {
     Type(form.EdLn, QStringLiteral("1e6"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
-    EXPECT_EQ(log.Errors[0], QStringLiteral("Svijetli raspon mora biti najviše 100 m."));
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Svijetli raspon mora biti između 0,5 i 100 m."));
     EXPECT_FALSE(form.Calculated);
 }
 

@@ -496,14 +496,14 @@ TEST(Calculate, BarsThatWouldLeaveTheConcreteAreRefused) {
         const char* Needle;
     };
     const Case cases[] = {
-        // No room for the vertical bars between the end covers.
-        {10, 3000, 30, 250, 40, 10, "Nosač je prekratak za zadani zaštitni sloj"},
-        // The main bars, shortened for the U-loops, would cross over past the beam's ends.
-        {10, 120, 1, 101, 0, 1, "Nosač je prekratak za zadani zaštitni sloj"},
-        // A 1 mm cover: the main bar of one face would reach out of the other face.
-        {1500, 800, 1, 42.5, 1500, 1, "Debljina nosača premala je za odabranu armaturu"},
-        // A 1 mm cover: the top U-loop would reach out of the top face.
-        {1500, 3000, 1, 42.5, 60000, 1, "U-petlje glavne armature ne stanu u visinu nosača"},
+        // Slivers whose bars would cross over past the ends or out of the faces (a beam
+        // shorter than its covers, a 1 mm cover) lie below the input domain's minimums.
+        {10, 3000, 30, 250, 40, 10, "Svijetli raspon mora biti između 0,5 i 100 m."},
+        {10, 120, 1, 101, 0, 1, "Svijetli raspon mora biti između 0,5 i 100 m."},
+        {1500, 800, 1, 42.5, 1500, 1, "Debljina nosača mora biti između 8 i 500 cm."},
+        {1500, 3000, 1, 90, 60000, 100, "Zaštitni sloj mora biti između 1 i 20 cm."},
+        // A cover thinner than a main bar: the top U-loop would reach out of the top face.
+        {4500, 2370, 10, 360, 10000, 190, "U-petlje glavne armature ne stanu u visinu nosača"},
     };
     for (const Case& c : cases) {
         TBrenvik b;
@@ -537,6 +537,13 @@ TEST(Calculate, InputOutsideTheDomainIsRefused) {
         {&TBVUlaz::Gk, 1e6, "Stalno opterećenje"},
         {&TBVUlaz::Qk, NAN, "Promjenjivo opterećenje"},
         {&TBVUlaz::Dg, 0.5, "zrno"},
+        // The minimums, each named in its message.
+        {&TBVUlaz::Ln, 499, "Svijetli raspon mora biti između 0,5 i 100 m."},
+        {&TBVUlaz::H, 499, "Visina nosača mora biti između 0,5 i 50 m."},
+        {&TBVUlaz::B, 79, "Debljina nosača mora biti između 8 i 500 cm."},
+        {&TBVUlaz::T, 4.9e-324, "Širina oslonca mora biti između 5 i 1000 cm."},
+        {&TBVUlaz::Cnom, 9.9, "Zaštitni sloj mora biti između 1 i 20 cm."},
+        {&TBVUlaz::Dg, 3.9, "Najveće zrno agregata mora biti između 4 i 200 mm."},
         {&TBVUlaz::GammaC, 1e-300, "gama,c"},
         {&TBVUlaz::GammaS, 100, "gama,s"},
         {&TBVUlaz::GammaG, INFINITY, "gama,G"},
@@ -547,6 +554,9 @@ TEST(Calculate, InputOutsideTheDomainIsRefused) {
         b.Input.*c.Field = c.Value;
         if (c.Field == &TBVUlaz::Cnom) {
             b.Input.B = 1000;
+        }
+        if (c.Field == &TBVUlaz::B) {
+            b.Input.Cnom = 10; // else too thin for its cover, which is refused first
         }
         EXPECT_FALSE(b.Calculate()) << c.Needle;
         EXPECT_NE(b.ErrorText.find(c.Needle), std::string::npos) << b.ErrorText;
@@ -577,12 +587,12 @@ TEST(Calculate, LargestAcceptedBeamStaysBounded) {
 // A bar is a round section swept along its centre line: each straight piece reaches half a
 // diameter to either side of its line, but not beyond its end points along it.
 TEST(Calculate, EveryBarLiesInsideTheConcrete) {
-    const double spans[] = {10, 60, 300, 1500, 5000, 20000, 100000};
-    const double depths[] = {50, 120, 400, 800, 3000, 12000};
-    const double covers[] = {30, 1};
-    const double thicknesses[] = {42.5, 45, 101, 160, 250, 900};
+    const double spans[] = {500, 1500, 5000, 20000, 100000};
+    const double depths[] = {500, 800, 3000, 12000, 50000};
+    const double covers[] = {30, 10};
+    const double thicknesses[] = {80, 101, 160, 250, 900};
     const double loads[] = {0, 40, 400, 1500, 60000};
-    const double supports[] = {1, 10, 150, 300, 2000};
+    const double supports[] = {50, 150, 300, 2000};
     int accepted = 0;
     for (double ln : spans) {
         for (double h : depths) {

@@ -36,14 +36,14 @@ const OddBeam OddBeams[] = {
     {"HangingLoad", [](TBVUlaz& in) { in.LoadAtBottom = true; }},
     {"VeryShort",
      [](TBVUlaz& in) {
-         in.Ln = 10;
+         in.Ln = 500;
          in.T = 60;
      }},
     {"ShortAndShallow",
      [](TBVUlaz& in) {
-         in.Ln = 300;
-         in.H = 400;
-         in.T = 10;
+         in.Ln = 500;
+         in.H = 500;
+         in.T = 50;
      }},
     {"VeryLong",
      [](TBVUlaz& in) {
@@ -75,8 +75,8 @@ const OddBeam OddBeams[] = {
      }},
     {"TinyCoverAndSupport",
      [](TBVUlaz& in) {
-         in.Cnom = 0.5;
-         in.T = 1;
+         in.Cnom = 10;
+         in.T = 50;
      }},
 };
 

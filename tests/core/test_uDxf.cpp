@@ -283,9 +283,12 @@ TEST(Dxf, TextsAreCodePage1250WithEscapes) {
                                "elik %%c12 \\U+03B1\xB7\xD7 \x9A"},
         {"90~o ~~ ~Z", "90%%d ~ ~Z"},
         {"Ω中", "\\U+03A9\\U+4E2D"},
-        {"red1\nred2\r\tx\x7f", "red1 red2  x "},
+        // Drawn texts hold no control characters; the rest of a line break is kept.
+        {"red1\nred2\r\tx\x7f", "red1red2x"},
         {"\xF0\x9F\x98\x80!", "\\U+FFFD!"},
-        {"€‚\xC2\x85", "\x80\x82 "},
+        {"€‚\xC2\x85\xEF\xBF\xBE", "\x80\x82"},
+        // A "%" shows as typed, even before "%c"; the plan's own diameter code stays a code.
+        {"50% ~O12 %%c", "50%%% %%c12 %%%%%%c"},
         {"O'1 \"q\" a\\b", "O'1 \"q\" a\\b"},
     };
     for (const Case& c : cases) {
@@ -293,6 +296,8 @@ TEST(Dxf, TextsAreCodePage1250WithEscapes) {
         d.AddText(c.Markup, 4, 0, 0, 2.5);
         EXPECT_EQ(Value(Entities(d), "1"), c.Bytes) << c.Markup;
     }
+    // Any other value line is still kept whole: control characters become blanks.
+    EXPECT_EQ(DxfEncode1250("a\r\nb\x7f"), "a  b ");
 }
 
 TEST(Dxf, SaveDxfWritesTheBuiltFile) {

@@ -405,9 +405,11 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     TempDir dir;
     const fs::path file = dir.Path / "BV-1.docx";
     const std::string cmd = std::string("'") + BRENVIK_CLI + "' --docx '" + file.string() + "'";
+    // Metafiles of the same names beside the target are neither overwritten nor added.
+    { std::ofstream(dir.Path / "bv_shema.emf") << "korisnikova datoteka"; }
     ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
-    EXPECT_TRUE(fs::exists(dir.Path / "bv_shema.emf"));
-    EXPECT_TRUE(fs::exists(dir.Path / "bv_nacrt.emf"));
+    EXPECT_EQ(brenvik::testing::ReadAll(dir.Path / "bv_shema.emf"), "korisnikova datoteka");
+    EXPECT_FALSE(fs::exists(dir.Path / "bv_nacrt.emf"));
     const std::string text = Dump(file);
     const std::vector<std::string> L = Lines(text);
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;

@@ -10,7 +10,7 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-long=$(printf 'Zid-č%.0s' {1..60}) # 300 characters
+long=$(printf 'Zid-č%.0s' {1..12}) # 60 characters, the longest mark
 marks=("BV-1" "O'1" 'a\b' '"quoted"' $'prvi red\ndrugi red' "Ω" "中" "$long")
 i=0
 for mark in "${marks[@]}"; do
