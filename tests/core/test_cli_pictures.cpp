@@ -107,4 +107,50 @@ TEST_F(CliPictures, RasterAndVectorPicturesNeedTheQtCanvas) {
     EXPECT_EQ(ReadAll(dir / "p.pdf").substr(0, 5), "%PDF-");
 }
 
+// The height follows the drawing: a very tall one at a large width would need gigabytes.
+TEST_F(CliPictures, RasterPicturesStayWithinTheirPixelLimit) {
+    const Result r = RunCli("--ln 0,5 --h 50 --system " + Quoted("tall.png") + " --width 10000");
+    if (!BRENVIK_CLI_QT) {
+        EXPECT_EQ(r.Code, 2);
+        return;
+    }
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const std::string png = ReadAll(dir / "tall.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto* u = reinterpret_cast<const unsigned char*>(png.data());
+    const auto be = [&](int at) {
+        return (static_cast<std::uint32_t>(u[at]) << 24) | (u[at + 1] << 16) | (u[at + 2] << 8) |
+               u[at + 3];
+    };
+    EXPECT_LE(static_cast<double>(be(16)) * be(20), 40e6);
+    EXPECT_GT(be(16), 1000u);
+    const std::string notice = "Slika " + (dir / "tall.png").string() + " smanjena je na širinu " +
+                               std::to_string(be(16) - 24) +
+                               " piksela: slika smije imati najviše 40 milijuna piksela.\n";
+    EXPECT_NE(r.Out.find(notice), std::string::npos) << r.Out;
+    // Vector pictures keep the width asked for.
+    const Result svg = RunCli("--ln 0,5 --h 50 --system " + Quoted("tall.svg") + " --width 10000");
+    ASSERT_EQ(svg.Code, 0) << svg.Out;
+    EXPECT_EQ(svg.Out.find("smanjena"), std::string::npos);
+}
+
+// Control characters and non-characters of a mark never reach the picture's XML.
+TEST_F(CliPictures, SvgOfAHostileMarkIsWellFormedXml) {
+    if (!BRENVIK_CLI_QT) {
+        GTEST_SKIP() << "no Qt canvas in this build";
+    }
+    const Result r = RunCli("--mark \"$(printf 'A\\001B\\033C\\357\\277\\276D<&>')\" --plan " +
+                            Quoted("p.svg") + " --system " + Quoted("s.svg"));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    for (const char* name : {"p.svg", "s.svg"}) {
+        const Result xml = brenvik::testing::RunCommand(
+            "/usr/bin/python3 -c \"import sys, xml.dom.minidom as m; "
+            "d = m.parse(sys.argv[1]); print(len(d.getElementsByTagName('text')))\" " +
+                Quoted(name),
+            true);
+        EXPECT_EQ(xml.Code, 0) << name << ": " << xml.Out;
+    }
+    EXPECT_NE(ReadAll(dir / "p.svg").find("ABCD&lt;&amp;&gt;"), std::string::npos);
+}
+
 } // namespace

@@ -144,8 +144,10 @@ TEST(DxfReader, HostileMarks) {
     while (Utf8Length(longMark) < 300) {
         longMark += "Zid-č";
     }
-    const std::string marks[] = {"O'1", "a\\b", "\"quoted\"", "prvi red\ndrugi red",
-                                 "Ω",   "中",   longMark,     "a\U0001F600"};
+    // A "%" shows as typed, even where it would start a control code ("%%c" is Ø).
+    const std::string marks[] = {"O'1", "a\\b",  "\"quoted\"", "prvi red\ndrugi red",
+                                 "Ω",   "中",    longMark,     "a\U0001F600",
+                                 "50%", "%%c12", "%%%d%%p%"};
     int i = 0;
     for (const std::string& mark : marks) {
         TBrenvik beam;

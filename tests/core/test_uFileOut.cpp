@@ -1,13 +1,24 @@
 // Safe file output: whole files replace old ones; failures leave the old file and no debris.
 #include "export/uFileOut.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 using brenvik::WriteFileAtomic;
@@ -82,6 +93,153 @@ TEST_F(FileOut, FailureThrowsAndLeavesNoDebris) {
     EXPECT_THROW(WriteFileAtomic(locked.string(), "novo"), std::runtime_error);
     EXPECT_EQ(Read(locked), "staro");
     EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(FileOut, SymbolicLinkIsFollowedAndStays) {
+    const fs::path file = Dir / "nacrt.dxf";
+    WriteFileAtomic(file.string(), "staro");
+    fs::create_symlink("nacrt.dxf", Dir / "veza.dxf");
+    fs::create_symlink(Dir / "veza.dxf", Dir / "veza2.ifc"); // a chain, absolute this time
+    WriteFileAtomic((Dir / "veza2.ifc").string(), "novo");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir / "veza.dxf")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir / "veza2.ifc")));
+    EXPECT_EQ(Read(file), "novo");
+    // A link to a file not yet written makes that file.
+    fs::create_directories(Dir / "mapa");
+    fs::create_symlink("mapa/novi.dxf", Dir / "buduca.dxf");
+    WriteFileAtomic((Dir / "buduca.dxf").string(), "prvi");
+    EXPECT_EQ(Read(Dir / "mapa" / "novi.dxf"), "prvi");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir / "buduca.dxf")));
+    // Links that lead round in a circle are refused.
+    fs::create_symlink("krug2", Dir / "krug1");
+    fs::create_symlink("krug1", Dir / "krug2");
+    EXPECT_THROW(WriteFileAtomic((Dir / "krug1").string(), "x"), std::runtime_error);
+    EXPECT_EQ(EntryCount(), 7u); // nothing besides the files and links made here
+}
+
+TEST_F(FileOut, PipeIsWrittenStraightThrough) {
+    const fs::path fifo = Dir / "cijev";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string data(300000, 'z'); // more than a pipe holds at once
+    // The reader is open before the writer starts, so a writer that replaced the pipe
+    // instead would end the test rather than leave it waiting.
+    const int rd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(rd, 0);
+    std::atomic<bool> done{false};
+    std::string error;
+    std::thread writer([&] {
+        try {
+            WriteFileAtomic(fifo.string(), data);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        done = true;
+    });
+    std::string received;
+    std::array<char, 65536> buf{};
+    for (;;) {
+        const ssize_t n = ::read(rd, buf.data(), buf.size());
+        if (n > 0) {
+            received.append(buf.data(), static_cast<std::size_t>(n));
+        } else if (n == 0 && done) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    writer.join();
+    ::close(rd);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(received.size(), data.size());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A device node of the given numbers in the test folder: as root a node of our own, so that a
+// writer that replaced devices could never harm the system's; else the system's node.
+fs::path Device(const fs::path& dir, const char* name, unsigned minor) {
+    if (::geteuid() != 0) {
+        return fs::path("/dev") / name;
+    }
+    const fs::path node = dir / name;
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
+        return {};
+    }
+    return node;
+}
+
+TEST_F(FileOut, DeviceIsWrittenStraightThroughAndItsErrorsReported) {
+    const fs::path null = Device(Dir, "null", 3);
+    const fs::path full = Device(Dir, "full", 7);
+    if (null.empty() || full.empty()) {
+        GTEST_SKIP() << "no device nodes can be made here";
+    }
+    WriteFileAtomic(null.string(), "nešto");
+    EXPECT_TRUE(fs::is_character_file(null));
+    try {
+        WriteFileAtomic(full.string(), std::string(100000, 'x'));
+        FAIL() << "a full device was reported as written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_character_file(full));
+}
+
+TEST_F(FileOut, EveryLegalNameCanBeWritten) {
+    // 255 bytes, the most a name may have; the temporary file must not need more.
+    const fs::path p = Dir / (std::string(251, 'n') + ".dxf");
+    WriteFileAtomic(p.string(), "1");
+    WriteFileAtomic(p.string(), "22");
+    EXPECT_EQ(Read(p), "22");
+    EXPECT_EQ(EntryCount(), 1u);
+    EXPECT_THROW(WriteFileAtomic((Dir / (std::string(252, 'n') + ".dxf")).string(), "x"),
+                 std::runtime_error);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileOut, NewFileTakesTheUsualPermissions) {
+    const mode_t mask = ::umask(027);
+    WriteFileAtomic((Dir / "n.ifc").string(), "x");
+    ::umask(mask);
+    EXPECT_EQ(fs::status(Dir / "n.ifc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A writer killed at any moment leaves the old file whole and nothing else behind.
+TEST_F(FileOut, KilledWriterLeavesTheOldFileAndNoDebris) {
+    const fs::path p = Dir / "veliki.ifc";
+    const std::string old = "stara datoteka";
+    WriteFileAtomic(p.string(), old);
+    const std::string big(64 << 20, 'b');
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> delayUs(0, 150000);
+    int replaced = 0;
+    for (int run = 0; run < 12; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                WriteFileAtomic(p.string(), big);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const auto size = fs::file_size(p);
+        ASSERT_TRUE(size == old.size() || size == big.size()) << size;
+        if (size == big.size()) {
+            ++replaced;
+            WriteFileAtomic(p.string(), old);
+        }
+        ASSERT_EQ(Read(p), old);
+        ASSERT_EQ(EntryCount(), 1u) << "run " << run;
+    }
+    // Most runs are killed while writing; a run that finished first is no failure.
+    EXPECT_LT(replaced, 12);
 }
 
 } // namespace

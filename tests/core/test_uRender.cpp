@@ -177,4 +177,23 @@ TEST(PictureSize, MarginsAndAspect) {
     EXPECT_THROW(PictureSize(needle, 1800), std::invalid_argument);
 }
 
+TEST(RasterWidth, KeepsTheWidthUnlessThePixelsPassTheLimit) {
+    TDrawing wide;
+    wide.AddRect(0, 1, 0, 0, 2000, 1000);
+    EXPECT_EQ(RasterWidth(wide, 1800), 1800);
+    EXPECT_EQ(RasterWidth(wide, 8000), 8000); // 8024 x 4024: just within
+    const auto pixels = [](const TDrawing& d, int w) {
+        const TPictureSize s = PictureSize(d, w);
+        return static_cast<double>(s.Width) * s.Height;
+    };
+    // A drawing forty times as tall as wide: the widest picture within the limit.
+    TDrawing tall;
+    tall.AddRect(0, 1, 0, 0, 100, 4000);
+    const int w = RasterWidth(tall, 10000);
+    EXPECT_LT(w, 10000);
+    EXPECT_LE(pixels(tall, w), MaxRasterPixels);
+    EXPECT_GT(pixels(tall, w + 1), MaxRasterPixels);
+    EXPECT_EQ(RasterWidth(tall, w), w);
+}
+
 } // namespace

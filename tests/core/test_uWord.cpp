@@ -425,6 +425,19 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     EXPECT_GE(Find(L, "p style=\"Heading 1\""), 0);
 }
 
+// The page header and the title read the mark the same way: groups dropped, codes converted.
+TEST(WordCli, HeaderAndTitleShowTheMarkAlike) {
+    TempDir dir;
+    const fs::path file = dir.Path / "a.docx";
+    const std::string cmd = std::string("'") + BRENVIK_CLI + "' --mark 'Z_{1}~O*{x}' --docx '" +
+                            file.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string text = Dump(file);
+    const std::vector<std::string> L = Lines(text);
+    EXPECT_GE(Find(L, "header \"Proračun brenvik Z1Øx\" size=8.0"), 0) << text;
+    EXPECT_GE(Find(L, "r \"PRORAČUN BRENVIK Z1Øx\" b=True"), 0) << text;
+}
+
 TEST(WordColors, WordValuesToDocumentColours) {
     EXPECT_EQ(docx::ColorHex(WdColorAutomatic), "auto");
     EXPECT_EQ(docx::ColorHex(255), "FF0000");

@@ -11,11 +11,18 @@ from collections import Counter
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.tools.text import plain_text
 
 LAYERS = [("0", 7, "CONTINUOUS"), ("KONTURA", 7, "CONTINUOUS"), ("ARMATURA", 1, "CONTINUOUS"),
           ("ARM_GLAVNA", 1, "CONTINUOUS"), ("KOTE", 3, "CONTINUOUS"), ("TEKST", 7, "CONTINUOUS"),
           ("OSI", 4, "DASHED"), ("SRAFURA", 8, "CONTINUOUS"), ("MODEL", 5, "CONTINUOUS"),
           ("DIJAGRAM", 6, "CONTINUOUS"), ("OPTERECENJE", 30, "CONTINUOUS"), ("ISKAZ", 7, "CONTINUOUS")]
+
+
+def shown(text):
+    """A TEXT value as CAD shows it. ezdxf's plain_text decodes %%c, %%d and %%p but not
+    "%%%", the code AutoCAD documents for one percent sign in a TEXT entity."""
+    return "%".join(plain_text(part) for part in text.split("%%%"))
 
 
 def main(path, expected_path):
@@ -67,7 +74,7 @@ def main(path, expected_path):
     dashed_count = sum(1 for e in msp if e.dxf.get("linetype", "BYLAYER") == "DASHED")
     if dashed_count != exp["dashed"]:
         problems.append(f"{dashed_count} dashed entities, expected {exp['dashed']}")
-    texts = [e.plain_text() for e in msp if e.dxftype() == "TEXT"]
+    texts = [shown(e.dxf.text) for e in msp if e.dxftype() == "TEXT"]
     if texts != exp["texts"]:
         diff = [(a, b) for a, b in zip(texts, exp["texts"]) if a != b][:5]
         problems.append(f"texts differ ({len(texts)} vs {len(exp['texts'])}): {diff}")
