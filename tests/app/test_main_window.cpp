@@ -174,6 +174,16 @@ TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
     ASSERT_EQ(log.Errors.size(), 2u);
     EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: visina"));
     EXPECT_EQ(Status(), ChangedStatus) << "no calculation ran";
+
+    // A Croatian reader takes "1.000" for a thousand: refused rather than read as one.
+    Type(form.EdH, QStringLiteral("3"));
+    Type(form.EdGk, QStringLiteral("1.000"));
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 3u);
+    EXPECT_EQ(log.Errors.back(),
+              QStringLiteral("Neispravna vrijednost: stalno opterećenje - dvosmisleno \"1.000\": "
+                             "decimalni zarez pišite zarezom (1,000), tisuće bez točke (1000)"));
+    EXPECT_FALSE(form.Calculated);
 }
 
 TEST_F(MainWindow, BlankMarkBecomesBV) {
@@ -182,6 +192,13 @@ TEST_F(MainWindow, BlankMarkBecomesBV) {
     EXPECT_EQ(form.Beam.Input.Mark, "BV");
     EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n')[0],
               QStringLiteral("ISKAZ ARMATURE - BV (B500B)"));
+    Type(form.EdMark, QString(61, QLatin1Char('M')));
+    Calculate();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(
+        log.Errors[0],
+        QStringLiteral("Neispravna vrijednost: oznaka nosača - najviše 60 znakova (upisano 61)"));
+    EXPECT_EQ(form.Beam.Input.Mark, "BV");
 }
 
 TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
