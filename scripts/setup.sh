@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when missing.
+# Installs the Debian packages that are missing: those the program needs to build and run,
+# and with --tests also those of the tests (readers of the written files, fuzzing). What dpkg
+# really has installed is checked, so a second run touches no package manager and prints
+# nothing.
 set -euo pipefail
 
+with_tests=0
+if [[ ${1:-} == --tests ]]; then
+    with_tests=1
+fi
+
+# Real package names only: a virtual name is never reported as installed.
 packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     libzip-dev
     fonts-dejavu-core fonts-liberation2
-    python3 python3-ezdxf python3-docx poppler-utils
-    locales
 )
+if ((with_tests)); then
+    packages+=(
+        libgtest-dev libgmock-dev googletest libbenchmark-dev
+        python3 python3-ezdxf python3-docx poppler-utils
+        locales
+        clang libclang-rt-14-dev
+    )
+fi
 
+# One query for all of them; a package counts when its status is "ii" (installed).
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+    awk '$1 == "ii" { print $2 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if ! grep -qxF "$p" <<<"$installed"; then
         missing+=("$p")
     fi
 done
 
 # Node.js runs the IFC reader of the tests; a machine may already have it from elsewhere.
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+if ((with_tests)) && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
     missing+=(nodejs npm)
 fi
 
@@ -32,6 +49,10 @@ if ((${#missing[@]} > 0)); then
     fi
     "${sudo_cmd[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ((!with_tests)); then
+    exit 0
 fi
 
 # A comma-decimal locale, so the tests can show that file numbers never follow the locale.
