@@ -26,19 +26,6 @@ const std::array<TNumField, 12>& NumFields() {
     return fields;
 }
 
-std::string_view TrimBlanks(std::string_view Text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
-    std::size_t b = 0;
-    std::size_t e = Text.size();
-    while (b < e && blank(Text[b])) {
-        ++b;
-    }
-    while (e > b && blank(Text[e - 1])) {
-        --e;
-    }
-    return Text.substr(b, e - b);
-}
-
 bool AmbiguousThousands(std::string_view Text) {
     std::string_view t = TrimBlanks(Text);
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) {

@@ -30,9 +30,6 @@ struct TNumField {
 // The numeric fields in their reading order.
 const std::array<TNumField, 12>& NumFields();
 
-// Blanks and control characters around a typed text removed.
-std::string_view TrimBlanks(std::string_view Text);
-
 // True for a number written with a point followed by exactly three digits and nothing else
 // ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator.
 bool AmbiguousThousands(std::string_view Text);

@@ -118,22 +118,26 @@ std::string DiaLabel(int Dia) {
     return "~O" + std::to_string(Dia);
 }
 
+std::string_view TrimBlanks(std::string_view S) {
+    std::size_t b = 0;
+    std::size_t e = S.size();
+    while (b < e && IsBlankOrControl(S[b])) {
+        ++b;
+    }
+    while (e > b && IsBlankOrControl(S[e - 1])) {
+        --e;
+    }
+    return S.substr(b, e - b);
+}
+
 double ParseNum(std::string_view S, double Default) {
-    std::string s(S);
+    std::string s(TrimBlanks(S));
     for (char& c : s) {
         if (c == ',') {
             c = '.';
         }
     }
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlankOrControl(s[b])) {
-        ++b;
-    }
-    while (e > b && IsBlankOrControl(s[e - 1])) {
-        --e;
-    }
-    std::string_view t(s.data() + b, e - b);
+    std::string_view t(s);
     if (t.empty()) {
         return Default;
     }

@@ -17,6 +17,9 @@ std::string FormatNum(double X, int Dec);
 // Bar diameter label in report markup, e.g. "~O12".
 std::string DiaLabel(int Dia);
 
+// The text without blanks and control characters (up to U+0020, and U+007F) at either end.
+std::string_view TrimBlanks(std::string_view S);
+
 // Reads a typed number, accepting comma or point; returns Default for anything that
 // is not a complete finite number.
 double ParseNum(std::string_view S, double Default);
