@@ -241,7 +241,15 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
 
     const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Ltot, d.Paper(5)};
 
-    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0, p.H + d.Paper(30), 5, 0, 0);
+    // A failing design is marked right under the title, which moves up to make room, so that
+    // its plan never reaches a site unmarked.
+    const bool failing = !Beam.AllChecksOk();
+    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0,
+              p.H + d.Paper(failing ? 37 : 30), 5, 0, 0);
+    if (failing) {
+        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5, 0, 0)
+            .Alert = true;
+    }
     d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, 0, 0);
 
     DrawConcrete(p);

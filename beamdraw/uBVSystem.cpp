@@ -94,7 +94,7 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
               (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, 0, 2);
     d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
               xA + d.Paper(6), yT + d.Paper(5.5), 2.5, 0, 0);
-    d.AddText("R_{Ed} = " + FormatNum(Beam.VEd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
+    d.AddText("R_{Ed} = " + FormatNum(Beam.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
               yT + d.Paper(1.5), 2.5, 0, 0);
 
     // Dimensions.

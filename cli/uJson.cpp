@@ -130,6 +130,7 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("PEdD", b.PEdD)
         .D("MEd", b.MEd)
         .D("VEd", b.VEd)
+        .D("REd", b.REd)
         .D("Z", b.Z)
         .D("Ft", b.Ft)
         .D("AsReq", b.AsReq)
@@ -144,14 +145,17 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("Theta", b.Theta)
         .D("SigmaRdNode", b.SigmaRdNode)
         .D("SigmaEd", b.SigmaEd)
+        .D("PTrans", b.PTrans)
         .D("W", b.W)
         .D("Fc", b.Fc)
         .D("SigmaC", b.SigmaC)
+        .D("SigmaRdStrut", b.SigmaRdStrut)
         .D("Xc", b.Xc)
         .D("SigmaCT", b.SigmaCT)
         .D("SigmaRdTop", b.SigmaRdTop)
         .B("OkBearing", b.OkBearing)
         .B("OkStrut", b.OkStrut)
+        .B("OkStrutWeb", b.OkStrutWeb)
         .B("OkTop", b.OkTop)
         .D("SigmaSd", b.SigmaSd)
         .D("LbRqd", b.LbRqd)
@@ -190,6 +194,17 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("SteelMass", b.SteelMass)
         .D("ConcreteVolume", b.ConcreteVolume)
         .D("FormworkArea", b.FormworkArea)
+        .Text();
+}
+
+std::string CheckJson(const TCheck& c) {
+    return Obj()
+        .S("Name", c.Name)
+        .S("Clause", c.Clause)
+        .D("Demand", c.Demand)
+        .D("Resistance", c.Resistance)
+        .Add("Eta", c.Eta ? Num(*c.Eta) : std::string("null"))
+        .B("Ok", c.Ok)
         .Text();
 }
 
@@ -235,6 +250,8 @@ std::string BeamJson(const TBrenvik& Beam, bool Ok, bool WithBars) {
         .S("ErrorText", Beam.ErrorText)
         .Add("Warnings", Arr(Beam.Warnings, Str))
         .Add("Results", ResultsJson(Beam))
+        .Add("Checks", Arr(Beam.Checks, CheckJson))
+        .B("AllChecksOk", Ok && Beam.AllChecksOk())
         .Add("MainZ", Arr(Beam.MainZ, Num))
         .Add("HZ", Arr(Beam.HZ, Num))
         .Add("VX", Arr(Beam.VX, Num))

@@ -83,8 +83,8 @@ void TDrawing::AddSolid(std::initializer_list<TPt> Pts, int Layer) {
     AddSolid(std::span<const TPt>(Pts.begin(), Pts.size()), Layer);
 }
 
-void TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                       int HAlign, int VAlign, double Angle) {
+TPrim& TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                         int HAlign, int VAlign, double Angle) {
     TPrim& p = NewPrim(pkText, Layer);
     p.Pts = {Pt(X, Y)};
     p.Text = StripGroups(Text);
@@ -92,6 +92,7 @@ void TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, dou
     p.HAlign = HAlign;
     p.VAlign = VAlign;
     p.Angle = Angle;
+    return p;
 }
 
 void TDrawing::AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing) {

@@ -33,12 +33,13 @@ struct TPrim {
     bool Dashed = false;
     bool Closed = false;
     std::vector<TPt> Pts;
-    double Radius = 0; // circle or dot, model units
-    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
-    double Height = 0; // model units
-    double Angle = 0;  // degrees, counter-clockwise
-    int HAlign = 0;    // 0 left, 1 centre, 2 right
-    int VAlign = 0;    // 0 baseline, 1 bottom, 2 middle, 3 top
+    double Radius = 0;  // circle or dot, model units
+    std::string Text;   // UTF-8 with "~" symbol codes, groups already stripped
+    double Height = 0;  // model units
+    double Angle = 0;   // degrees, counter-clockwise
+    int HAlign = 0;     // 0 left, 1 centre, 2 right
+    int VAlign = 0;     // 0 baseline, 1 bottom, 2 middle, 3 top
+    bool Alert = false; // drawn in AlertColor instead of its layer's colour
 };
 
 struct TRgb {
@@ -85,6 +86,10 @@ inline constexpr std::array<TRgb, LayerCount> LayerColors = {{
 
 // AutoCAD colour index of each layer.
 inline constexpr std::array<int, LayerCount> LayerDxfColors = {7, 1, 1, 3, 7, 4, 8, 5, 6, 30, 7};
+
+// A primitive that must stand out whatever its layer: red on screen and in CAD.
+inline constexpr TRgb AlertColor{255, 0, 0};
+inline constexpr int AlertDxfColor = 1;
 
 // Line widths in paper millimetres, by weight index.
 inline constexpr std::array<double, 3> LineWeights = {0.18, 0.35, 0.70};
@@ -133,8 +138,8 @@ class TDrawing {
     void AddSolid(std::span<const TPt> Pts, int Layer);
     void AddSolid(std::initializer_list<TPt> Pts, int Layer);
     // Height in paper mm; Text is report markup, stored with its groups stripped.
-    void AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                 int HAlign = 0, int VAlign = 0, double Angle = 0);
+    TPrim& AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                   int HAlign = 0, int VAlign = 0, double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
     void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
     // Dimensions on layer 3; an empty Text prints the measured length.

@@ -258,6 +258,13 @@ void Table(TWordDocument& doc, const TRepItem& item) {
         }
     }
     table.RowRange(1).EditFont([](TWordFont& f) { f.SetBold(true); });
+    for (std::size_t r : item.AlertRows) {
+        if (r < item.Rows.size()) {
+            table.RowRange(static_cast<int>(r) + 1).EditFont([](TWordFont& f) {
+                f.SetColor(ColorRed);
+            });
+        }
+    }
     table.SetRowShading(1, ColorLightGrey);
     table.SetRowHeadingFormat(1, true);
     doc.EndKey(WdStory);

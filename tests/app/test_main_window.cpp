@@ -195,12 +195,28 @@ TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
     EXPECT_EQ(form.MemoSchedule->toPlainText(), before);
 }
 
-TEST_F(MainWindow, SlenderBeamShowsThePlainWarning) {
+TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
     Type(form.EdLn, QStringLiteral("8"));
     Type(form.EdH, QStringLiteral("2,5"));
     Calculate();
+    EXPECT_EQ(Status(), QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Omjer l/h"));
+    EXPECT_TRUE(form.Calculated);
+    Type(form.EdLn, QStringLiteral("5"));
+    Type(form.EdH, QStringLiteral("3"));
+    Type(form.EdT, QStringLiteral("60"));
+    Type(form.EdGk, QStringLiteral("350"));
+    Type(form.EdQk, QStringLiteral("175"));
+    Calculate();
+    EXPECT_EQ(Status(),
+              QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Naprezanje na ležaju (i još 1)"));
+    Type(form.EdT, QStringLiteral("30"));
+    Type(form.EdGk, QStringLiteral("40"));
+    Type(form.EdQk, QStringLiteral("25"));
+    Type(form.EdB, QStringLiteral("11,9"));
+    Type(form.EdCnom, QStringLiteral("1"));
+    Calculate();
     EXPECT_TRUE(
-        Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: l/h = 3,32 >= 3")))
+        Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: Debljina b < 120 mm")))
         << Status().toStdString();
 }
 
