@@ -56,6 +56,64 @@ constexpr double Allowance = 1e-6;
 
 } // namespace
 
+namespace {
+
+// Stress rows of the crack-control tables, MPa, and their columns for w = 0.2, 0.3, 0.4 mm; a
+// negative cell is a "-" of the table.
+constexpr std::array<double, 8> PhiStarStress{160, 200, 240, 280, 320, 360, 400, 450};
+constexpr std::array<std::array<double, 8>, 3> PhiStarTable{{
+    {25, 16, 12, 8, 6, 5, 4, -1},   // w = 0.2
+    {32, 25, 16, 12, 10, 8, 6, 5},  // w = 0.3
+    {40, 32, 20, 16, 12, 10, 8, 6}, // w = 0.4
+}};
+constexpr std::array<double, 6> SpacingStress{160, 200, 240, 280, 320, 360};
+constexpr std::array<std::array<double, 6>, 3> SpacingTable{{
+    {200, 150, 100, 50, -1, -1},    // w = 0.2
+    {300, 250, 200, 150, 100, 50},  // w = 0.3
+    {300, 300, 250, 200, 150, 100}, // w = 0.4
+}};
+
+std::optional<std::size_t> CrackColumn(double Wk) {
+    for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+        if (std::abs(Wk - CrackWidths[k]) < 1e-9) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<double> CrackTable(const std::array<double, N>& Stress,
+                                 const std::array<double, N>& Value, double Sigma) {
+    if (!(Sigma <= Stress.back())) { // beyond the last row, or no stress at all
+        return std::nullopt;
+    }
+    if (Sigma <= Stress.front()) {
+        return Value.front() < 0 ? std::nullopt : std::optional<double>(Value.front());
+    }
+    std::size_t i = 1;
+    while (Stress[i] < Sigma) {
+        ++i;
+    }
+    if (Value[i - 1] < 0 || Value[i] < 0) {
+        return std::nullopt;
+    }
+    const double t = (Sigma - Stress[i - 1]) / (Stress[i] - Stress[i - 1]);
+    return Value[i - 1] + t * (Value[i] - Value[i - 1]);
+}
+
+} // namespace
+
+std::optional<double> CrackPhiStar(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(PhiStarStress, PhiStarTable[*k], SigmaS) : std::nullopt;
+}
+
+std::optional<double> CrackSpacingMax(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(SpacingStress, SpacingTable[*k], SigmaS) : std::nullopt;
+}
+
 double MandrelMin(int Dia) {
     return (Dia <= 16 ? 4.0 : 7.0) * Dia;
 }
@@ -121,7 +179,7 @@ struct DomainRow {
 
 // What a deep beam can be, with a wide margin; outside it the design is refused so that no
 // input can make it allocate without bound or overflow a count.
-const std::array<DomainRow, 14> Domain{{
+const std::array<DomainRow, 15> Domain{{
     {&TBVUlaz::Ln, 0, 100000, "Svijetli raspon mora biti najviše 100 m."},
     {&TBVUlaz::H, 0, 50000, "Visina nosača mora biti najviše 50 m."},
     {&TBVUlaz::B, 0, 5000, "Debljina nosača mora biti najviše 500 cm."},
@@ -136,6 +194,7 @@ const std::array<DomainRow, 14> Domain{{
     {&TBVUlaz::GammaQ, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."},
     {&TBVUlaz::Fyk, 100, 2000, "Granica popuštanja čelika mora biti između 100 i 2000 MPa."},
     {&TBVUlaz::AlphaCC, 0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5."},
+    {&TBVUlaz::Psi2, 0, 1, "Faktor psi,2 mora biti između 0 i 1."},
 }};
 
 } // namespace
@@ -149,6 +208,9 @@ std::string InputDomainError(const TBVUlaz& In) {
     }
     if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
         return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
+    }
+    if (!CrackColumn(In.Wk)) {
+        return "Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm.";
     }
     return {};
 }
@@ -320,6 +382,7 @@ bool TBrenvik::RunDesign() {
     }
 
     Detail();
+    Serviceability();
     DeriveChecks();
 
     if (!OkBearing || !OkStrut || !OkTop) {
@@ -342,7 +405,42 @@ bool TBrenvik::RunDesign() {
         Warnings.push_back("Tlačni pojas modela ne stane u visinu nosača - model štapova ne "
                            "vrijedi; povećati visinu h.");
     }
+    if (!OkSteelStress) {
+        Warnings.push_back("Naprezanje u zatezi pri karakterističnom opterećenju prelazi "
+                           "0,8~.f_{yk} (EC2 7.2(5)) - povećati armaturu.");
+    }
+    if (!OkCrack) {
+        Warnings.push_back(
+            "Kontrola pukotina (EC2 7.3.3) nije zadovoljena - manji promjer ili više armature.");
+    }
+    if (!OkAsMin) {
+        Warnings.push_back(
+            "Armatura zatege manja je od minimalne za ograničenje pukotina (EC2 7.3.2).");
+    }
     return true;
+}
+
+// Stress and crack control of the tie under service loads, with the lever arm of the design.
+void TBrenvik::Serviceability() {
+    const TBVUlaz& in = Input;
+    PK = GkTot + in.Qk;
+    PQp = GkTot + in.Psi2 * in.Qk;
+    MK = PK * L * L / 8;
+    MQp = PQp * L * L / 8;
+    SigmaSK = MK / Z / AsProv;
+    SigmaSQp = MQp / Z / AsProv;
+    SteelStressLimit = 0.8 * in.Fyk; // EC2 7.2(5)
+    // Crack control without direct calculation (EC2 7.3.3) at the quasi-permanent stress; the
+    // tie is a member in tension in its own zone: h_cr = h_t and h - d = z_t (EC2 (7.7N)).
+    PhiStar = CrackPhiStar(SigmaSQp, in.Wk);
+    PhiSMax.reset();
+    if (PhiStar) {
+        PhiSMax = *PhiStar * (Fctm / 2.9) * Ht / (8 * Zt);
+    }
+    SMaxCrack = CrackSpacingMax(SigmaSQp, in.Wk);
+    // Minimum tie steel (EC2 7.3.2(2)) with kc = 1,0 for a zone in tension.
+    KCrack = Ht <= 300 ? 1.0 : Ht >= 800 ? 0.65 : 1.0 - 0.35 * (Ht - 300) / 500;
+    AsMinCrack = 1.0 * KCrack * Fctm * (in.B * Ht) / in.Fyk;
 }
 
 // Every verdict of the design, derived once, in the order the report states them.
@@ -375,6 +473,18 @@ void TBrenvik::DeriveChecks() {
         bend.Ok = check("Savijanje U-šipki poz. " + std::to_string(p.Number), "EC2 8.3",
                         bend.MandrelMin, bend.Clear, Allowance, false);
     }
+
+    OkSteelStress = check("Naprezanje čelika", "EC2 7.2(5)", SigmaSK, SteelStressLimit, 0, false);
+    // Either table suffices; the summary holds the one that is met with more room. A table that
+    // is not met provides nothing.
+    const double byDia = PhiSMax && *PhiSMax > 0 ? MainDia / *PhiSMax : HUGE_VAL;
+    const double bySpacing = SMaxCrack && *SMaxCrack > 0 ? MainPitch / *SMaxCrack : HUGE_VAL;
+    if (byDia <= bySpacing) {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainDia, PhiSMax.value_or(0), 0, false);
+    } else {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainPitch, *SMaxCrack, 0, false);
+    }
+    OkAsMin = check("Minimalna armatura zatege", "EC2 7.3.2", AsMinCrack, AsProv, Allowance, false);
 }
 
 const TCheck* TBrenvik::FirstFailing() const {

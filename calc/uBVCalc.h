@@ -28,6 +28,8 @@ struct TBVUlaz {
     double GammaS = 1.15;
     double GammaG = 1.35;
     double GammaQ = 1.5;
+    double Psi2 = 0.3; // quasi-permanent factor of the variable load
+    double Wk = 0.3;   // limiting crack width w_max, mm: 0.2, 0.3 or 0.4
     double AlphaCC = 1.0;
     double Dg = 16;
     double ConcreteDensity = 25;
@@ -96,6 +98,15 @@ struct TBendCheck {
     bool Ok = false;
 };
 
+// The crack widths the crack-control tables know (EC2 Tables 7.2N and 7.3N), mm.
+inline constexpr std::array<double, 3> CrackWidths{0.2, 0.3, 0.4};
+
+// Largest bar diameter phi*s (EC2 Table 7.2N) and largest bar spacing (EC2 Table 7.3N) for a
+// steel stress and a crack width: linear between rows, the first row for a stress below it; none
+// beyond the table's last row or next to a "-" cell, or for a width the tables do not have.
+std::optional<double> CrackPhiStar(double SigmaS, double Wk);
+std::optional<double> CrackSpacingMax(double SigmaS, double Wk);
+
 // Smallest mandrel diameter of a bar (EC2 Table 8.1N): 4 diameters up to 16 mm, else 7.
 double MandrelMin(int Dia);
 
@@ -163,7 +174,13 @@ class TBrenvik {
     bool OkLtoH = false, OkAsTie = false, OkLayerSpacing = false, OkSpacingAcross = false,
          OkMeshH = false, OkMeshV = false;
     std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
-    std::vector<TCheck> Checks;    // every check the design makes, in report order
+    // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
+    // MPa, lengths in mm, areas in mm2.
+    double PK = 0, PQp = 0, MK = 0, MQp = 0, SigmaSK = 0, SigmaSQp = 0, SteelStressLimit = 0;
+    std::optional<double> PhiStar, PhiSMax, SMaxCrack; // none where a table is not met
+    double KCrack = 0, AsMinCrack = 0;
+    bool OkSteelStress = false, OkCrack = false, OkAsMin = false;
+    std::vector<TCheck> Checks; // every check the design makes, in report order
 
     std::vector<std::string> Warnings; // report markup, in their fixed order
     std::string ErrorText;
@@ -188,6 +205,7 @@ class TBrenvik {
 
   private:
     bool RunDesign();
+    void Serviceability();
     void DeriveChecks();
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ void WriteInput(const TBrenvik& b, TReport& r) {
             N(in.GammaS, 2) + "|-",
         "Parcijalni koef. stalnog / promj. opt.|~g_{G} / ~g_{Q}|" + N(in.GammaG, 2) + " / " +
             N(in.GammaQ, 2) + "|-",
+        "Faktor kvazistalnog opt.|~y_{2}|" + N(in.Psi2, 2) + "|-",
+        "Granična širina pukotine|w_{max}|" + N(in.Wk, 1) + "|mm",
     };
 }
 
@@ -355,6 +358,69 @@ void WriteSchedule(const TBrenvik& b, TReport& r) {
     r.AddFormula("Potrošnja armature:  " + N(b.SteelMass / b.ConcreteVolume, 1) + " kg/m^{3}");
 }
 
+// A value a table may not give: the number, or "-".
+std::string NOpt(const std::optional<double>& X, int Dec) {
+    return X ? N(*X, Dec) : std::string("-");
+}
+
+void WriteServiceability(const TBrenvik& b, TReport& r) {
+    const TBVUlaz& in = b.Input;
+    const std::string w = N(in.Wk, 1);
+    r.AddPageBreak(false);
+    r.AddChapter("11. Granično stanje uporabljivosti (EC2 7.2, 7.3)");
+    r.AddFormula("Karakteristično opterećenje:  p_{k} = g_{k,uk} + q_{k} = " + N(b.GkTot, 2) +
+                 " + " + N(in.Qk, 2) + " = " + N(b.PK, 2) + " kN/m");
+    r.AddFormula("Kvazistalno opterećenje:  p_{qp} = g_{k,uk} + ~y_{2}~.q_{k} = " + N(b.GkTot, 2) +
+                 " + " + N(in.Psi2, 2) + "~." + N(in.Qk, 2) + " = " + N(b.PQp, 2) + " kN/m");
+    r.AddFormula("M_{k} = p_{k}~.l^{2} / 8 = " + N(b.PK, 2) + "~." + N(b.L / 1000, 2) +
+                 "^{2} / 8 = " + N(b.MK / 1000000, 2) +
+                 " kNm;   M_{qp} = p_{qp}~.l^{2} / 8 = " + N(b.PQp, 2) + "~." + N(b.L / 1000, 2) +
+                 "^{2} / 8 = " + N(b.MQp / 1000000, 2) + " kNm");
+    r.AddFormula("~s_{s,k} = M_{k} / (z~.A_{s,prov}) = " + N(b.MK / 1000000, 2) + "~.10^{6} / (" +
+                 N(b.Z, 0) + "~." + N(b.AsProv, 0) + ") = " + N(b.SigmaSK, 2) + " MPa");
+    r.AddFormula("~s_{s,qp} = M_{qp} / (z~.A_{s,prov}) = " + N(b.MQp / 1000000, 2) +
+                 "~.10^{6} / (" + N(b.Z, 0) + "~." + N(b.AsProv, 0) + ") = " + N(b.SigmaSQp, 2) +
+                 " MPa");
+
+    r.AddSection("11.1. Naprezanje u zatezi (EC2 7.2(5))");
+    r.AddCheck("~s_{s,k} = " + N(b.SigmaSK, 2) +
+                   " MPa ~< 0,8~.f_{yk} = " + N(b.SteelStressLimit, 0) + " MPa",
+               b.OkSteelStress);
+
+    r.AddSection("11.2. Ograničenje širine pukotina bez izravnog proračuna (EC2 7.3.3)");
+    r.AddFormula("Tablica 7.2N (w_{max} = " + w + " mm, ~s_{s} = " + N(b.SigmaSQp, 0) +
+                 " MPa):  ~O*_{s} = " + NOpt(b.PhiStar, 1) + " mm");
+    if (b.PhiSMax) {
+        r.AddFormula("Vlačni element (izraz 7.7N), h_{cr} = h_{t}, h - d = z_{t}:  ~O_{s,max} = "
+                     "~O*_{s}~.(f_{ct,eff}/2,9)~.h_{cr} / (8~.(h - d)) = " +
+                     N(*b.PhiStar, 1) + "~.(" + N(b.Fctm, 2) + "/2,9)~." + N(b.Ht, 0) + " / (8~." +
+                     N(b.Zt, 0) + ") = " + N(*b.PhiSMax, 1) + " mm");
+    } else {
+        r.AddParagraph("Naprezanje je izvan tablice 7.2N: najveći promjer nije određen.");
+    }
+    r.AddFormula("Tablica 7.3N (w_{max} = " + w + " mm):  s_{max} = " + NOpt(b.SMaxCrack, 0) +
+                 " mm");
+    // Either table suffices, so a satisfied check may hold one relation that is not met; that
+    // one is written as it is. A failed check has both turned by AddCheck.
+    const bool byDia = b.PhiSMax && b.MainDia <= *b.PhiSMax;
+    const bool bySpacing = b.SMaxCrack && b.MainPitch <= *b.SMaxCrack;
+    const std::string diaRel = !b.OkCrack || byDia ? " mm ~< " : " mm > ";
+    const std::string spacingRel = !b.OkCrack || bySpacing ? " mm ~< " : " mm > ";
+    r.AddCheck("~O = " + I(b.MainDia) + diaRel + "~O_{s,max} = " + NOpt(b.PhiSMax, 1) +
+                   " mm  ili  s = " + N(b.MainPitch, 0) + spacingRel +
+                   "s_{max} = " + NOpt(b.SMaxCrack, 0) + " mm",
+               b.OkCrack);
+
+    r.AddSection("11.3. Minimalna armatura zatege (EC2 7.3.2)");
+    r.AddFormula("k = " + N(b.KCrack, 2) + " (h_{t} = " + N(b.Ht, 0) +
+                 " mm);  A_{s,min} = k_{c}~.k~.f_{ct,eff}~.A_{ct} / f_{yk} = 1,0~." +
+                 N(b.KCrack, 2) + "~." + N(b.Fctm, 2) + "~." + N(in.B, 0) + "~." + N(b.Ht, 0) +
+                 " / " + N(in.Fyk, 0) + " = " + N(b.AsMinCrack / 100, 2) + " cm^{2}");
+    r.AddCheck("A_{s,prov} = " + N(b.AsProv / 100, 2) +
+                   " cm^{2} ~> A_{s,min} = " + N(b.AsMinCrack / 100, 2) + " cm^{2}",
+               b.OkAsMin);
+}
+
 } // namespace
 
 void TBrenvik::WriteReport(TReport& Report) const {
@@ -371,6 +437,7 @@ void TBrenvik::WriteReport(TReport& Report) const {
     WriteWeb(*this, Report);
     WritePlan(*this, Report);
     WriteSchedule(*this, Report);
+    WriteServiceability(*this, Report);
 }
 
 } // namespace brenvik

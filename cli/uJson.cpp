@@ -50,6 +50,10 @@ std::string Str(const std::string& s) {
     return out + "\"";
 }
 
+std::string Opt(const std::optional<double>& v) {
+    return v ? Num(*v) : std::string("null");
+}
+
 std::string Bool(bool b) {
     return b ? "true" : "false";
 }
@@ -103,6 +107,8 @@ std::string InputJson(const TBVUlaz& in) {
         .D("GammaS", in.GammaS)
         .D("GammaG", in.GammaG)
         .D("GammaQ", in.GammaQ)
+        .D("Psi2", in.Psi2)
+        .D("Wk", in.Wk)
         .D("AlphaCC", in.AlphaCC)
         .D("Dg", in.Dg)
         .D("ConcreteDensity", in.ConcreteDensity)
@@ -191,6 +197,21 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("YH2", b.YH2)
         .D("YMain1", b.YMain1)
         .D("YMain2", b.YMain2)
+        .D("PK", b.PK)
+        .D("PQp", b.PQp)
+        .D("MK", b.MK)
+        .D("MQp", b.MQp)
+        .D("SigmaSK", b.SigmaSK)
+        .D("SigmaSQp", b.SigmaSQp)
+        .D("SteelStressLimit", b.SteelStressLimit)
+        .B("OkSteelStress", b.OkSteelStress)
+        .Add("PhiStar", Opt(b.PhiStar))
+        .Add("PhiSMax", Opt(b.PhiSMax))
+        .Add("SMaxCrack", Opt(b.SMaxCrack))
+        .B("OkCrack", b.OkCrack)
+        .D("KCrack", b.KCrack)
+        .D("AsMinCrack", b.AsMinCrack)
+        .B("OkAsMin", b.OkAsMin)
         .D("SteelMass", b.SteelMass)
         .D("ConcreteVolume", b.ConcreteVolume)
         .D("FormworkArea", b.FormworkArea)
@@ -203,7 +224,7 @@ std::string CheckJson(const TCheck& c) {
         .S("Clause", c.Clause)
         .D("Demand", c.Demand)
         .D("Resistance", c.Resistance)
-        .Add("Eta", c.Eta ? Num(*c.Eta) : std::string("null"))
+        .Add("Eta", Opt(c.Eta))
         .B("Ok", c.Ok)
         .Text();
 }

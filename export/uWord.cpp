@@ -175,9 +175,15 @@ void TypeColoured(TWordDocument& doc, const std::string& text, int indentCm, boo
     doc.TypeParagraph();
 }
 
-void PageBreak(TWordDocument& doc) {
+void PageBreak(TWordDocument& doc, bool landscape) {
     doc.InsertBreak(WdSectionBreakNextPage);
     TWordPageSetup& ps = doc.SelectionPageSetup();
+    if (!landscape) {
+        // Back to the pages the report starts on.
+        PageSetup(ps);
+        ps.SetOrientation(WdOrientPortrait);
+        return;
+    }
     ps.SetOrientation(WdOrientLandscape);
     ps.TopMargin = CmToPt(1.5);
     ps.BottomMargin = CmToPt(1.5);
@@ -320,8 +326,8 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
             TypeColoured(Doc, item.Text, 0, true, ColorDarkRed);
             break;
         case rkPageBreak:
-            PageBreak(Doc);
-            landscape = true;
+            PageBreak(Doc, item.Landscape);
+            landscape = item.Landscape;
             break;
         case rkFigure:
             Figure(Doc, item, Pictures, Aspects, landscape);

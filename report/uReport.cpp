@@ -155,8 +155,10 @@ void TReport::AddFigure(int Index, std::string_view Caption) {
     Add(rkFigure, Caption).FigureIndex = Index;
 }
 
-TRepItem& TReport::AddPageBreak() {
-    return Add(rkPageBreak, "");
+TRepItem& TReport::AddPageBreak(bool Landscape) {
+    TRepItem& item = Add(rkPageBreak, "");
+    item.Landscape = Landscape;
+    return item;
 }
 
 void TReport::RenderText(std::vector<std::string>& Lines) const {

@@ -32,6 +32,7 @@ struct TRepItem {
     std::vector<std::size_t> AlertRows; // rkTable: indices into Rows of rows shown as failing
     std::int32_t FigureIndex = -1;      // rkFigure: 0 = static system, 1 = reinforcement drawing
     bool Ok = true;                     // rkCheck: the verdict
+    bool Landscape = true;              // rkPageBreak: the pages after it are landscape
 };
 
 class TReport {
@@ -56,7 +57,7 @@ class TReport {
     // A table item with its own copy of the widths; the caller appends the rows to its Rows.
     TRepItem& AddTable(const std::vector<double>& ColWidths, bool FirstColLeft);
     void AddFigure(int Index, std::string_view Caption);
-    TRepItem& AddPageBreak();
+    TRepItem& AddPageBreak(bool Landscape = true);
 
     // Lays the report out as plain-text lines for the report tab; replaces Lines.
     void RenderText(std::vector<std::string>& Lines) const;

@@ -46,7 +46,9 @@ TEST(Cli, ReportPrintsThePlainTextLayout) {
                          "-\n"),
               std::string::npos);
     EXPECT_NE(r.Out.find("\n10. Iskaz armature\n"), std::string::npos);
-    EXPECT_TRUE(r.Out.ends_with("    Potrošnja armature:  48,5 kg/m3\n")) << r.Out;
+    EXPECT_NE(r.Out.find("    Potrošnja armature:  48,5 kg/m3\n"), std::string::npos);
+    EXPECT_TRUE(r.Out.ends_with("    As,prov = 9,05 cm2 >= As,min = 6,11 cm2  ->  ZADOVOLJAVA\n"))
+        << r.Out;
     EXPECT_EQ(r.Out.find("~"), std::string::npos);
     EXPECT_EQ(r.Out.find("Proračun gotov"), std::string::npos);
     // Outputs combine in a fixed order: report, then schedule.

@@ -73,6 +73,9 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Savijanje U-šipki poz. 4   EC2 8.3        20 %           ZADOVOLJAVA",
         "  Savijanje U-šipki poz. 5   EC2 8.3        18 %           ZADOVOLJAVA",
         "  Savijanje U-šipki poz. 6   EC2 8.3        18 %           ZADOVOLJAVA",
+        "  Naprezanje čelika          EC2 7.2(5)     36 %           ZADOVOLJAVA",
+        "  Širina pukotina            EC2 7.3.3      48 %           ZADOVOLJAVA",
+        "  Minimalna armatura zatege  EC2 7.3.2      68 %           ZADOVOLJAVA",
         "",
         "1. Ulazni podaci",
         "================",
@@ -91,6 +94,8 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Najveće zrno agregata                   dg             16           mm",
         "  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  -",
         "  Parcijalni koef. stalnog / promj. opt.  gamaG / gamaQ  1,35 / 1,50  -",
+        "  Faktor kvazistalnog opt.                psi2           0,30         -",
+        "  Granična širina pukotine                wmax           0,3          mm",
         "",
         "2. Materijali",
     };
@@ -108,7 +113,9 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
     ASSERT_EQ(table.Kind, rkTable);
     EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
     EXPECT_TRUE(table.FirstColLeft);
-    ASSERT_EQ(table.Rows.size(), 14u);
+    ASSERT_EQ(table.Rows.size(), 16u);
+    EXPECT_EQ(table.Rows[14], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
+    EXPECT_EQ(table.Rows[15], "Granična širina pukotine|w_{max}|0,3|mm");
     EXPECT_EQ(table.Rows[5], "Zaštitni sloj betona|c_{nom}|3,0|cm");
     EXPECT_EQ(table.Rows[12], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
     EXPECT_EQ(table.Rows[13],
@@ -192,7 +199,8 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
                "4. Statički sustav i unutarnje sile", "5. Dimenzioniranje glavne vlačne armature",
                "6. Provjera tlačnih naprezanja (model štapova, EC2 6.5)",
                "7. Sidrenje glavne armature (EC2 8.4)", "8. Mrežasta armatura hrpta (EC2 9.7)",
-               "9. Nacrt armature", "10. Iskaz armature"}));
+               "9. Nacrt armature", "10. Iskaz armature",
+               "11. Granično stanje uporabljivosti (EC2 7.2, 7.3)"}));
     // No warnings: the check summary follows the introduction.
     EXPECT_EQ(r.GetItem(2).Kind, rkSection);
     EXPECT_EQ(r.GetItem(2).Text, "Pregled provjera");
@@ -230,7 +238,14 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     const TRepItem& rec = r.GetItem(sched + 2);
     EXPECT_EQ(rec.Rows, (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "8|416,00|0,395|164,15",
                                "12|44,32|0,888|39,35", "Ukupno B500B| | |203,49"}));
-    EXPECT_EQ(ch10.back(), "Potrošnja armature:  48,5 kg/m^{3}");
+    ASSERT_GE(ch10.size(), 2u);
+    EXPECT_EQ(ch10[ch10.size() - 2], "Potrošnja armature:  48,5 kg/m^{3}");
+    // Serviceability follows on portrait pages.
+    const int ch11 = Find(r, rkChapter, "11. ");
+    ASSERT_GE(ch11, 1);
+    EXPECT_EQ(r.GetItem(ch11 - 1).Kind, rkPageBreak);
+    EXPECT_FALSE(r.GetItem(ch11 - 1).Landscape);
+    EXPECT_TRUE(r.GetItem(ch9 - 1).Landscape);
 
     // Writing again replaces the report instead of appending to it.
     TReport again;

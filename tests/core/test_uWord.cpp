@@ -413,6 +413,11 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;
     EXPECT_GE(Find(L, "header \"Proračun brenvik BV-1\" size=8.0"), 0);
     EXPECT_GE(Find(L, "section 1 orient=LANDSCAPE"), 0);
+    // Serviceability closes the report on portrait pages again.
+    EXPECT_GE(Find(L, "section 2 orient=PORTRAIT w=21.00 h=29.70 top=2.00 bottom=2.00 left=2.50"),
+              0)
+        << text;
+    EXPECT_GE(Find(L, "r \"11. Granično stanje uporabljivosti (EC2 7.2, 7.3)\""), 0);
     // The static system on the portrait page, the plan on the landscape one.
     const int s = Find(L, "shape w=16.00 h=");
     ASSERT_GE(s, 0) << text;

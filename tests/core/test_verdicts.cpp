@@ -107,7 +107,8 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
                   "Tlačni pojas (EC2 6.5.4(4)a)", "Sidrenje ravnih šipki (EC2 8.4)",
                   "Horizontalna mreža (EC2 9.7)", "Vertikalna mreža (EC2 9.7)",
                   "Savijanje U-šipki poz. 4 (EC2 8.3)", "Savijanje U-šipki poz. 5 (EC2 8.3)",
-                  "Savijanje U-šipki poz. 6 (EC2 8.3)"}));
+                  "Savijanje U-šipki poz. 6 (EC2 8.3)", "Naprezanje čelika (EC2 7.2(5))",
+                  "Širina pukotina (EC2 7.3.3)", "Minimalna armatura zatege (EC2 7.3.2)"}));
     // Utilisation: demand over resistance, and required over provided for a "not less" check.
     const TCheck& bearing = b.Checks[4];
     EXPECT_EQ(bearing.Demand, b.SigmaEd);
