@@ -328,8 +328,12 @@ bool TBrenvik::RunDesign() {
     // The strut crosses the cracked web (EC2 6.5.2(2)); checked at its narrowest width W.
     SigmaRdStrut = 0.6 * Nu * Fcd;
     ModelHeight = Zt + Z;
+    // The chord lies centred at the lever arm above the tie, so it can be no deeper than twice
+    // the room left up to the top. A thin zone is kept as it is: a deeper one assumed in its
+    // place would reach above the beam and understate the stress. Only a model with no room at
+    // all (it fails its height check) is given 0.1 h_ef, to keep the figures finite.
     Xc = 2 * (Hef - Zt - Z);
-    if (0.1 * Hef > Xc) {
+    if (!(Xc > 0)) {
         Xc = 0.1 * Hef;
         Warnings.push_back("Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.");
     }
@@ -463,8 +467,9 @@ void TBrenvik::DeriveChecks() {
     // The compression chord of the model must lie inside the beam (EC2 6.5.1).
     OkModel = check("Visina modela", "EC2 6.5.1", ModelHeight, Hef, 0, true);
     OkTop = check("Tlačni pojas", "EC2 6.5.4(4)a", SigmaCT, SigmaRdTop, 0, false);
+    OkAnchorage = true; // with U-loops there is no straight anchorage to check
     if (!NeedLoops) {
-        check("Sidrenje ravnih šipki", "EC2 8.4", Lbd, LbAvail, 0, false);
+        OkAnchorage = check("Sidrenje ravnih šipki", "EC2 8.4", Lbd, LbAvail, 0, false);
     }
     OkMeshH = check("Horizontalna mreža", "EC2 9.7", AsDbMin, AshProv, Allowance, false);
     OkMeshV = check("Vertikalna mreža", "EC2 9.7", AsvReq, AsvProv, Allowance, false);

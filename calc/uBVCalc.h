@@ -172,7 +172,7 @@ class TBrenvik {
 
     // Verdicts of the remaining checks; every check is also an entry of Checks.
     bool OkLtoH = false, OkAsTie = false, OkLayerSpacing = false, OkSpacingAcross = false,
-         OkMeshH = false, OkMeshV = false;
+         OkAnchorage = false, OkMeshH = false, OkMeshV = false;
     std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
     // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
     // MPa, lengths in mm, areas in mm2.

@@ -246,7 +246,7 @@ void WriteAnchorage(const TBrenvik& b, TReport& r) {
     if (!b.NeedLoops) {
         r.AddCheck("l_{bd} = " + N(b.Lbd, 0) + " mm ~< l_{b,rasp} = " + N(b.LbAvail, 0) +
                        " mm  - ravne šipke",
-                   true);
+                   b.OkAnchorage);
         return;
     }
     r.AddParagraph(

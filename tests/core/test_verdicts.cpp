@@ -60,7 +60,7 @@ void StiffLoops(TBVUlaz& in) {
 TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
     const Designed d = Design();
     const TBrenvik& b = d.Beam;
-    // R = 116,8125 kN/m x 5,60 m / 2; sigma = 327 067,5 N / (250 x 300 mm2).
+    // R = 116,8125 kN/m x 5,60 m / 2; sigma = 327 075 N / (250 x 300 mm2).
     EXPECT_DIGITS(b.REd / 1000, 2, "327.07");
     EXPECT_DIGITS(b.SigmaEd, 2, "4.36");
     // The anchorage keeps the pressure of the strut's share: 309 553,1 / 75 000.
@@ -240,6 +240,30 @@ TEST(Verdicts, ModelThatDoesNotFitTheBeam) {
     const std::vector<std::string> fails = FailingNames(b);
     ASSERT_GE(fails.size(), 1u);
     EXPECT_EQ(fails.front(), "Visina modela");
+}
+
+TEST(Verdicts, ThinChordIsNotDeepenedAboveTheBeam) {
+    // z_t + z = 587,5 mm leaves 12,5 mm up to h_ef = 600 mm: the chord can be 25 mm deep, not
+    // the 60 mm (0,1 h_ef) that would reach above the beam. 281,46 kN on 300 x 25 mm exceeds
+    // 17,60 MPa.
+    const Designed d = Design([](TBVUlaz& in) {
+        in.Ln = 1000;
+        in.H = 600;
+        in.T = 600;
+        in.B = 300;
+        in.Gk = 300;
+    });
+    const TBrenvik& b = d.Beam;
+    EXPECT_TRUE(b.OkModel);
+    EXPECT_DIGITS(b.Xc, 1, "25.0");
+    EXPECT_DIGITS(b.SigmaCT, 2, "37.53");
+    EXPECT_FALSE(b.OkTop);
+    EXPECT_EQ(ItemText(d.Report, rkFormula, "Visina tlačne zone"),
+              "Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = 25 mm");
+    EXPECT_EQ(std::find(b.Warnings.begin(), b.Warnings.end(),
+                        "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}."),
+              b.Warnings.end());
+    EXPECT_EQ(StatusText(b).rfind("Proračun gotov - NE ZADOVOLJAVA: ", 0), 0u);
 }
 
 TEST(Verdicts, RelationSignsTurnedWhenACheckFails) {
