@@ -4,6 +4,7 @@
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
 #include "report/uText.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ int PlanScaleFor(double Ltot, double H) {
     return k;
 }
 
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
 
@@ -271,6 +272,9 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
               s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, 0, 0);
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
+    if (PlaceTexts) {
+        PlaceLabels(d);
+    }
 }
 
 } // namespace brenvik

@@ -25,6 +25,10 @@ inline TPt Pt(double X, double Y) {
 
 enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkSolid };
 
+// What composite a primitive belongs to; the label placement keeps a text clear of other
+// dimensions and leaders, but not of its own.
+enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader };
+
 // One primitive; which fields matter depends on Kind.
 struct TPrim {
     TPrimKind Kind = pkLine;
@@ -40,6 +44,8 @@ struct TPrim {
     int HAlign = 0;     // 0 left, 1 centre, 2 right
     int VAlign = 0;     // 0 baseline, 1 bottom, 2 middle, 3 top
     bool Alert = false; // drawn in AlertColor instead of its layer's colour
+    TPrimRole Role = prPlain;
+    int Group = 0; // the composite the primitive belongs to; 0 for none
 };
 
 struct TRgb {
@@ -105,6 +111,11 @@ struct TExtents {
     double MaxY = 1;
 };
 
+// The box a text covers, estimated from its height and its number of characters (there are no
+// font metrics in the model, so the estimate is generous), turned with the text and given as
+// the axis-parallel box around it.
+TExtents TextBox(const TPrim& Text);
+
 class TDrawing {
   public:
     // Model millimetres per paper millimetre; set before adding anything.
@@ -154,7 +165,11 @@ class TDrawing {
     void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 
   private:
+    // Marks the primitives from index First on as one composite of the given role.
+    void MarkGroup(int First, TPrimRole Role);
+
     std::vector<std::unique_ptr<TPrim>> Items;
+    int Groups = 0;
 };
 
 } // namespace brenvik
