@@ -269,13 +269,20 @@ class TPlacer {
         }
     }
 
+    // The text shifted by (Dx, Dy), and whether its box is free there.
+    bool FreeAfterShift(const TPrim& T, double Dx, double Dy, TPrim& Moved, TExtents& Box) const {
+        Moved = T;
+        Moved.Pts[0].X += Dx;
+        Moved.Pts[0].Y += Dy;
+        Box = TextBox(Moved);
+        return Within(Box, limits) && ClearOfTexts(Box) && ClearOfLines(Box, T.Group) &&
+               ClearOfStrokes(Box, T.Group);
+    }
+
     bool TryShift(TPrim& T, TPrim* Leader, double Dx, double Dy) {
-        TPrim moved = T;
-        moved.Pts[0].X += Dx;
-        moved.Pts[0].Y += Dy;
-        const TExtents box = TextBox(moved);
-        if (!Within(box, limits) || !ClearOfTexts(box) || !ClearOfLines(box, T.Group) ||
-            !ClearOfStrokes(box, T.Group)) {
+        TPrim moved;
+        TExtents box;
+        if (!FreeAfterShift(T, Dx, Dy, moved, box)) {
             return false;
         }
         if (Leader != nullptr) {
@@ -291,12 +298,9 @@ class TPlacer {
 
     // Moves the text to a free place farther away and draws a line back to where it stood.
     bool TryAway(TPrim& T, double Dx, double Dy) {
-        TPrim moved = T;
-        moved.Pts[0].X += Dx;
-        moved.Pts[0].Y += Dy;
-        const TExtents box = TextBox(moved);
-        if (!Within(box, limits) || !ClearOfTexts(box) || !ClearOfLines(box, T.Group) ||
-            !ClearOfStrokes(box, T.Group)) {
+        TPrim moved;
+        TExtents box;
+        if (!FreeAfterShift(T, Dx, Dy, moved, box)) {
             return false;
         }
         const TExtents old = TextBox(T);
