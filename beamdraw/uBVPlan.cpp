@@ -4,6 +4,7 @@
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
 #include "report/uText.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ int PlanScaleFor(double Ltot, double H) {
     return k;
 }
 
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
 
@@ -241,7 +242,15 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
 
     const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Ltot, d.Paper(5)};
 
-    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0, p.H + d.Paper(30), 5, 0, 0);
+    // A failing design is marked right under the title, which moves up to make room, so that
+    // its plan never reaches a site unmarked.
+    const bool failing = !Beam.AllChecksOk();
+    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0,
+              p.H + d.Paper(failing ? 37 : 30), 5, 0, 0);
+    if (failing) {
+        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5, 0, 0)
+            .Alert = true;
+    }
     d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, 0, 0);
 
     DrawConcrete(p);
@@ -263,6 +272,9 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
               s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, 0, 0);
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
+    if (PlaceTexts) {
+        PlaceLabels(d);
+    }
 }
 
 } // namespace brenvik

@@ -28,7 +28,7 @@ struct TNumField {
 };
 
 // The numeric fields in their reading order.
-const std::array<TNumField, 12>& NumFields();
+const std::array<TNumField, 13>& NumFields();
 
 // True for a number written with a point followed by exactly three digits and nothing else
 // ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator.
@@ -44,6 +44,12 @@ double ReadField(const TNumField& F, std::string_view Text);
 
 // The text a field shows for an engine value (scaled back, FormatNum).
 std::string FieldText(const TNumField& F, double Value);
+
+// The limiting crack width typed as a number of mm: one of CrackWidths, else EInputError.
+double ReadCrackWidth(std::string_view Text);
+
+// The list entry of a crack width, "0,3 mm".
+std::string CrackWidthText(double Wk);
 
 // The longest beam mark, in characters: it names files and heads drawings and documents.
 inline constexpr std::size_t MaxMarkLength = 60;

@@ -95,20 +95,30 @@ std::vector<double> Results(const TBrenvik& b) {
         b.PEdD,
         b.MEd,
         b.VEd,
+        b.REd,
         b.Z,
         b.Ft,
         b.AsReq,
         b.Ht,
+        b.ZByFormula,
+        b.ZMax,
+        b.HtByFormula,
         b.MainPitch,
         b.AsProv,
         b.Zt,
         b.MainFirst,
+        b.MainClear,
+        b.MainClearAcross,
+        b.MainClearMin,
         b.Theta,
         b.SigmaRdNode,
         b.SigmaEd,
+        b.PTrans,
         b.W,
         b.Fc,
         b.SigmaC,
+        b.SigmaRdStrut,
+        b.ModelHeight,
         b.Xc,
         b.SigmaCT,
         b.SigmaRdTop,
@@ -119,9 +129,12 @@ std::vector<double> Results(const TBrenvik& b) {
         b.LbMin,
         b.LbAvail,
         b.L0Loop,
+        b.L0LoopBasic,
+        b.L0LoopMin,
         b.LoopLeg,
         b.AsDbMin,
         b.SMax,
+        b.AsvHang,
         b.AsvReq,
         b.AshProv,
         b.AsvProv,
@@ -142,7 +155,27 @@ std::vector<double> Results(const TBrenvik& b) {
         b.SteelMass,
         b.ConcreteVolume,
         b.FormworkArea,
+        b.PK,
+        b.PQp,
+        b.MK,
+        b.MQp,
+        b.SigmaSK,
+        b.SigmaSQp,
+        b.SteelStressLimit,
+        b.KCrack,
+        b.AsMinCrack,
     };
+    for (const auto& optional : {b.PhiStar, b.PhiSMax, b.SMaxCrack}) {
+        if (optional) {
+            v.push_back(*optional);
+        }
+    }
+    for (const TCheck& c : b.Checks) {
+        v.insert(v.end(), {c.Demand, c.Resistance, c.Eta.value_or(0)});
+    }
+    for (const TBendCheck& c : b.Bends) {
+        v.insert(v.end(), {c.Clear, c.MandrelMin});
+    }
     for (const auto* list : {&b.MainZ, &b.HZ, &b.VX}) {
         v.insert(v.end(), list->begin(), list->end());
     }
@@ -227,6 +260,7 @@ TEST(InputDomain, NoAcceptedInputGivesAResultThatIsNoNumber) {
         }
         in.LoadAtBottom = pick(rng) == 0;
         in.ConcreteClass = pick(rng) * 2;
+        in.Wk = CrackWidths[static_cast<std::size_t>(pick(rng)) % CrackWidths.size()];
         ASSERT_EQ(InputDomainError(in), "");
         if (!b.Calculate()) {
             EXPECT_FALSE(b.ErrorText.empty());
