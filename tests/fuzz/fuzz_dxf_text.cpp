@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         const std::size_t end = dxf.find("\r\n", at);
         Require(end != std::string::npos, "every line ends");
         const std::string_view line(dxf.data() + at, end - at);
-        Require(line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
+        Require(line.find('\n') == std::string_view::npos &&
+                    line.find('\r') == std::string_view::npos,
                 "no line break inside a line");
         if (codeLine) {
             Require(!line.empty() && line.find_first_not_of("0123456789") == std::string_view::npos,
