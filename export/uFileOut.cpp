@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,9 +124,40 @@ fs::path FollowLinks(fs::path P, const std::string& Path) {
     FailErrno(Path, ELOOP);
 }
 
+// A pipe whose reader has gone must fail the write, not end the program: SIGPIPE is held back
+// for this thread while it writes, and one it raised is discarded.
+class TNoSigpipe {
+  public:
+    TNoSigpipe() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~TNoSigpipe() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!pendingBefore_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    TNoSigpipe(const TNoSigpipe&) = delete;
+    TNoSigpipe& operator=(const TNoSigpipe&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+    bool pendingBefore_ = false;
+};
+
 // A device or a pipe is written as a program writing to it would: straight through, every
 // error reported.
 void WriteThrough(const fs::path& Target, std::string_view Bytes, const std::string& Path) {
+    const TNoSigpipe noSigpipe;
     TFd fd(::open(Target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         FailErrno(Path, errno);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -153,6 +154,29 @@ TEST_F(FileOut, PipeIsWrittenStraightThrough) {
     EXPECT_EQ(received.size(), data.size());
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A reader that goes away makes the write fail; the program goes on.
+TEST_F(FileOut, PipeWhoseReaderLeavesIsAFailure) {
+    const fs::path fifo = Dir / "cijev";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int rd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(rd, 0);
+    std::string error;
+    std::thread writer([&] {
+        try {
+            WriteFileAtomic(fifo.string(), std::string(1 << 20, 'z')); // more than a pipe holds
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    // Once data arrives the writer has the pipe open; then the reader leaves.
+    pollfd ready{rd, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+    ::close(rd);
+    writer.join();
+    EXPECT_NE(error.find(std::strerror(EPIPE)), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 // A device node of the given numbers in the test folder: as root a node of our own, so that a
