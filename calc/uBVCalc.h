@@ -35,6 +35,20 @@ struct TBVUlaz {
     double ConcreteDensity = 25;
 };
 
+// Who and what a beam is for: free texts, empty by default, shown on every output where set.
+struct TProjectInfo {
+    std::string Project;  // naziv projekta
+    std::string Client;   // investitor
+    std::string Engineer; // projektant
+    std::string Revision; // revizija
+    std::string Date;     // datum
+    bool Empty() const {
+        return Project.empty() && Client.empty() && Engineer.empty() && Revision.empty() &&
+               Date.empty();
+    }
+    friend bool operator==(const TProjectInfo&, const TProjectInfo&) = default;
+};
+
 struct TTocka3D {
     double X = 0;
     double Y = 0;
@@ -131,6 +145,7 @@ class TBrenvik {
     TBrenvik();
 
     TBVUlaz Input;
+    TProjectInfo Project; // not part of the design; carried to the outputs
 
     // Materials, geometry, loads, forces and the tie.
     double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;

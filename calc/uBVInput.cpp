@@ -81,18 +81,20 @@ std::string CrackWidthText(double Wk) {
     return FormatNum(Wk, 1) + " mm";
 }
 
-std::string ReadMark(std::string_view Text) {
+std::string MarkText(std::string_view Text) {
     const std::string_view mark = TrimBlanks(Text);
-    if (mark.empty()) {
-        return "BV";
-    }
+    return mark.empty() ? std::string("BV") : std::string(mark);
+}
+
+std::string ReadMark(std::string_view Text) {
+    std::string mark = MarkText(Text);
     // Characters as a person counts them: code points, a stray byte read as Windows-1250.
     if (const std::size_t length = Utf8Decode(mark).size(); length > MaxMarkLength) {
         throw EInputError("Neispravna vrijednost: oznaka nosača - najviše " +
                           std::to_string(MaxMarkLength) + " znakova (upisano " +
                           std::to_string(length) + ")");
     }
-    return std::string(mark);
+    return mark;
 }
 
 } // namespace brenvik

@@ -54,8 +54,11 @@ std::string CrackWidthText(double Wk);
 // The longest beam mark, in characters: it names files and heads drawings and documents.
 inline constexpr std::size_t MaxMarkLength = 60;
 
-// A blank mark becomes "BV"; otherwise the mark trimmed of surrounding blanks. Throws
-// EInputError for a mark longer than MaxMarkLength characters.
+// A blank mark becomes "BV"; otherwise the mark trimmed of surrounding blanks, whatever its
+// length: for showing a mark while it is typed (a window title, a proposed file name).
+std::string MarkText(std::string_view Text);
+
+// MarkText, and EInputError for a mark longer than MaxMarkLength characters.
 std::string ReadMark(std::string_view Text);
 
 inline constexpr const char* LoadPositionNames[2] = {"gornjem rubu", "donjem rubu (ovješeno)"};

@@ -26,8 +26,25 @@ std::string Bold(const std::string& S) {
     return "*{" + S + "}";
 }
 
+// A project text as a table cell: shown as typed, a "|" kept from splitting the row.
+std::string ProjectCell(const std::string& Text) {
+    if (Text.empty()) {
+        return " ";
+    }
+    std::string cell = PlainToMarkup(Text);
+    std::replace(cell.begin(), cell.end(), '|', '/');
+    return cell;
+}
+
 void WriteHead(const TBrenvik& b, TReport& r) {
     r.AddTitle("PRORAČUN BRENVIK " + b.Input.Mark);
+    if (const TProjectInfo& p = b.Project; !p.Empty()) {
+        TRepItem& t = r.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
+        t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum",
+                  ProjectCell(p.Project) + "|" + ProjectCell(p.Client) + "|" +
+                      ProjectCell(p.Engineer) + "|" + ProjectCell(p.Revision) + "|" +
+                      ProjectCell(p.Date)};
+    }
     r.AddParagraph("Proračun na granično stanje nosivosti (GSN) prema HRN EN 1992-1-1:2013 s "
                    "nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
                    "štapova i zatega (EC2 6.5); krak unutarnjih sila i zona rasporeda vlačne "

@@ -436,6 +436,18 @@ std::u16string MarkupToWide(std::string_view S) {
     return out;
 }
 
+std::string PlainToMarkup(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        out += c;
+        if (c == '~') {
+            out += '~';
+        }
+    }
+    return out;
+}
+
 std::string MarkupToDxf(std::string_view S) {
     const std::u32string in = StripGroupsCp(S);
     std::string out;
