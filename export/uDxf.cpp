@@ -6,6 +6,7 @@
 #include "report/uText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -42,12 +43,15 @@ class TDxfOut {
     explicit TDxfOut(double Scale) : Weight2_(LineWeights[2] * Scale) {}
 
     void Group(int Code, std::string_view Value) {
-        Out += std::to_string(Code);
-        Out += "\r\n";
+        Code_(Code);
         Out += Value;
         Out += "\r\n";
     }
-    void Real(int Code, double Value) { Group(Code, FormatFixed(Value, 4)); }
+    void Real(int Code, double Value) {
+        Code_(Code);
+        AppendFixed(Out, Value, 4);
+        Out += "\r\n";
+    }
     void Layer(const TPrim& P) {
         Group(8, LayerName(P));
         if (P.Dashed) {
@@ -92,6 +96,14 @@ class TDxfOut {
 
   private:
     double Weight2_;
+
+    void Code_(int Code) {
+        char buf[16];
+        char* end = std::to_chars(buf, buf + sizeof buf, Code).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+        Out.append(buf, static_cast<std::size_t>(end - buf));
+    }
 };
 
 void WriteHeader(TDxfOut& D, const TDrawing& Drawing) {
@@ -332,7 +344,12 @@ std::string DxfEncode1250(std::string_view Utf8) {
 
 std::string BuildDxf(const TDrawing& Drawing) {
     TDxfOut d(Drawing.Scale);
-    d.Out.reserve(4096 + static_cast<std::size_t>(Drawing.Count()) * 160);
+    // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
+    std::size_t room = 4096;
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
+    }
+    d.Out.reserve(room);
     WriteHeader(d, Drawing);
     WriteTables(d, Drawing);
     d.Group(0, "SECTION");

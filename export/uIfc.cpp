@@ -6,6 +6,7 @@
 #include "report/uText.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +18,25 @@ namespace brenvik {
 namespace {
 
 constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+
+// The 22-character compression of 16 bytes, most significant first: 2 bits, then 21 groups of 6.
+void AppendGuidChars(std::string& Out, const std::array<std::uint8_t, 16>& Bytes) {
+    char text[22];
+    std::size_t k = 0;
+    text[k++] = GuidAlphabet[Bytes[0] >> 6];
+    unsigned acc = Bytes[0] & 0x3Fu;
+    int bits = 6;
+    for (std::size_t i = 1; i < Bytes.size(); ++i) {
+        acc = (acc << 8) | Bytes[i];
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            text[k++] = GuidAlphabet[(acc >> bits) & 0x3Fu];
+        }
+        acc &= (1u << bits) - 1;
+    }
+    Out.append(text, k);
+}
 
 // Strings are built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + temporary.
 std::string Quoted(std::string_view Markup) {
@@ -67,46 +87,74 @@ const char* RoleName(int BarRole) {
     }
 }
 
-// Collects the data lines with their instance numbers.
+// Appends the 22 characters of a new GlobalId drawn from Rng.
+void AppendIfcGuid(std::string& Out, std::mt19937_64& Rng);
+
+// Writes the data lines with their instance numbers straight into the file text.
 class TStepWriter {
   public:
-    explicit TStepWriter(std::mt19937_64& Rng) : Rng_(Rng) {}
+    TStepWriter(std::string& Out, std::mt19937_64& Rng) : Out(Out), Rng_(Rng) {}
 
-    int AddEntity(const std::string& Body) {
-        std::string line = Ref(Next_);
-        line += '=';
-        line += Body;
-        line += ';';
-        Lines.push_back(std::move(line));
+    // Starts instance line "#N=" and returns N; End closes it.
+    int Begin() {
+        Ref(Next_);
+        Out += '=';
         return Next_++;
     }
+    void End() { Out += ";\r\n"; }
+    int AddEntity(std::string_view Body) {
+        const int n = Begin();
+        Out += Body;
+        End();
+        return n;
+    }
     int AddPoint(double X, double Y, double Z) {
-        return AddEntity("IFCCARTESIANPOINT((" + FormatFixed(X, 2) + "," + FormatFixed(Y, 2) + "," +
-                         FormatFixed(Z, 2) + "))");
+        const int n = Begin();
+        Out += "IFCCARTESIANPOINT((";
+        AppendFixed(Out, X, 2);
+        Out += ',';
+        AppendFixed(Out, Y, 2);
+        Out += ',';
+        AppendFixed(Out, Z, 2);
+        Out += "));\r\n";
+        return n;
     }
     int AddSurfaceStyle(std::string_view Name, double R, double G, double B, double Transparency) {
         const int colour = AddEntity("IFCCOLOURRGB($," + FormatFixed(R, 3) + "," +
                                      FormatFixed(G, 3) + "," + FormatFixed(B, 3) + ")");
         const int rendering =
-            AddEntity("IFCSURFACESTYLERENDERING(" + Ref(colour) + "," +
+            AddEntity("IFCSURFACESTYLERENDERING(" + RefText(colour) + "," +
                       FormatFixed(Transparency, 2) + ",$,$,$,$,$,$,.NOTDEFINED.)");
         const int style =
-            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
-        return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + Ref(style) + "))");
+            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + RefText(rendering) + "))");
+        return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + RefText(style) + "))");
     }
-    std::string Guid() {
+    // A quoted new GlobalId, appended or as a text.
+    void Guid() {
+        Out += '\'';
+        AppendIfcGuid(Out, Rng_);
+        Out += '\'';
+    }
+    std::string GuidText() {
         std::string s(1, '\'');
-        s += NewIfcGuid(Rng_);
+        AppendIfcGuid(s, Rng_);
         s += '\'';
         return s;
     }
-    static std::string Ref(int N) {
-        std::string s(1, '#');
-        s += std::to_string(N);
+    void Ref(int N) { AppendRef(Out, N); }
+    static void AppendRef(std::string& S, int N) {
+        char buf[16];
+        buf[0] = '#';
+        const char* end = std::to_chars(buf + 1, buf + sizeof buf, N).ptr;
+        S.append(buf, static_cast<std::size_t>(end - buf));
+    }
+    static std::string RefText(int N) {
+        std::string s;
+        AppendRef(s, N);
         return s;
     }
 
-    std::vector<std::string> Lines;
+    std::string& Out;
 
   private:
     std::mt19937_64& Rng_;
@@ -132,19 +180,19 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCDIRECTION((1.,0.,0.))");
     W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
     W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
-    W.AddEntity("IFCPROJECT(" + W.Guid() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
+    W.AddEntity("IFCPROJECT(" + W.GuidText() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
                 ",$,$,$,$,(#15),#10)");
     W.AddEntity("IFCLOCALPLACEMENT($,#14)");
-    W.AddEntity("IFCSITE(" + W.Guid() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
+    W.AddEntity("IFCSITE(" + W.GuidText() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#17,#14)");
-    W.AddEntity("IFCBUILDING(" + W.Guid() + ",#5," + Quoted("Građevina") +
+    W.AddEntity("IFCBUILDING(" + W.GuidText() + ",#5," + Quoted("Građevina") +
                 ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#19,#14)");
-    W.AddEntity("IFCBUILDINGSTOREY(" + W.Guid() + ",#5," + Quoted("Etaža") +
+    W.AddEntity("IFCBUILDINGSTOREY(" + W.GuidText() + ",#5," + Quoted("Etaža") +
                 ",$,$,#21,$,$,.ELEMENT.,0.)");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#16,(#18))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#18,(#20))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#20,(#22))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#16,(#18))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#18,(#20))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#20,(#22))");
     W.AddSurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
     W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
     W.AddEntity("IFCLOCALPLACEMENT(#21,#14)");
@@ -163,39 +211,95 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     const std::string desc =
         Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
                FormatFixed(Beam.Input.H, 0) + " mm");
-    W.AddEntity("IFCBEAM(" + W.Guid() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
+    W.AddEntity("IFCBEAM(" + W.GuidText() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
                 ",#34,#43," + mark + ")");
     W.AddEntity("IFCMATERIAL(" +
                 Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
-    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.Guid() + ",#5,$,$,(#44),#45)");
+    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.GuidText() + ",#5,$,$,(#44),#45)");
+}
+
+// The texts of a bar that depend only on its position, escaped once for all its bars: what
+// comes after the GlobalId up to the placement, and what follows the product shape.
+struct TPositionTexts {
+    std::string Head;
+    std::string Tail;
+};
+
+TPositionTexts PositionTexts(const TPozicija& P) {
+    TPositionTexts t;
+    t.Head = ",#5," + Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
+             Quoted(P.Desc) + ",$,";
+    t.Tail = "," + Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) + "," +
+             FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
+             RoleName(P.BarRole) + ",.TEXTURED.)";
+    return t;
 }
 
 // Writes one bar (its points + 7 entities) and returns the number of its IFCREINFORCINGBAR.
-int WriteBar(TStepWriter& W, const TSipka& Bar, const TPozicija& P) {
-    const auto R = TStepWriter::Ref;
-    std::string refs;
+int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
+    std::string& out = W.Out;
+    int first = 0;
     for (const TTocka3D& p : Bar.Points) {
-        if (!refs.empty()) {
-            refs += ",";
-        }
-        refs += R(W.AddPoint(p.X, p.Y, p.Z));
+        const int n = W.AddPoint(p.X, p.Y, p.Z);
+        first = first == 0 ? n : first;
     }
-    const int polyline = W.AddEntity("IFCPOLYLINE((" + refs + "))");
+    const int polyline = W.Begin();
+    out += "IFCPOLYLINE((";
+    for (std::size_t i = 0; i < Bar.Points.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        W.Ref(first + static_cast<int>(i));
+    }
+    out += "))";
+    W.End();
     const double end = Bar.Points.empty() ? 0.0 : static_cast<double>(Bar.Points.size() - 1);
-    const int solid =
-        W.AddEntity("IFCSWEPTDISKSOLID(" + R(polyline) + "," + FormatFixed(Bar.Dia / 2.0, 2) +
-                    ",$,0.," + FormatFixed(end, 1) + ")");
-    W.AddEntity("IFCSTYLEDITEM(" + R(solid) + ",(#33),$)");
-    const int shape =
-        W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(" + R(solid) + "))");
-    const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(" + R(shape) + "))");
+    const int solid = W.Begin();
+    out += "IFCSWEPTDISKSOLID(";
+    W.Ref(polyline);
+    out += ',';
+    AppendFixed(out, Bar.Dia / 2.0, 2);
+    out += ",$,0.,";
+    AppendFixed(out, end, 1);
+    out += ')';
+    W.End();
+    W.Begin();
+    out += "IFCSTYLEDITEM(";
+    W.Ref(solid);
+    out += ",(#33),$)";
+    W.End();
+    const int shape = W.Begin();
+    out += "IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(";
+    W.Ref(solid);
+    out += "))";
+    W.End();
+    const int product = W.Begin();
+    out += "IFCPRODUCTDEFINITIONSHAPE($,$,(";
+    W.Ref(shape);
+    out += "))";
+    W.End();
     const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
-    return W.AddEntity("IFCREINFORCINGBAR(" + W.Guid() + ",#5," +
-                       Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
-                       Quoted(P.Desc) + ",$," + R(placement) + "," + R(product) + "," +
-                       Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) +
-                       "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
-                       RoleName(P.BarRole) + ",.TEXTURED.)");
+    const int bar = W.Begin();
+    out += "IFCREINFORCINGBAR(";
+    W.Guid();
+    out += P.Head;
+    W.Ref(placement);
+    out += ',';
+    W.Ref(product);
+    out += P.Tail;
+    W.End();
+    return bar;
+}
+
+void AppendIfcGuid(std::string& Out, std::mt19937_64& Rng) {
+    std::array<std::uint8_t, 16> b{};
+    for (std::uint8_t& v : b) {
+        v = static_cast<std::uint8_t>(Rng() >> 56);
+    }
+    // Version 4 (random) and the RFC 4122 variant.
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    AppendGuidChars(Out, b);
 }
 
 // A generator seeded once per export from the system's entropy and the clock.
@@ -215,32 +319,15 @@ TIfcTime IfcLocalNow() {
 }
 
 std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {
-    // 128 bits, most significant first: 2 bits, then 21 groups of 6.
     std::string out;
-    out += GuidAlphabet[Bytes[0] >> 6];
-    unsigned acc = Bytes[0] & 0x3Fu;
-    int bits = 6;
-    for (std::size_t i = 1; i < Bytes.size(); ++i) {
-        acc = (acc << 8) | Bytes[i];
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += GuidAlphabet[(acc >> bits) & 0x3Fu];
-        }
-        acc &= (1u << bits) - 1;
-    }
+    AppendGuidChars(out, Bytes);
     return out;
 }
 
 std::string NewIfcGuid(std::mt19937_64& Rng) {
-    std::array<std::uint8_t, 16> b{};
-    for (std::uint8_t& v : b) {
-        v = static_cast<std::uint8_t>(Rng() >> 56);
-    }
-    // Version 4 (random) and the RFC 4122 variant.
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
-    return IfcGuidFromBytes(b);
+    std::string s;
+    AppendIfcGuid(s, Rng);
+    return s;
 }
 
 std::string NewIfcGuid() {
@@ -250,34 +337,19 @@ std::string NewIfcGuid() {
 
 std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
                      std::mt19937_64& Rng) {
-    TStepWriter w(Rng);
-    WriteFixedPart(w, Beam, Now);
-
-    std::string barRefs;
+    // The whole text in one buffer, with room for all of it: about 700 bytes a bar and 40 a
+    // point besides the fixed part.
+    std::size_t room = 16384;
     for (const TSipka& bar : Beam.Bars) {
-        const TPozicija& p = Beam.Positions.at(static_cast<std::size_t>(bar.Pos));
-        if (!barRefs.empty()) {
-            barRefs += ",";
-        }
-        barRefs += TStepWriter::Ref(WriteBar(w, bar, p));
+        room += 700 + bar.Points.size() * 40;
     }
-    std::string contained = "#44";
-    if (!barRefs.empty()) {
-        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
-        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.Guid() + ",#5,$,$,(" + barRefs + ")," +
-                    TStepWriter::Ref(steel) + ")");
-        contained += "," + barRefs;
-    }
-    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.Guid() + ",#5,$,$,(" + contained +
-                "),#22)");
-
-    const std::string name = std::filesystem::path(FileName).filename().string();
     std::string out;
-    out.reserve(w.Lines.size() * 96 + 512);
+    out.reserve(room);
     auto line = [&out](std::string_view s) {
         out += s;
         out += "\r\n";
     };
+    const std::string name = std::filesystem::path(FileName).filename().string();
     line("ISO-10303-21;");
     line("HEADER;");
     line("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
@@ -286,9 +358,34 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("FILE_SCHEMA(('IFC2X3'));");
     line("ENDSEC;");
     line("DATA;");
-    for (const std::string& l : w.Lines) {
-        line(l);
+
+    TStepWriter w(out, Rng);
+    WriteFixedPart(w, Beam, Now);
+
+    std::vector<TPositionTexts> texts(Beam.Positions.size());
+    std::vector<bool> known(Beam.Positions.size(), false);
+    std::string barRefs;
+    for (const TSipka& bar : Beam.Bars) {
+        const auto pos = static_cast<std::size_t>(bar.Pos);
+        const TPozicija& p = Beam.Positions.at(pos);
+        if (!known[pos]) {
+            texts[pos] = PositionTexts(p);
+            known[pos] = true;
+        }
+        if (!barRefs.empty()) {
+            barRefs += ',';
+        }
+        TStepWriter::AppendRef(barRefs, WriteBar(w, bar, texts[pos]));
     }
+    std::string contained = "#44";
+    if (!barRefs.empty()) {
+        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
+        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.GuidText() + ",#5,$,$,(" + barRefs + ")," +
+                    TStepWriter::RefText(steel) + ")");
+        contained += "," + barRefs;
+    }
+    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + ",#5,$,$,(" + contained +
+                "),#22)");
     line("ENDSEC;");
     line("END-ISO-10303-21;");
     return out;

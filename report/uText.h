@@ -11,6 +11,9 @@ namespace brenvik {
 // Locale-independent; rounds the 18-significant-digit expansion half away from zero.
 std::string FormatFixed(double X, int Dec);
 
+// Appends FormatFixed(X, Dec) to Out, for writers that build a whole file in one buffer.
+void AppendFixed(std::string& Out, double X, int Dec);
+
 // FormatFixed with a decimal comma, for everything a person reads.
 std::string FormatNum(double X, int Dec);
 
