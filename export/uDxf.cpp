@@ -3,10 +3,10 @@
 
 #include "drawing/uDrawing.h"
 #include "export/uFileOut.h"
+#include "export/uTextOut.h"
 #include "report/uText.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -43,14 +43,14 @@ class TDxfOut {
     explicit TDxfOut(double Scale) : Weight2_(LineWeights[2] * Scale) {}
 
     void Group(int Code, std::string_view Value) {
-        Code_(Code);
-        Out += Value;
-        Out += "\r\n";
+        CodeLine(Code);
+        Text.Add(Value);
+        Text.Add("\r\n");
     }
     void Real(int Code, double Value) {
-        Code_(Code);
-        AppendFixed(Out, Value, 4);
-        Out += "\r\n";
+        CodeLine(Code);
+        Text.Fixed(Value, 4);
+        Text.Add("\r\n");
     }
     void Layer(const TPrim& P) {
         Group(8, LayerName(P));
@@ -93,16 +93,25 @@ class TDxfOut {
     double HeavyWidth() const { return Weight2_; }
 
     std::string Out;
+    TTextOut Text{Out};
 
   private:
     double Weight2_;
 
-    void Code_(int Code) {
-        char buf[16];
-        char* end = std::to_chars(buf, buf + sizeof buf, Code).ptr;
-        *end++ = '\r';
-        *end++ = '\n';
-        Out.append(buf, static_cast<std::size_t>(end - buf));
+    // The line of a group code, "10\r\n"; the codes a file uses are all below 100.
+    void CodeLine(int Code) {
+        static constexpr std::string_view Codes =
+            "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+        if (Code >= 0 && Code < 10) {
+            Text.Add(Codes.substr(static_cast<std::size_t>(Code) * 3, 3));
+        } else if (Code >= 10 && Code < 100) {
+            const char line[4] = {static_cast<char>('0' + Code / 10),
+                                  static_cast<char>('0' + Code % 10), '\r', '\n'};
+            Text.Add(std::string_view(line, 4));
+        } else {
+            Text.Int(Code);
+            Text.Add("\r\n");
+        }
     }
 };
 
@@ -359,6 +368,7 @@ std::string BuildDxf(const TDrawing& Drawing) {
     }
     d.Group(0, "ENDSEC");
     d.Group(0, "EOF");
+    d.Text.Flush();
     return std::move(d.Out);
 }
 

@@ -3,6 +3,7 @@
 
 #include "calc/uBVCalc.h"
 #include "export/uFileOut.h"
+#include "export/uTextOut.h"
 #include "report/uText.h"
 
 #include <array>
@@ -19,23 +20,32 @@ namespace {
 
 constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
+using TGuidChars = std::array<char, 22>;
+
 // The 22-character compression of 16 bytes, most significant first: 2 bits, then 21 groups of 6.
-void AppendGuidChars(std::string& Out, const std::array<std::uint8_t, 16>& Bytes) {
-    char text[22];
-    std::size_t k = 0;
-    text[k++] = GuidAlphabet[Bytes[0] >> 6];
-    unsigned acc = Bytes[0] & 0x3Fu;
-    int bits = 6;
-    for (std::size_t i = 1; i < Bytes.size(); ++i) {
-        acc = (acc << 8) | Bytes[i];
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text[k++] = GuidAlphabet[(acc >> bits) & 0x3Fu];
-        }
-        acc &= (1u << bits) - 1;
+TGuidChars GuidChars(const std::array<std::uint8_t, 16>& Bytes) {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        hi = (hi << 8) | Bytes[i];
+        lo = (lo << 8) | Bytes[i + 8];
     }
-    Out.append(text, k);
+    TGuidChars text{};
+    text[0] = GuidAlphabet[hi >> 62];
+    // Group k (1 ... 21) holds bits 125 - 6(k-1) down to 120 - 6(k-1), counted from bit 0.
+    for (int k = 1; k <= 21; ++k) {
+        const int low = 120 - 6 * (k - 1);
+        std::uint64_t v = 0;
+        if (low >= 64) {
+            v = hi >> (low - 64);
+        } else if (low + 6 <= 64) {
+            v = lo >> low;
+        } else {
+            v = (hi << (64 - low)) | (lo >> low);
+        }
+        text[static_cast<std::size_t>(k)] = GuidAlphabet[v & 0x3Fu];
+    }
+    return text;
 }
 
 // Strings are built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + temporary.
@@ -87,36 +97,36 @@ const char* RoleName(int BarRole) {
     }
 }
 
-// Appends the 22 characters of a new GlobalId drawn from Rng.
-void AppendIfcGuid(std::string& Out, std::mt19937_64& Rng);
+// The 22 characters of a new GlobalId drawn from Rng.
+TGuidChars RandomGuidChars(std::mt19937_64& Rng);
 
 // Writes the data lines with their instance numbers straight into the file text.
 class TStepWriter {
   public:
-    TStepWriter(std::string& Out, std::mt19937_64& Rng) : Out(Out), Rng_(Rng) {}
+    TStepWriter(std::string& Out, std::mt19937_64& Rng) : Text(Out), Rng_(Rng) {}
 
     // Starts instance line "#N=" and returns N; End closes it.
     int Begin() {
         Ref(Next_);
-        Out += '=';
+        Text.Add('=');
         return Next_++;
     }
-    void End() { Out += ";\r\n"; }
+    void End() { Text.Add(";\r\n"); }
     int AddEntity(std::string_view Body) {
         const int n = Begin();
-        Out += Body;
+        Text.Add(Body);
         End();
         return n;
     }
     int AddPoint(double X, double Y, double Z) {
         const int n = Begin();
-        Out += "IFCCARTESIANPOINT((";
-        AppendFixed(Out, X, 2);
-        Out += ',';
-        AppendFixed(Out, Y, 2);
-        Out += ',';
-        AppendFixed(Out, Z, 2);
-        Out += "));\r\n";
+        Text.Add("IFCCARTESIANPOINT((");
+        Text.Fixed(X, 2);
+        Text.Add(',');
+        Text.Fixed(Y, 2);
+        Text.Add(',');
+        Text.Fixed(Z, 2);
+        Text.Add("));\r\n");
         return n;
     }
     int AddSurfaceStyle(std::string_view Name, double R, double G, double B, double Transparency) {
@@ -129,19 +139,24 @@ class TStepWriter {
             AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + RefText(rendering) + "))");
         return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + RefText(style) + "))");
     }
-    // A quoted new GlobalId, appended or as a text.
+    // A quoted new GlobalId, written or as a text.
     void Guid() {
-        Out += '\'';
-        AppendIfcGuid(Out, Rng_);
-        Out += '\'';
+        const TGuidChars id = RandomGuidChars(Rng_);
+        Text.Add('\'');
+        Text.Add(std::string_view(id.data(), id.size()));
+        Text.Add('\'');
     }
     std::string GuidText() {
+        const TGuidChars id = RandomGuidChars(Rng_);
         std::string s(1, '\'');
-        AppendIfcGuid(s, Rng_);
+        s.append(id.data(), id.size());
         s += '\'';
         return s;
     }
-    void Ref(int N) { AppendRef(Out, N); }
+    void Ref(int N) {
+        Text.Add('#');
+        Text.Int(N);
+    }
     static void AppendRef(std::string& S, int N) {
         char buf[16];
         buf[0] = '#';
@@ -154,7 +169,7 @@ class TStepWriter {
         return s;
     }
 
-    std::string& Out;
+    TTextOut Text;
 
   private:
     std::mt19937_64& Rng_;
@@ -237,61 +252,61 @@ TPositionTexts PositionTexts(const TPozicija& P) {
 
 // Writes one bar (its points + 7 entities) and returns the number of its IFCREINFORCINGBAR.
 int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
-    std::string& out = W.Out;
+    TTextOut& out = W.Text;
     int first = 0;
     for (const TTocka3D& p : Bar.Points) {
         const int n = W.AddPoint(p.X, p.Y, p.Z);
         first = first == 0 ? n : first;
     }
     const int polyline = W.Begin();
-    out += "IFCPOLYLINE((";
+    out.Add("IFCPOLYLINE((");
     for (std::size_t i = 0; i < Bar.Points.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            out.Add(',');
         }
         W.Ref(first + static_cast<int>(i));
     }
-    out += "))";
+    out.Add("))");
     W.End();
     const double end = Bar.Points.empty() ? 0.0 : static_cast<double>(Bar.Points.size() - 1);
     const int solid = W.Begin();
-    out += "IFCSWEPTDISKSOLID(";
+    out.Add("IFCSWEPTDISKSOLID(");
     W.Ref(polyline);
-    out += ',';
-    AppendFixed(out, Bar.Dia / 2.0, 2);
-    out += ",$,0.,";
-    AppendFixed(out, end, 1);
-    out += ')';
+    out.Add(',');
+    out.Fixed(Bar.Dia / 2.0, 2);
+    out.Add(",$,0.,");
+    out.Fixed(end, 1);
+    out.Add(')');
     W.End();
     W.Begin();
-    out += "IFCSTYLEDITEM(";
+    out.Add("IFCSTYLEDITEM(");
     W.Ref(solid);
-    out += ",(#33),$)";
+    out.Add(",(#33),$)");
     W.End();
     const int shape = W.Begin();
-    out += "IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(";
+    out.Add("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(");
     W.Ref(solid);
-    out += "))";
+    out.Add("))");
     W.End();
     const int product = W.Begin();
-    out += "IFCPRODUCTDEFINITIONSHAPE($,$,(";
+    out.Add("IFCPRODUCTDEFINITIONSHAPE($,$,(");
     W.Ref(shape);
-    out += "))";
+    out.Add("))");
     W.End();
     const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
     const int bar = W.Begin();
-    out += "IFCREINFORCINGBAR(";
+    out.Add("IFCREINFORCINGBAR(");
     W.Guid();
-    out += P.Head;
+    out.Add(P.Head);
     W.Ref(placement);
-    out += ',';
+    out.Add(',');
     W.Ref(product);
-    out += P.Tail;
+    out.Add(P.Tail);
     W.End();
     return bar;
 }
 
-void AppendIfcGuid(std::string& Out, std::mt19937_64& Rng) {
+TGuidChars RandomGuidChars(std::mt19937_64& Rng) {
     std::array<std::uint8_t, 16> b{};
     for (std::uint8_t& v : b) {
         v = static_cast<std::uint8_t>(Rng() >> 56);
@@ -299,7 +314,7 @@ void AppendIfcGuid(std::string& Out, std::mt19937_64& Rng) {
     // Version 4 (random) and the RFC 4122 variant.
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
-    AppendGuidChars(Out, b);
+    return GuidChars(b);
 }
 
 // A generator seeded once per export from the system's entropy and the clock.
@@ -319,15 +334,13 @@ TIfcTime IfcLocalNow() {
 }
 
 std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {
-    std::string out;
-    AppendGuidChars(out, Bytes);
-    return out;
+    const TGuidChars id = GuidChars(Bytes);
+    return std::string(id.data(), id.size());
 }
 
 std::string NewIfcGuid(std::mt19937_64& Rng) {
-    std::string s;
-    AppendIfcGuid(s, Rng);
-    return s;
+    const TGuidChars id = RandomGuidChars(Rng);
+    return std::string(id.data(), id.size());
 }
 
 std::string NewIfcGuid() {
@@ -386,6 +399,7 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     }
     w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + ",#5,$,$,(" + contained +
                 "),#22)");
+    w.Text.Flush();
     line("ENDSEC;");
     line("END-ISO-10303-21;");
     return out;

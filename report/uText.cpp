@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace brenvik {
 
@@ -22,10 +24,10 @@ namespace {
 // The powers of ten up to 10^17 are exact doubles.
 constexpr int FastDecimals = 17;
 
-constexpr std::array<double, FastDecimals + 1> PowersOfTen() {
-    std::array<double, FastDecimals + 1> p{};
-    double v = 1;
-    for (double& x : p) {
+constexpr std::array<std::uint64_t, FastDecimals + 1> PowersOfTen() {
+    std::array<std::uint64_t, FastDecimals + 1> p{};
+    std::uint64_t v = 1;
+    for (std::uint64_t& x : p) {
         x = v;
         v *= 10;
     }
@@ -57,32 +59,121 @@ constexpr char DigitPairs[] = "0001020304050607080910111213141516171819202122232
                               "34353637383940414243444546474849505152535455565758596061626364656667"
                               "6869707172737475767778798081828384858687888990919293949596979899";
 
-// Appends N / 10^Dec with exactly Dec decimals after a point.
-void AppendScaled(std::string& Out, std::uint64_t N, int Dec) {
-    char buf[48];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    for (int i = 0; i < Dec; ++i) {
-        *--p = static_cast<char>('0' + N % 10);
-        N /= 10;
+// Writes V as exactly Count digits (leading zeros where V is shorter) and returns the end.
+char* WriteDigits(char* P, std::uint64_t V, int Count) {
+    char* const end = P + Count;
+    char* q = end;
+    while (q - P >= 2) {
+        const std::size_t k = static_cast<std::size_t>(V % 100) * 2;
+        V /= 100;
+        *--q = DigitPairs[k + 1];
+        *--q = DigitPairs[k];
     }
-    if (Dec > 0) {
-        *--p = '.';
+    if (q > P) {
+        *--q = static_cast<char>('0' + V % 10);
     }
-    while (N >= 100) {
-        const std::size_t k = static_cast<std::size_t>(N % 100) * 2;
-        N /= 100;
-        *--p = DigitPairs[k + 1];
-        *--p = DigitPairs[k];
+    return end;
+}
+
+int DigitCount(std::uint64_t V) {
+    int n = 1;
+    while (n <= FastDecimals && V >= Pow10[static_cast<std::size_t>(n)]) {
+        ++n;
     }
-    if (N >= 10) {
-        const std::size_t k = static_cast<std::size_t>(N) * 2;
-        *--p = DigitPairs[k + 1];
-        *--p = DigitPairs[k];
+    return n;
+}
+
+// The 8 digits of X < 10^8 at P, by digit pairs.
+void WriteEight(char* P, std::uint32_t X) {
+    const std::uint32_t hi = X / 10000;
+    const std::uint32_t lo = X % 10000;
+    std::memcpy(P, DigitPairs + (hi / 100) * 2, 2);
+    std::memcpy(P + 2, DigitPairs + (hi % 100) * 2, 2);
+    std::memcpy(P + 4, DigitPairs + (lo / 100) * 2, 2);
+    std::memcpy(P + 6, DigitPairs + (lo % 100) * 2, 2);
+}
+
+// Number of '0' characters at the start of the 8 characters at P.
+int LeadingZeros(const char* P) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, P, 8);
+    w ^= 0x3030303030303030u;
+    if (w == 0) {
+        return 8;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(w) / 8;
     } else {
-        *--p = static_cast<char>('0' + N);
+        return std::countl_zero(w) / 8;
     }
-    Out.append(p, static_cast<std::size_t>(end - p));
+}
+
+// Writes N / 10^Dec with Dec decimals (N < 10^16, Dec < 16) without a branch per digit: all 16
+// digits are made, and the leading zeros that are not needed are skipped. P has room for 40.
+char* WriteScaled16(char* P, std::uint64_t N, int Dec) {
+    char d[32];
+    WriteEight(d, static_cast<std::uint32_t>(N / 100000000));
+    WriteEight(d + 8, static_cast<std::uint32_t>(N % 100000000));
+    std::memset(d + 16, '0', 16);
+    int lead = LeadingZeros(d);
+    if (lead == 8) {
+        lead += LeadingZeros(d + 8);
+    }
+    lead = std::min(lead, 15 - Dec); // at least one digit before the point
+    std::memcpy(P, d + lead, 16);
+    P += 16 - Dec - lead;
+    if (Dec > 0) {
+        *P++ = '.';
+        std::memcpy(P, d + 16 - Dec, 16);
+        P += Dec;
+    }
+    return P;
+}
+
+// The fast path: writes the text at P and returns its end (at most FixedShortMax characters),
+// or returns nullptr when the value needs the general path.
+char* FastFixed(char* P, double X, int Dec) {
+    if (Dec < 0) {
+        Dec = 0;
+    }
+    if (Dec > FastDecimals) {
+        return nullptr;
+    }
+    const auto dec = static_cast<std::size_t>(Dec);
+    const double a = std::fabs(X);
+    std::uint64_t n = 0;
+    if (!(a < ZeroLimit[dec])) {
+        // With p = a * 10^Dec rounded once, the general path's result is
+        // floor(D * 10^Dec + 1/2), D being a rounded to 18 significant digits. D * 10^Dec lies
+        // within 2^-57 * p of the exact product and p within 2^-53 * p of it, so when the
+        // fraction of p is farther than 2^-50 * p from one half, D * 10^Dec rounds the same way
+        // as p does. (Near an integer the two may fall on either side of it, but both round to
+        // that integer.) Below 2^52 the fraction of p is exact. Everything else, ties and
+        // infinities included, takes the general path.
+        const double p = a * static_cast<double>(Pow10[dec]);
+        if (!(p < 0x1p52)) {
+            return nullptr;
+        }
+        const auto whole = static_cast<std::uint64_t>(p); // p >= 0: the floor
+        const double frac = p - static_cast<double>(whole);
+        if (!(std::fabs(frac - 0.5) > p * 0x1p-50)) {
+            return nullptr;
+        }
+        n = whole + (frac > 0.5 ? 1 : 0);
+        if (std::signbit(X)) {
+            *P++ = '-';
+        }
+    }
+    if (Dec < 16) {
+        return WriteScaled16(P, n, Dec);
+    }
+    const std::uint64_t whole = n / Pow10[dec];
+    P = WriteDigits(P, whole, DigitCount(whole));
+    if (Dec > 0) {
+        *P++ = '.';
+        P = WriteDigits(P, n - whole * Pow10[dec], Dec);
+    }
+    return P;
 }
 
 // The general path for any finite magnitude V and any Dec >= 0: V is expanded to 18
@@ -173,39 +264,12 @@ void AppendFixedGeneral(std::string& Out, bool Negative, double V, int Dec) {
     }
 }
 
-} // namespace
-
-void AppendFixed(std::string& Out, double X, int Dec) {
+// The general path with the zero threshold and the texts of the non-finite values.
+void AppendFixedSlow(std::string& Out, double X, int Dec) {
     if (Dec < 0) {
         Dec = 0;
     }
-    const double a = std::fabs(X);
-    if (Dec <= FastDecimals) {
-        const auto dec = static_cast<std::size_t>(Dec);
-        if (a < ZeroLimit[dec]) {
-            AppendScaled(Out, 0, Dec);
-            return;
-        }
-        // Fast path. With p = a * 10^Dec rounded once, the general path's result is
-        // floor(D * 10^Dec + 1/2), D being a rounded to 18 significant digits. D * 10^Dec lies
-        // within 2^-57 * p of the exact product and p within 2^-53 * p of it, so when the
-        // fraction of p is farther than 2^-50 * p from one half, D * 10^Dec rounds the same way
-        // as p does. (Near an integer the two may fall on either side of it, but both round to
-        // that integer.) Below 2^52 the fraction of p is exact. Everything else, ties and
-        // infinities included, takes the general path.
-        const double p = a * Pow10[dec];
-        if (p < 0x1p52) {
-            const double whole = std::floor(p);
-            const double frac = p - whole;
-            if (std::fabs(frac - 0.5) > p * 0x1p-50) {
-                if (std::signbit(X)) {
-                    Out += '-';
-                }
-                AppendScaled(Out, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), Dec);
-                return;
-            }
-        }
-    } else if (a < ZeroBelow(Dec)) {
+    if (std::fabs(X) < ZeroBelow(Dec)) {
         X = 0.0;
     }
     if (!std::isfinite(X)) {
@@ -213,6 +277,30 @@ void AppendFixed(std::string& Out, double X, int Dec) {
         return;
     }
     AppendFixedGeneral(Out, std::signbit(X) && X != 0.0, std::fabs(X), Dec);
+}
+
+} // namespace
+
+char* FormatFixedShort(char* Buf, double X, int Dec) {
+    if (char* end = FastFixed(Buf, X, Dec)) {
+        return end;
+    }
+    std::string s;
+    AppendFixedSlow(s, X, Dec);
+    if (s.size() > FixedShortMax) {
+        return nullptr;
+    }
+    std::memcpy(Buf, s.data(), s.size());
+    return Buf + s.size();
+}
+
+void AppendFixed(std::string& Out, double X, int Dec) {
+    char buf[FixedShortMax];
+    if (const char* end = FastFixed(buf, X, Dec)) {
+        Out.append(buf, static_cast<std::size_t>(end - buf));
+    } else {
+        AppendFixedSlow(Out, X, Dec);
+    }
 }
 
 std::string FormatFixed(double X, int Dec) {

@@ -1,5 +1,5 @@
 // Rendering the reinforcement plan at 1200 × 800 on the Qt canvas and on the EMF canvas, for
-// the default beam and the largest beam the design accepts.
+// every benchmark beam.
 #include "beamdraw/uBVDraw.h"
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
@@ -14,24 +14,24 @@
 
 namespace {
 
-brenvik::TDrawing PlanOf(bool largest) {
+brenvik::TDrawing PlanOf(int which) {
     brenvik::TDrawing plan;
-    brenvik::DrawReinforcementPlan(brenvik::bench::BenchBeam(largest).Beam, plan);
+    brenvik::DrawReinforcementPlan(brenvik::bench::BenchBeam(which).Beam, plan);
     return plan;
 }
 
 void BM_RenderPlanQt(benchmark::State& state) {
-    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
         brenvik::RenderToPainter(painter, QRect(0, 0, 1200, 800), plan);
     }
 }
-BENCHMARK(BM_RenderPlanQt)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlanQt)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPlanEmf(benchmark::State& state) {
-    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         brenvik::TEmfCanvas canvas(1200, 800);
@@ -40,6 +40,6 @@ void BM_RenderPlanEmf(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_RenderPlanEmf)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlanEmf)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
-// The appending number formatter against the routine it replaced: a table of hard cases and a
-// seeded comparison over millions of values of every kind (random bit patterns, decimal inputs,
-// drawing coordinates, values next to a rounding tie and next to the zero threshold).
+// The appending and the short number formatter against the routine they replaced: a table of hard
+// cases and a seeded comparison over millions of values of every kind (random bit patterns, decimal
+// inputs, drawing coordinates, values next to a rounding tie and next to the zero threshold).
 #include "report/uText.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,15 @@ class Comparison {
     void Check(double X, int Dec) {
         ++checked;
         const std::string expected = reference::FormatFixed(X, Dec);
-        const std::string actual = FormatFixed(X, Dec);
+        std::string actual = FormatFixed(X, Dec);
+        // The short form writes the same text, or nothing when it is longer than its limit.
+        char buf[FixedShortMax];
+        const char* end = FormatFixedShort(buf, X, Dec);
+        const std::string shortText =
+            end != nullptr ? std::string(static_cast<const char*>(buf), end) : "(none)";
+        if (shortText != (expected.size() <= FixedShortMax ? expected : "(none)")) {
+            actual += " (short form " + shortText + ")";
+        }
         if (actual != expected && ++mismatches <= 10) {
             char bits[32];
             std::uint64_t u = 0;
