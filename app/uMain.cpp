@@ -191,7 +191,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
     // A stale drawing still shows until it is replaced; an empty one before the first design.
     if (Calculated || Drawing.Count() > 0) {
-        RenderToPainter(Painter, Rect, Drawing);
+        RenderToPainter(Painter, Rect, Drawing, true);
     }
 }
 
@@ -309,8 +309,8 @@ void TMainForm::CalculateClick() {
     DrawReinforcementPlan(Beam, DrwPlan);
     FillSchedule();
     Calculated = true;
-    PbSystem->update();
-    PbPlan->update();
+    PbSystem->Invalidate();
+    PbPlan->Invalidate();
     SetStatus(Q(StatusText(Beam)));
 }
 

@@ -1,5 +1,7 @@
-// Rendering the reinforcement plan at 1200 × 800 on the Qt canvas and on the EMF canvas, for
-// every benchmark beam.
+// Rendering the reinforcement plan at 1200 × 800 for every benchmark beam: on the Qt canvas as
+// a picture file would, on the EMF canvas, and as the window repaints its plan tab (from its
+// cached picture, and with the picture painted anew as after a calculation or a resize).
+#include "app/uPaintBox.h"
 #include "beamdraw/uBVDraw.h"
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
@@ -7,8 +9,11 @@
 #include "drawing/uRender.h"
 #include "qtcanvas/uQtCanvas.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -41,5 +46,41 @@ void BM_RenderPlanEmf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RenderPlanEmf)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
+
+// The window's paint box, shown at 1200 × 800 with the plan, painting as the window does.
+void RepaintPlan(benchmark::State& state, bool Rebuild) {
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
+    brenvik::TPaintBox box;
+    box.SetPaint(
+        [&plan](QPainter& p, const QRect& r) { brenvik::RenderToPainter(p, r, plan, true); });
+    box.resize(1200, 800);
+    box.show();
+    // A repaint paints only a window the platform has exposed.
+    for (int i = 0; i < 100 && !(box.windowHandle() && box.windowHandle()->isExposed()); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    box.repaint();
+    const int before = box.PaintCount();
+    for (auto _ : state) {
+        if (Rebuild) {
+            box.Invalidate();
+        }
+        box.repaint();
+    }
+    state.counters["paints"] = box.PaintCount() - before;
+}
+
+void BM_RepaintPlan(benchmark::State& state) {
+    RepaintPlan(state, false);
+}
+BENCHMARK(BM_RepaintPlan)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintPlanNewPicture(benchmark::State& state) {
+    RepaintPlan(state, true);
+}
+BENCHMARK(BM_RepaintPlanNewPicture)
+    ->Apply(brenvik::bench::EveryBeam)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
