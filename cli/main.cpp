@@ -224,7 +224,10 @@ int Run(int argc, char** argv) {
         } else {
             DrawReinforcementPlan(beam, drawing);
         }
-        SavePicture(drawing, *file, opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth);
+        SavePicture(session, drawing, *file,
+                    opt.Width > 0 ? opt.Width
+                    : system      ? SystemWidth
+                                  : PlanWidth);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << *file << "\n";
         }
