@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -159,6 +160,15 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     EdGammaS = AddEdit(QStringLiteral("gama,s"), Q(FieldText(f[9], in.GammaS)), y);
     EdGammaG = AddEdit(QStringLiteral("gama,G"), Q(FieldText(f[10], in.GammaG)), y);
     EdGammaQ = AddEdit(QStringLiteral("gama,Q"), Q(FieldText(f[11], in.GammaQ)), y);
+    EdPsi2 = AddEdit(QStringLiteral("psi,2"), Q(FieldText(f[12], in.Psi2)), y);
+    // The limiting crack width, as the report writes it: w with the subscript max.
+    CbWk = AddCombo(QStringLiteral("w<sub>max</sub>"), y, Qt::RichText);
+    for (double w : CrackWidths) {
+        CbWk->addItem(Q(CrackWidthText(w)));
+        if (w == in.Wk) {
+            CbWk->setCurrentIndex(CbWk->count() - 1);
+        }
+    }
     y += 10;
     BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
     QFont bold = BtnCalc->font();
@@ -197,8 +207,9 @@ void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawin
 
 TMainForm::~TMainForm() = default;
 
-QLabel* TMainForm::AddLabel(const QString& Caption, int Top) {
+QLabel* TMainForm::AddLabel(const QString& Caption, int Top, Qt::TextFormat Format) {
     auto* label = new QLabel(Caption, inputArea_);
+    label->setTextFormat(Format);
     label->move(10, Top + 3);
     label->adjustSize();
     return label;
@@ -221,8 +232,8 @@ QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& 
     return edit;
 }
 
-QComboBox* TMainForm::AddCombo(const QString& Caption, int& Y) {
-    AddLabel(Caption, Y);
+QComboBox* TMainForm::AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format) {
+    AddLabel(Caption, Y, Format);
     auto* combo = new QComboBox(inputArea_);
     combo->setEditable(false);
     combo->setGeometry(175, Y, 100, 21);
@@ -278,10 +289,11 @@ bool TMainForm::ReadInput() {
         }
         in.LoadAtBottom = CbLoadPos->currentIndex() == 1;
         in.ConcreteClass = CbConcrete->currentIndex();
-        QLineEdit* const after[] = {EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ};
-        for (std::size_t i = 0; i < 5; ++i) {
+        QLineEdit* const after[] = {EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+        for (std::size_t i = 0; i < 6; ++i) {
             in.*f[7 + i].Field = ReadField(f[7 + i], S(after[i]->text()));
         }
+        in.Wk = CrackWidths[static_cast<std::size_t>(std::max(CbWk->currentIndex(), 0))];
         // Values beyond what any deep beam can be are refused here already, with their name.
         if (const std::string domain = InputDomainError(in); !domain.empty()) {
             throw EInputError(domain);

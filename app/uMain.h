@@ -48,6 +48,8 @@ class TMainForm : public QMainWindow {
     QLineEdit* EdGammaS = nullptr;
     QLineEdit* EdGammaG = nullptr;
     QLineEdit* EdGammaQ = nullptr;
+    QLineEdit* EdPsi2 = nullptr;
+    QComboBox* CbWk = nullptr;
     QLineEdit* EdDg = nullptr;
     QComboBox* CbConcrete = nullptr;
     QComboBox* CbLoadPos = nullptr;
@@ -78,10 +80,10 @@ class TMainForm : public QMainWindow {
     TUserDialogs& Dialogs() { return *dialogs_; }
 
   private:
-    QLabel* AddLabel(const QString& Caption, int Top);
+    QLabel* AddLabel(const QString& Caption, int Top, Qt::TextFormat Format = Qt::PlainText);
     void AddSection(const QString& Caption, int Top); // a bold section caption
     QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y);
-    QComboBox* AddCombo(const QString& Caption, int& Y);
+    QComboBox* AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format = Qt::PlainText);
     QPushButton* AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)());
     QWidget* AddTab(const QString& Caption);
     void InputChanged();

@@ -9,12 +9,13 @@ class TBrenvik;
 class TDrawing;
 
 // Rebuilds Drawing as the static system: beam, supports, loads, strut-and-tie model,
-// dimensions and moment diagram. Reads only the beam.
-void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing);
+// dimensions and moment diagram. Reads only the beam. Ends with the label placement
+// (PlaceLabels) unless PlaceTexts is false.
+void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true);
 
 // Rebuilds Drawing as the reinforcement plan: elevation with every bar, section A-A and,
-// below them, the bar schedule table.
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing);
+// below them, the bar schedule table; then places the labels unless PlaceTexts is false.
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true);
 
 // Draws the bar schedule with its upper left corner at (X, Y) in model units; the drawing's
 // Scale must already be set.

@@ -4,11 +4,15 @@
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
 #include "report/uText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 #include <string>
+#include <utility>
 
 namespace brenvik {
 
@@ -219,6 +223,47 @@ void DrawSectionLeaders(const PlanContext& p, const TPlanSection& s) {
     }
 }
 
+// The project's title block at the lower right of the plan, beside the schedule: one row per
+// item, label and value, framed like the schedule table. Only when the beam has project data.
+void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
+    const TProjectInfo& info = Beam.Project;
+    if (info.Empty()) {
+        return;
+    }
+    const std::pair<const char*, std::string> rows[] = {
+        {"Projekt", info.Project},   {"Investitor", info.Client}, {"Projektant", info.Engineer},
+        {"Revizija", info.Revision}, {"Datum", info.Date},        {"Nosač", Beam.Input.Mark},
+    };
+    const double text = 2.5;
+    const double row = d.Paper(6);
+    const double labelWidth = d.Paper(24);
+    // Wide enough for the longest value, as the drawing's text boxes estimate it.
+    double valueWidth = d.Paper(66);
+    for (const auto& [label, value] : rows) {
+        valueWidth = std::max(
+            valueWidth, d.Paper(0.75 * text) * static_cast<double>(Utf8Length(value)) + d.Paper(4));
+    }
+    const TExtents e = d.GetExtents();
+    const double x1 = std::max(e.MaxX, TableRight + d.Paper(10) + labelWidth + valueWidth);
+    const double x0 = x1 - labelWidth - valueWidth;
+    const double y0 = e.MinY;
+    const double y1 = y0 + row * static_cast<double>(std::size(rows));
+    d.AddRect(lyIskaz, 1, x0, y0, x1, y1);
+    d.AddLine(lyIskaz, 0, x0 + labelWidth, y0, x0 + labelWidth, y1);
+    double y = y1;
+    for (const auto& [label, value] : rows) {
+        if (y < y1) {
+            d.AddLine(lyIskaz, 0, x0, y, x1, y);
+        }
+        const double yc = y - row / 2;
+        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, 0, 2);
+        // The mark is written in the report's markup; the other items are plain text.
+        d.AddText(label == rows[5].first ? value : PlainToMarkup(value), lyIskaz,
+                  x0 + labelWidth + d.Paper(2), yc, text, 0, 2);
+        y -= row;
+    }
+}
+
 } // namespace
 
 int PlanScaleFor(double Ltot, double H) {
@@ -231,7 +276,7 @@ int PlanScaleFor(double Ltot, double H) {
     return k;
 }
 
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
 
@@ -241,7 +286,15 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
 
     const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Ltot, d.Paper(5)};
 
-    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0, p.H + d.Paper(30), 5, 0, 0);
+    // A failing design is marked right under the title, which moves up to make room, so that
+    // its plan never reaches a site unmarked.
+    const bool failing = !Beam.AllChecksOk();
+    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0,
+              p.H + d.Paper(failing ? 37 : 30), 5, 0, 0);
+    if (failing) {
+        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5, 0, 0)
+            .Alert = true;
+    }
     d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, 0, 0);
 
     DrawConcrete(p);
@@ -263,6 +316,11 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing) {
               s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, 0, 0);
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
+    DrawTitleBlock(
+        Beam, d, d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
+    if (PlaceTexts) {
+        PlaceLabels(d);
+    }
 }
 
 } // namespace brenvik

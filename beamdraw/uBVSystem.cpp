@@ -4,6 +4,7 @@
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
 #include "report/uText.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void AddSupport(TDrawing& d, double x1, double x2, double s) {
 
 } // namespace
 
-void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
+void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
     const double H = in.H;
@@ -94,7 +95,7 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
               (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, 0, 2);
     d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
               xA + d.Paper(6), yT + d.Paper(5.5), 2.5, 0, 0);
-    d.AddText("R_{Ed} = " + FormatNum(Beam.VEd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
+    d.AddText("R_{Ed} = " + FormatNum(Beam.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
               yT + d.Paper(1.5), 2.5, 0, 0);
 
     // Dimensions.
@@ -124,6 +125,9 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing) {
     d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDijagram,
               Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, 0, 3);
     d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, 2, 2);
+    if (PlaceTexts) {
+        PlaceLabels(d);
+    }
 }
 
 } // namespace brenvik

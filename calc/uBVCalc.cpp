@@ -35,7 +35,88 @@ double CeilCount(double x) {
 const std::string WarnMesh =
     "Potrebna mrežasta armatura veća je od " + DiaLabel(14) + "/100 - povećati debljinu nosača.";
 
+// A check is satisfied when its demand does not exceed the resistance (less the allowance that
+// keeps rounding noise from failing an exact fit), or stays below it when Strict. A resistance
+// of zero or less satisfies nothing.
+TCheck MakeCheck(std::string Name, std::string Clause, double Demand, double Resistance,
+                 double Allowance, bool Strict) {
+    TCheck c;
+    c.Name = std::move(Name);
+    c.Clause = std::move(Clause);
+    c.Demand = Demand;
+    c.Resistance = Resistance;
+    if (Resistance > 0) {
+        c.Eta = Demand / Resistance;
+        c.Ok = Strict ? Demand < Resistance : Demand - Allowance <= Resistance;
+    }
+    return c;
+}
+
+constexpr double Allowance = 1e-6;
+
 } // namespace
+
+namespace {
+
+// Stress rows of the crack-control tables, MPa, and their columns for w = 0.2, 0.3, 0.4 mm; a
+// negative cell is a "-" of the table.
+constexpr std::array<double, 8> PhiStarStress{160, 200, 240, 280, 320, 360, 400, 450};
+constexpr std::array<std::array<double, 8>, 3> PhiStarTable{{
+    {25, 16, 12, 8, 6, 5, 4, -1},   // w = 0.2
+    {32, 25, 16, 12, 10, 8, 6, 5},  // w = 0.3
+    {40, 32, 20, 16, 12, 10, 8, 6}, // w = 0.4
+}};
+constexpr std::array<double, 6> SpacingStress{160, 200, 240, 280, 320, 360};
+constexpr std::array<std::array<double, 6>, 3> SpacingTable{{
+    {200, 150, 100, 50, -1, -1},    // w = 0.2
+    {300, 250, 200, 150, 100, 50},  // w = 0.3
+    {300, 300, 250, 200, 150, 100}, // w = 0.4
+}};
+
+std::optional<std::size_t> CrackColumn(double Wk) {
+    for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+        if (std::abs(Wk - CrackWidths[k]) < 1e-9) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<double> CrackTable(const std::array<double, N>& Stress,
+                                 const std::array<double, N>& Value, double Sigma) {
+    if (!(Sigma <= Stress.back())) { // beyond the last row, or no stress at all
+        return std::nullopt;
+    }
+    if (Sigma <= Stress.front()) {
+        return Value.front() < 0 ? std::nullopt : std::optional<double>(Value.front());
+    }
+    std::size_t i = 1;
+    while (Stress[i] < Sigma) {
+        ++i;
+    }
+    if (Value[i - 1] < 0 || Value[i] < 0) {
+        return std::nullopt;
+    }
+    const double t = (Sigma - Stress[i - 1]) / (Stress[i] - Stress[i - 1]);
+    return Value[i - 1] + t * (Value[i] - Value[i - 1]);
+}
+
+} // namespace
+
+std::optional<double> CrackPhiStar(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(PhiStarStress, PhiStarTable[*k], SigmaS) : std::nullopt;
+}
+
+std::optional<double> CrackSpacingMax(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(SpacingStress, SpacingTable[*k], SigmaS) : std::nullopt;
+}
+
+double MandrelMin(int Dia) {
+    return (Dia <= 16 ? 4.0 : 7.0) * Dia;
+}
 
 TTocka3D Tocka3D(double X, double Y, double Z) {
     return TTocka3D{X, Y, Z};
@@ -98,7 +179,7 @@ struct DomainRow {
 
 // What a deep beam can be, with a wide margin; outside it the design is refused so that no
 // input can make it allocate without bound or overflow a count.
-const std::array<DomainRow, 14> Domain{{
+const std::array<DomainRow, 15> Domain{{
     {&TBVUlaz::Ln, 0, 100000, "Svijetli raspon mora biti najviše 100 m."},
     {&TBVUlaz::H, 0, 50000, "Visina nosača mora biti najviše 50 m."},
     {&TBVUlaz::B, 0, 5000, "Debljina nosača mora biti najviše 500 cm."},
@@ -113,6 +194,7 @@ const std::array<DomainRow, 14> Domain{{
     {&TBVUlaz::GammaQ, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."},
     {&TBVUlaz::Fyk, 100, 2000, "Granica popuštanja čelika mora biti između 100 i 2000 MPa."},
     {&TBVUlaz::AlphaCC, 0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5."},
+    {&TBVUlaz::Psi2, 0, 1, "Faktor psi,2 mora biti između 0 i 1."},
 }};
 
 } // namespace
@@ -126,6 +208,9 @@ std::string InputDomainError(const TBVUlaz& In) {
     }
     if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
         return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
+    }
+    if (!CrackColumn(In.Wk)) {
+        return "Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm.";
     }
     return {};
 }
@@ -185,15 +270,21 @@ bool TBrenvik::RunDesign() {
     // Forces, lever arm and tie.
     MEd = PEd * L * L / 8;
     VEd = PEd * L / 2;
-    Z = std::min(0.2 * (L + 2 * Hef), 0.85 * Hef);
+    // The supports carry the load standing over them as well (EC2 6.5.4).
+    REd = PEd * Ltot / 2;
+    ZByFormula = 0.2 * (L + 2 * Hef);
+    ZMax = 0.85 * Hef;
+    Z = std::min(ZByFormula, ZMax);
     Ft = MEd / Z;
     AsReq = Ft / Fyd;
-    Ht = std::max(0.25 * Hef - 0.05 * L, 0.1 * Hef);
+    HtByFormula = 0.25 * Hef - 0.05 * L;
+    Ht = std::max(HtByFormula, 0.1 * Hef);
 
     // Web reinforcement demand and the two meshes.
     AsDbMin = std::max(0.001 * in.B * 1000, 150.0);
     SMax = std::min(2 * in.B, 300.0);
-    AsvReq = std::max(AsDbMin, PEdD * 1000 / Fyd / 2);
+    AsvHang = PEdD * 1000 / Fyd / 2;
+    AsvReq = std::max(AsDbMin, AsvHang);
     ChooseMesh(HDia, HSpacing, AshProv, AsDbMin);
     ChooseMesh(VDia, VSpacing, AsvProv, AsvReq);
 
@@ -220,44 +311,56 @@ bool TBrenvik::RunDesign() {
         return false;
     }
 
+    // Clear distances of the tie bars: between layers, and between the bars of the two faces.
+    MainClear = MainPitch - MainDia;
+    MainClearAcross = in.B - 2 * (in.Cnom + VDia + MainDia);
+    MainClearMin = std::max({static_cast<double>(MainDia), in.Dg + 5, 20.0});
+
     // Struts and nodes.
     Theta = std::atan(Z / (L / 4));
     SigmaRdNode = 0.85 * Nu * Fcd;
-    SigmaEd = VEd / (in.B * in.T);
+    SigmaEd = REd / (in.B * in.T);
+    // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
+    PTrans = VEd / (in.B * in.T);
     W = in.T * std::sin(Theta) + 2 * Zt * std::cos(Theta);
     Fc = VEd / std::sin(Theta);
     SigmaC = Fc / (in.B * W);
+    // The strut crosses the cracked web (EC2 6.5.2(2)); checked at its narrowest width W.
+    SigmaRdStrut = 0.6 * Nu * Fcd;
+    ModelHeight = Zt + Z;
+    // The chord lies centred at the lever arm above the tie, so it can be no deeper than twice
+    // the room left up to the top. A thin zone is kept as it is: a deeper one assumed in its
+    // place would reach above the beam and understate the stress. Only a model with no room at
+    // all (it fails its height check) is given 0.1 h_ef, to keep the figures finite.
     Xc = 2 * (Hef - Zt - Z);
-    if (0.1 * Hef > Xc) {
+    if (!(Xc > 0)) {
         Xc = 0.1 * Hef;
         Warnings.push_back("Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.");
     }
     SigmaCT = Ft / (in.B * Xc);
     SigmaRdTop = 1.0 * Nu * Fcd;
-    OkBearing = SigmaEd <= SigmaRdNode;
-    OkStrut = SigmaC <= SigmaRdNode;
-    OkTop = SigmaCT <= SigmaRdTop;
-    if (!OkBearing || !OkStrut || !OkTop) {
-        Warnings.push_back("Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, širinu "
-                           "oslonca t ili razred betona.");
-    }
 
     // Anchorage of the main bars.
     SigmaSd = Fyd * AsReq / AsProv;
     LbRqd = (MainDia / 4.0) * SigmaSd / Fbd;
-    Alpha5 = std::max(std::min(1 - 0.04 * SigmaEd, 1.0), 0.7);
+    Alpha5 = std::max(std::min(1 - 0.04 * PTrans, 1.0), 0.7);
     LbMin = std::max(std::max(0.3 * LbRqd, 10.0 * MainDia), 100.0);
     Lbd = std::max(Alpha5 * LbRqd, LbMin);
     LbAvail = in.T - in.Cnom;
     NeedLoops = Lbd > LbAvail;
     if (NeedLoops) {
-        L0Loop = std::max({1.5 * LbRqd, 0.45 * LbRqd, 15.0 * MainDia, 200.0});
+        // Lap with alpha6 = 1.5, and its minimum max(0.3 alpha6 lb,rqd; 15 dia; 200 mm).
+        L0LoopBasic = 1.5 * LbRqd;
+        L0LoopMin = std::max(static_cast<double>(std::max(15 * MainDia, 200)), 0.45 * LbRqd);
+        L0Loop = std::max(L0LoopBasic, L0LoopMin);
         LoopLeg = CeilTo(std::max(LbAvail, L0Loop), 50);
         if (Ltot / 2 - in.Cnom < LoopLeg) {
             LoopLeg = Ltot / 2 - in.Cnom;
         }
     } else {
         L0Loop = 0;
+        L0LoopBasic = 0;
+        L0LoopMin = 0;
         LoopLeg = 0;
     }
     // The U-loops lie one diameter above each main layer; with a top cover thinner than a bar
@@ -283,7 +386,121 @@ bool TBrenvik::RunDesign() {
     }
 
     Detail();
+    Serviceability();
+    DeriveChecks();
+
+    if (!OkBearing || !OkStrut || !OkTop) {
+        Warnings.push_back("Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, širinu "
+                           "oslonca t ili razred betona.");
+    }
+    if (!OkStrutWeb) {
+        Warnings.push_back("Prekoračeno tlačno naprezanje u kosom štapu (EC2 6.5.2(2)) - povećati "
+                           "debljinu b ili širinu oslonca t.");
+    }
+    if (std::any_of(Bends.begin(), Bends.end(), [](const TBendCheck& c) { return !c.Ok; })) {
+        Warnings.push_back("U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - povećati "
+                           "debljinu b ili smanjiti promjer.");
+    }
+    if (!OkSpacingAcross) {
+        Warnings.push_back(
+            "Glavne šipke dviju strana preblizu su (EC2 8.2) - povećati debljinu b.");
+    }
+    if (!OkModel) {
+        Warnings.push_back("Tlačni pojas modela ne stane u visinu nosača - model štapova ne "
+                           "vrijedi; povećati visinu h.");
+    }
+    if (!OkSteelStress) {
+        Warnings.push_back("Naprezanje u zatezi pri karakterističnom opterećenju prelazi "
+                           "0,8~.f_{yk} (EC2 7.2(5)) - povećati armaturu.");
+    }
+    if (!OkCrack) {
+        Warnings.push_back(
+            "Kontrola pukotina (EC2 7.3.3) nije zadovoljena - manji promjer ili više armature.");
+    }
+    if (!OkAsMin) {
+        Warnings.push_back(
+            "Armatura zatege manja je od minimalne za ograničenje pukotina (EC2 7.3.2).");
+    }
     return true;
+}
+
+// Stress and crack control of the tie under service loads, with the lever arm of the design.
+void TBrenvik::Serviceability() {
+    const TBVUlaz& in = Input;
+    PK = GkTot + in.Qk;
+    PQp = GkTot + in.Psi2 * in.Qk;
+    MK = PK * L * L / 8;
+    MQp = PQp * L * L / 8;
+    SigmaSK = MK / Z / AsProv;
+    SigmaSQp = MQp / Z / AsProv;
+    SteelStressLimit = 0.8 * in.Fyk; // EC2 7.2(5)
+    // Crack control without direct calculation (EC2 7.3.3) at the quasi-permanent stress; the
+    // tie is a member in tension in its own zone: h_cr = h_t and h - d = z_t (EC2 (7.7N)).
+    PhiStar = CrackPhiStar(SigmaSQp, in.Wk);
+    PhiSMax.reset();
+    if (PhiStar) {
+        PhiSMax = *PhiStar * (Fctm / 2.9) * Ht / (8 * Zt);
+    }
+    SMaxCrack = CrackSpacingMax(SigmaSQp, in.Wk);
+    // Minimum tie steel (EC2 7.3.2(2)) with kc = 1,0 for a zone in tension.
+    KCrack = Ht <= 300 ? 1.0 : Ht >= 800 ? 0.65 : 1.0 - 0.35 * (Ht - 300) / 500;
+    AsMinCrack = 1.0 * KCrack * Fctm * (in.B * Ht) / in.Fyk;
+}
+
+// Every verdict of the design, derived once, in the order the report states them.
+void TBrenvik::DeriveChecks() {
+    Checks.clear();
+    auto check = [this](std::string Name, const char* Clause, double Demand, double Resistance,
+                        double Tolerance, bool Strict) {
+        Checks.push_back(MakeCheck(std::move(Name), Clause, Demand, Resistance, Tolerance, Strict));
+        return Checks.back().Ok;
+    };
+    OkLtoH = check("Omjer l/h", "EC2 5.3.1(3)", LtoH, 3.0, 0, true);
+    OkAsTie = check("Površina zatege", "EC2 6.5.3", AsReq, AsProv, Allowance, false);
+    OkLayerSpacing =
+        check("Razmak slojeva zatege", "EC2 8.2", MainClearMin, MainClear, Allowance, false);
+    OkSpacingAcross = check("Razmak zatege po debljini", "EC2 8.2", MainClearMin, MainClearAcross,
+                            Allowance, false);
+    OkBearing = check("Naprezanje na ležaju", "EC2 6.5.4(4)b", SigmaEd, SigmaRdNode, 0, false);
+    OkStrut = check("Kosi štap uz čvor", "EC2 6.5.4(4)b", SigmaC, SigmaRdNode, 0, false);
+    OkStrutWeb = check("Kosi štap u hrptu", "EC2 6.5.2(2)", SigmaC, SigmaRdStrut, 0, false);
+    // The compression chord of the model must lie inside the beam (EC2 6.5.1).
+    OkModel = check("Visina modela", "EC2 6.5.1", ModelHeight, Hef, 0, true);
+    OkTop = check("Tlačni pojas", "EC2 6.5.4(4)a", SigmaCT, SigmaRdTop, 0, false);
+    OkAnchorage = true; // with U-loops there is no straight anchorage to check
+    if (!NeedLoops) {
+        OkAnchorage = check("Sidrenje ravnih šipki", "EC2 8.4", Lbd, LbAvail, 0, false);
+    }
+    OkMeshH = check("Horizontalna mreža", "EC2 9.7", AsDbMin, AshProv, Allowance, false);
+    OkMeshV = check("Vertikalna mreža", "EC2 9.7", AsvReq, AsvProv, Allowance, false);
+    for (TBendCheck& bend : Bends) {
+        const TPozicija& p = Positions[static_cast<std::size_t>(bend.Pos)];
+        bend.Ok = check("Savijanje U-šipki poz. " + std::to_string(p.Number), "EC2 8.3",
+                        bend.MandrelMin, bend.Clear, Allowance, false);
+    }
+
+    OkSteelStress = check("Naprezanje čelika", "EC2 7.2(5)", SigmaSK, SteelStressLimit, 0, false);
+    // Either table suffices; the summary holds the one that is met with more room. A table that
+    // is not met provides nothing.
+    const double byDia = PhiSMax && *PhiSMax > 0 ? MainDia / *PhiSMax : HUGE_VAL;
+    const double bySpacing = SMaxCrack && *SMaxCrack > 0 ? MainPitch / *SMaxCrack : HUGE_VAL;
+    if (byDia <= bySpacing) {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainDia, PhiSMax.value_or(0), 0, false);
+    } else {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainPitch, *SMaxCrack, 0, false);
+    }
+    OkAsMin = check("Minimalna armatura zatege", "EC2 7.3.2", AsMinCrack, AsProv, Allowance, false);
+}
+
+const TCheck* TBrenvik::FirstFailing() const {
+    const auto it =
+        std::find_if(Checks.begin(), Checks.end(), [](const TCheck& c) { return !c.Ok; });
+    return it == Checks.end() ? nullptr : &*it;
+}
+
+int TBrenvik::FailingCount() const {
+    return static_cast<int>(
+        std::count_if(Checks.begin(), Checks.end(), [](const TCheck& c) { return !c.Ok; }));
 }
 
 void TBrenvik::ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) {
@@ -328,11 +545,13 @@ void TBrenvik::ChooseMainBars() {
         n = std::max(n, CeilCount((Ht - first) / 200) + 1);
         if (Ht - first > 0) {
             const double smin = std::max(static_cast<double>(d), sminAgg);
-            const double s = (Ht - first) / (n - 1);
-            if ((s - d) + 1e-6 >= smin && best - 1e-6 > 2 * n * a) {
+            // The layers are placed at the pitch rounded down to 5 mm, so that pitch must keep
+            // the clear distance (EC2 8.2).
+            const double pitch = std::floor((Ht - first) / (n - 1) / 5) * 5;
+            if ((pitch - d) + 1e-6 >= smin && best - 1e-6 > 2 * n * a) {
                 MainDia = d;
                 MainLayers = static_cast<int>(n); // bounded: n - 1 <= Ht / smin
-                MainPitch = std::floor(s / 5) * 5;
+                MainPitch = pitch;
                 MainFirst = first;
                 best = 2 * n * a;
             }
@@ -532,6 +751,16 @@ void TBrenvik::Detail() {
                        Tocka3D(c + phi / 2, YMain2, z), Tocka3D(c + a7, YMain2, z)});
             AddBar(p, {Tocka3D(Ltot - c - a7, YMain1, z), Tocka3D(Ltot - c - phi / 2, YMain1, z),
                        Tocka3D(Ltot - c - phi / 2, YMain2, z), Tocka3D(Ltot - c - a7, YMain2, z)});
+        }
+    }
+
+    // Every U is bent around a mandrel that must fit between its legs; the position's web
+    // length is taken as its outer width.
+    Bends.clear();
+    for (std::size_t i = 0; i < Positions.size(); ++i) {
+        const TPozicija& p = Positions[i];
+        if (p.Shape == shU) {
+            Bends.push_back({static_cast<int>(i), p.B - 2.0 * p.Dia, MandrelMin(p.Dia), false});
         }
     }
 

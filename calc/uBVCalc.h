@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,25 @@ struct TBVUlaz {
     double GammaS = 1.15;
     double GammaG = 1.35;
     double GammaQ = 1.5;
+    double Psi2 = 0.3; // quasi-permanent factor of the variable load
+    double Wk = 0.3;   // limiting crack width w_max, mm: 0.2, 0.3 or 0.4
     double AlphaCC = 1.0;
     double Dg = 16;
     double ConcreteDensity = 25;
+};
+
+// Who and what a beam is for: free texts, empty by default, shown on every output where set.
+struct TProjectInfo {
+    std::string Project;  // naziv projekta
+    std::string Client;   // investitor
+    std::string Engineer; // projektant
+    std::string Revision; // revizija
+    std::string Date;     // datum
+    bool Empty() const {
+        return Project.empty() && Client.empty() && Engineer.empty() && Revision.empty() &&
+               Date.empty();
+    }
+    friend bool operator==(const TProjectInfo&, const TProjectInfo&) = default;
 };
 
 struct TTocka3D {
@@ -75,6 +92,38 @@ enum : int {
 };
 inline constexpr int SlotCount = 8;
 
+// One verdict of the design: a demand held against a resistance in one unit. For a check of
+// the kind "provided >= required" the demand is the required and the resistance the provided
+// value.
+struct TCheck {
+    std::string Name;   // short Croatian name
+    std::string Clause; // "EC2 6.5.4(4)b"
+    double Demand = 0;
+    double Resistance = 0;
+    std::optional<double> Eta; // Demand / Resistance; none when Resistance <= 0
+    bool Ok = false;
+};
+
+// Bending of one U-shaped position around the smallest mandrel (EC2 8.3, Table 8.1N).
+struct TBendCheck {
+    int Pos = 0;           // index into Positions
+    double Clear = 0;      // clear distance between the legs, mm
+    double MandrelMin = 0; // smallest mandrel diameter, mm
+    bool Ok = false;
+};
+
+// The crack widths the crack-control tables know (EC2 Tables 7.2N and 7.3N), mm.
+inline constexpr std::array<double, 3> CrackWidths{0.2, 0.3, 0.4};
+
+// Largest bar diameter phi*s (EC2 Table 7.2N) and largest bar spacing (EC2 Table 7.3N) for a
+// steel stress and a crack width: linear between rows, the first row for a stress below it; none
+// beyond the table's last row or next to a "-" cell, or for a width the tables do not have.
+std::optional<double> CrackPhiStar(double SigmaS, double Wk);
+std::optional<double> CrackSpacingMax(double SigmaS, double Wk);
+
+// Smallest mandrel diameter of a bar (EC2 Table 8.1N): 4 diameters up to 16 mm, else 7.
+double MandrelMin(int Dia);
+
 // Concrete classes C20/25 ... C50/60, indexed by TBVUlaz::ConcreteClass.
 inline constexpr int ConcreteClassCount = 7;
 const char* ConcreteName(int ConcreteClass);
@@ -96,27 +145,33 @@ class TBrenvik {
     TBrenvik();
 
     TBVUlaz Input;
+    TProjectInfo Project; // not part of the design; carried to the outputs
 
     // Materials, geometry, loads, forces and the tie.
     double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;
     double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
     double Gsw = 0, GkTot = 0, PEd = 0, PEdD = 0;
-    double MEd = 0, VEd = 0, Z = 0, Ft = 0, AsReq = 0, Ht = 0;
+    double MEd = 0, VEd = 0, REd = 0, Z = 0, Ft = 0, AsReq = 0, Ht = 0;
+    // Terms of the lever arm and of the tie zone before their limits are applied.
+    double ZByFormula = 0, ZMax = 0, HtByFormula = 0;
     // Main tie bars.
     int MainDia = 0;
     int MainLayers = 0;
     double MainPitch = 0, AsProv = 0, Zt = 0, MainFirst = 0;
     bool MainOverflow = false;
+    // Clear distances of the tie bars (EC2 8.2): between layers, across the thickness, and the
+    // least that either must have.
+    double MainClear = 0, MainClearAcross = 0, MainClearMin = 0;
     // Nodes and compression zone.
-    double Theta = 0, SigmaRdNode = 0, SigmaEd = 0, W = 0, Fc = 0, SigmaC = 0, Xc = 0, SigmaCT = 0,
-           SigmaRdTop = 0;
-    bool OkBearing = false, OkStrut = false, OkTop = false;
+    double Theta = 0, SigmaRdNode = 0, SigmaEd = 0, PTrans = 0, W = 0, Fc = 0, SigmaC = 0,
+           SigmaRdStrut = 0, ModelHeight = 0, Xc = 0, SigmaCT = 0, SigmaRdTop = 0;
+    bool OkBearing = false, OkStrut = false, OkStrutWeb = false, OkModel = false, OkTop = false;
     // Anchorage of the main bars.
     double SigmaSd = 0, LbRqd = 0, Alpha5 = 0, Lbd = 0, LbMin = 0, LbAvail = 0, L0Loop = 0,
-           LoopLeg = 0;
+           L0LoopBasic = 0, L0LoopMin = 0, LoopLeg = 0;
     bool NeedLoops = false;
     // Web reinforcement.
-    double AsDbMin = 0, SMax = 0, AsvReq = 0, AshProv = 0, AsvProv = 0;
+    double AsDbMin = 0, SMax = 0, AsvHang = 0, AsvReq = 0, AshProv = 0, AsvProv = 0;
     int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
     // Detailing pitches and counts.
     double HPitch = 0, VPitch = 0;
@@ -129,6 +184,18 @@ class TBrenvik {
     std::vector<TPozicija> Positions;
     std::vector<TSipka> Bars;
     double SteelMass = 0, ConcreteVolume = 0, FormworkArea = 0;
+
+    // Verdicts of the remaining checks; every check is also an entry of Checks.
+    bool OkLtoH = false, OkAsTie = false, OkLayerSpacing = false, OkSpacingAcross = false,
+         OkAnchorage = false, OkMeshH = false, OkMeshV = false;
+    std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
+    // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
+    // MPa, lengths in mm, areas in mm2.
+    double PK = 0, PQp = 0, MK = 0, MQp = 0, SigmaSK = 0, SigmaSQp = 0, SteelStressLimit = 0;
+    std::optional<double> PhiStar, PhiSMax, SMaxCrack; // none where a table is not met
+    double KCrack = 0, AsMinCrack = 0;
+    bool OkSteelStress = false, OkCrack = false, OkAsMin = false;
+    std::vector<TCheck> Checks; // every check the design makes, in report order
 
     std::vector<std::string> Warnings; // report markup, in their fixed order
     std::string ErrorText;
@@ -146,9 +213,15 @@ class TBrenvik {
     void AddBar(int Pos, const std::vector<TTocka3D>& Points);
     int PositionOf(int Slot) const;
     void WriteReport(TReport& Report) const;
+    // The first failing check, or nullptr when every check is satisfied.
+    const TCheck* FirstFailing() const;
+    int FailingCount() const;
+    bool AllChecksOk() const { return FailingCount() == 0; }
 
   private:
     bool RunDesign();
+    void Serviceability();
+    void DeriveChecks();
 };
 
 } // namespace brenvik

@@ -3,10 +3,12 @@
 
 #include "report/uText.h"
 
+#include <cmath>
+
 namespace brenvik {
 
-const std::array<TNumField, 12>& NumFields() {
-    static const std::array<TNumField, 12> fields{{
+const std::array<TNumField, 13>& NumFields() {
+    static const std::array<TNumField, 13> fields{{
         {"ln", "svijetli raspon", &TBVUlaz::Ln, 1000, 0, 2},
         {"h", "visina", &TBVUlaz::H, 1000, 0, 2},
         {"b", "debljina", &TBVUlaz::B, 10, 0, 1},
@@ -19,6 +21,7 @@ const std::array<TNumField, 12>& NumFields() {
         {"gamma-s", "gama,s", &TBVUlaz::GammaS, 1, 0, 2},
         {"gamma-g", "gama,G", &TBVUlaz::GammaG, 1, 0, 2},
         {"gamma-q", "gama,Q", &TBVUlaz::GammaQ, 1, 0, 2},
+        {"psi2", "psi,2", &TBVUlaz::Psi2, 1, -1e-9, 2},
     }};
     return fields;
 }
@@ -37,6 +40,20 @@ double ReadField(const TNumField& F, std::string_view Text) {
 
 std::string FieldText(const TNumField& F, double Value) {
     return FormatNum(Value / F.Scale, F.Decimals);
+}
+
+double ReadCrackWidth(std::string_view Text) {
+    const double v = ParseNum(Text, -1);
+    for (double w : CrackWidths) {
+        if (std::abs(v - w) < 1e-9) {
+            return w;
+        }
+    }
+    throw EInputError("Neispravna vrijednost: w,max");
+}
+
+std::string CrackWidthText(double Wk) {
+    return FormatNum(Wk, 1) + " mm";
 }
 
 std::string ReadMark(std::string_view Text) {

@@ -28,7 +28,7 @@ struct TNumField {
 };
 
 // The numeric fields in their reading order.
-const std::array<TNumField, 12>& NumFields();
+const std::array<TNumField, 13>& NumFields();
 
 // The typed text of a field converted and checked; throws EInputError
 // ("Neispravna vrijednost: " + field name) when it is unreadable or not above the bound.
@@ -39,6 +39,12 @@ double ReadField(const TNumField& F, std::string_view Text);
 
 // The text a field shows for an engine value (scaled back, FormatNum).
 std::string FieldText(const TNumField& F, double Value);
+
+// The limiting crack width typed as a number of mm: one of CrackWidths, else EInputError.
+double ReadCrackWidth(std::string_view Text);
+
+// The list entry of a crack width, "0,3 mm".
+std::string CrackWidthText(double Wk);
 
 // A blank mark becomes "BV"; otherwise the mark trimmed of surrounding blanks.
 std::string ReadMark(std::string_view Text);

@@ -6,6 +6,14 @@
 namespace brenvik {
 
 std::string StatusText(const TBrenvik& Beam) {
+    // A failing check outranks every warning: a design that fails must never read as done.
+    if (const TCheck* first = Beam.FirstFailing()) {
+        std::string text = "Proračun gotov - NE ZADOVOLJAVA: " + first->Name;
+        if (const int more = Beam.FailingCount() - 1; more > 0) {
+            text += " (i još " + std::to_string(more) + ")";
+        }
+        return text;
+    }
     if (!Beam.Warnings.empty()) {
         return "Proračun gotov uz upozorenja: " + MarkupToPlain(Beam.Warnings.front());
     }

@@ -34,7 +34,7 @@ const char* const Usage =
     "Upotreba: brenvik-cli [polja] [izlazi]\n"
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
-    "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X\n"
+    "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X --psi2 X --wk 0.2|0.3|0.4\n"
     "Izlazi: --report --schedule --json [--bars]\n"
     "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
@@ -101,6 +101,8 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
                 throw EInputError("Neispravna vrijednost: položaj opterećenja");
             }
             in.LoadAtBottom = v == "bottom";
+        } else if (arg == "--wk") {
+            in.Wk = ReadCrackWidth(value());
         } else if (arg == "--concrete") {
             const std::string v = value();
             int found = -1;

@@ -50,6 +50,10 @@ std::string Str(const std::string& s) {
     return out + "\"";
 }
 
+std::string Opt(const std::optional<double>& v) {
+    return v ? Num(*v) : std::string("null");
+}
+
 std::string Bool(bool b) {
     return b ? "true" : "false";
 }
@@ -103,6 +107,8 @@ std::string InputJson(const TBVUlaz& in) {
         .D("GammaS", in.GammaS)
         .D("GammaG", in.GammaG)
         .D("GammaQ", in.GammaQ)
+        .D("Psi2", in.Psi2)
+        .D("Wk", in.Wk)
         .D("AlphaCC", in.AlphaCC)
         .D("Dg", in.Dg)
         .D("ConcreteDensity", in.ConcreteDensity)
@@ -130,6 +136,7 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("PEdD", b.PEdD)
         .D("MEd", b.MEd)
         .D("VEd", b.VEd)
+        .D("REd", b.REd)
         .D("Z", b.Z)
         .D("Ft", b.Ft)
         .D("AsReq", b.AsReq)
@@ -144,14 +151,17 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("Theta", b.Theta)
         .D("SigmaRdNode", b.SigmaRdNode)
         .D("SigmaEd", b.SigmaEd)
+        .D("PTrans", b.PTrans)
         .D("W", b.W)
         .D("Fc", b.Fc)
         .D("SigmaC", b.SigmaC)
+        .D("SigmaRdStrut", b.SigmaRdStrut)
         .D("Xc", b.Xc)
         .D("SigmaCT", b.SigmaCT)
         .D("SigmaRdTop", b.SigmaRdTop)
         .B("OkBearing", b.OkBearing)
         .B("OkStrut", b.OkStrut)
+        .B("OkStrutWeb", b.OkStrutWeb)
         .B("OkTop", b.OkTop)
         .D("SigmaSd", b.SigmaSd)
         .D("LbRqd", b.LbRqd)
@@ -187,9 +197,35 @@ std::string ResultsJson(const TBrenvik& b) {
         .D("YH2", b.YH2)
         .D("YMain1", b.YMain1)
         .D("YMain2", b.YMain2)
+        .D("PK", b.PK)
+        .D("PQp", b.PQp)
+        .D("MK", b.MK)
+        .D("MQp", b.MQp)
+        .D("SigmaSK", b.SigmaSK)
+        .D("SigmaSQp", b.SigmaSQp)
+        .D("SteelStressLimit", b.SteelStressLimit)
+        .B("OkSteelStress", b.OkSteelStress)
+        .Add("PhiStar", Opt(b.PhiStar))
+        .Add("PhiSMax", Opt(b.PhiSMax))
+        .Add("SMaxCrack", Opt(b.SMaxCrack))
+        .B("OkCrack", b.OkCrack)
+        .D("KCrack", b.KCrack)
+        .D("AsMinCrack", b.AsMinCrack)
+        .B("OkAsMin", b.OkAsMin)
         .D("SteelMass", b.SteelMass)
         .D("ConcreteVolume", b.ConcreteVolume)
         .D("FormworkArea", b.FormworkArea)
+        .Text();
+}
+
+std::string CheckJson(const TCheck& c) {
+    return Obj()
+        .S("Name", c.Name)
+        .S("Clause", c.Clause)
+        .D("Demand", c.Demand)
+        .D("Resistance", c.Resistance)
+        .Add("Eta", Opt(c.Eta))
+        .B("Ok", c.Ok)
         .Text();
 }
 
@@ -235,6 +271,8 @@ std::string BeamJson(const TBrenvik& Beam, bool Ok, bool WithBars) {
         .S("ErrorText", Beam.ErrorText)
         .Add("Warnings", Arr(Beam.Warnings, Str))
         .Add("Results", ResultsJson(Beam))
+        .Add("Checks", Arr(Beam.Checks, CheckJson))
+        .B("AllChecksOk", Ok && Beam.AllChecksOk())
         .Add("MainZ", Arr(Beam.MainZ, Num))
         .Add("HZ", Arr(Beam.HZ, Num))
         .Add("VX", Arr(Beam.VX, Num))

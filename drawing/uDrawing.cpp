@@ -20,6 +20,15 @@ std::string DimText(double Value) {
 
 void TDrawing::Clear() {
     Items.clear();
+    Groups = 0;
+}
+
+void TDrawing::MarkGroup(int First, TPrimRole Role) {
+    ++Groups;
+    for (int i = First; i < Count(); ++i) {
+        Items[static_cast<std::size_t>(i)]->Role = Role;
+        Items[static_cast<std::size_t>(i)]->Group = Groups;
+    }
 }
 
 TPrim& TDrawing::GetPrim(int Index) {
@@ -83,8 +92,8 @@ void TDrawing::AddSolid(std::initializer_list<TPt> Pts, int Layer) {
     AddSolid(std::span<const TPt>(Pts.begin(), Pts.size()), Layer);
 }
 
-void TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                       int HAlign, int VAlign, double Angle) {
+TPrim& TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                         int HAlign, int VAlign, double Angle) {
     TPrim& p = NewPrim(pkText, Layer);
     p.Pts = {Pt(X, Y)};
     p.Text = StripGroups(Text);
@@ -92,6 +101,7 @@ void TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, dou
     p.HAlign = HAlign;
     p.VAlign = VAlign;
     p.Angle = Angle;
+    return p;
 }
 
 void TDrawing::AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing) {
@@ -118,6 +128,7 @@ void TDrawing::AddHatch(int Layer, double X1, double Y1, double X2, double Y2, d
 }
 
 void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef) {
+    const int first = Count();
     const double s = Y >= YRef ? 1.0 : -1.0;
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
@@ -129,9 +140,11 @@ void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, do
     AddLine(3, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(X2 - X1)) : std::string(Text);
     AddText(text, 3, (X1 + X2) / 2, Y + Paper(0.8), 2.5, 1, 0, 0);
+    MarkGroup(first, prDimension);
 }
 
 void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef) {
+    const int first = Count();
     const double s = X >= XRef ? 1.0 : -1.0;
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
@@ -143,6 +156,7 @@ void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, do
     AddLine(3, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(Y2 - Y1)) : std::string(Text);
     AddText(text, 3, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, 1, 0, 90);
+    MarkGroup(first, prDimension);
 }
 
 void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2,
@@ -164,10 +178,12 @@ void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, do
 
 void TDrawing::AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2,
                          double Y2) {
+    const int first = Count();
     AddDot(4, X1, Y1, Paper(0.6));
     AddLine(4, 0, X1, Y1, X2, Y2);
     const double ty = Y2 >= Y1 ? Y2 + Paper(0.6) : Y2 - Paper(3.2);
     AddText(Text, 4, X2, ty, 2.5, HAlign, 0, 0);
+    MarkGroup(first, prLeader);
 }
 
 namespace {
@@ -192,9 +208,12 @@ class TBox {
     bool empty = true;
 };
 
-void AddTextBox(TBox& box, const TPrim& p) {
+} // namespace
+
+TExtents TextBox(const TPrim& p) {
+    TBox box;
     if (p.Pts.empty())
-        return;
+        return TExtents{};
     const double H = p.Height;
     const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
     const double th = p.Angle * std::numbers::pi / 180.0;
@@ -214,9 +233,8 @@ void AddTextBox(TBox& box, const TPrim& p) {
     const TPt corners[4] = {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)};
     for (const TPt& q : corners)
         box.Add(p.Pts[0].X + q.X * c - q.Y * s, p.Pts[0].Y + q.X * s + q.Y * c);
+    return box.Result();
 }
-
-} // namespace
 
 TExtents TDrawing::GetExtents() const {
     TBox box;
@@ -231,7 +249,11 @@ TExtents TDrawing::GetExtents() const {
             }
             break;
         case pkText:
-            AddTextBox(box, p);
+            if (!p.Pts.empty()) {
+                const TExtents t = TextBox(p);
+                box.Add(t.MinX, t.MinY);
+                box.Add(t.MaxX, t.MaxY);
+            }
             break;
         default:
             for (const TPt& q : p.Pts)

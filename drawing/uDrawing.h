@@ -25,6 +25,10 @@ inline TPt Pt(double X, double Y) {
 
 enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkSolid };
 
+// What composite a primitive belongs to; the label placement keeps a text clear of other
+// dimensions and leaders, but not of its own.
+enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader };
+
 // One primitive; which fields matter depends on Kind.
 struct TPrim {
     TPrimKind Kind = pkLine;
@@ -33,12 +37,15 @@ struct TPrim {
     bool Dashed = false;
     bool Closed = false;
     std::vector<TPt> Pts;
-    double Radius = 0; // circle or dot, model units
-    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
-    double Height = 0; // model units
-    double Angle = 0;  // degrees, counter-clockwise
-    int HAlign = 0;    // 0 left, 1 centre, 2 right
-    int VAlign = 0;    // 0 baseline, 1 bottom, 2 middle, 3 top
+    double Radius = 0;  // circle or dot, model units
+    std::string Text;   // UTF-8 with "~" symbol codes, groups already stripped
+    double Height = 0;  // model units
+    double Angle = 0;   // degrees, counter-clockwise
+    int HAlign = 0;     // 0 left, 1 centre, 2 right
+    int VAlign = 0;     // 0 baseline, 1 bottom, 2 middle, 3 top
+    bool Alert = false; // drawn in AlertColor instead of its layer's colour
+    TPrimRole Role = prPlain;
+    int Group = 0; // the composite the primitive belongs to; 0 for none
 };
 
 struct TRgb {
@@ -86,6 +93,10 @@ inline constexpr std::array<TRgb, LayerCount> LayerColors = {{
 // AutoCAD colour index of each layer.
 inline constexpr std::array<int, LayerCount> LayerDxfColors = {7, 1, 1, 3, 7, 4, 8, 5, 6, 30, 7};
 
+// A primitive that must stand out whatever its layer: red on screen and in CAD.
+inline constexpr TRgb AlertColor{255, 0, 0};
+inline constexpr int AlertDxfColor = 1;
+
 // Line widths in paper millimetres, by weight index.
 inline constexpr std::array<double, 3> LineWeights = {0.18, 0.35, 0.70};
 
@@ -99,6 +110,11 @@ struct TExtents {
     double MaxX = 1;
     double MaxY = 1;
 };
+
+// The box a text covers, estimated from its height and its number of characters (there are no
+// font metrics in the model, so the estimate is generous), turned with the text and given as
+// the axis-parallel box around it.
+TExtents TextBox(const TPrim& Text);
 
 class TDrawing {
   public:
@@ -133,8 +149,8 @@ class TDrawing {
     void AddSolid(std::span<const TPt> Pts, int Layer);
     void AddSolid(std::initializer_list<TPt> Pts, int Layer);
     // Height in paper mm; Text is report markup, stored with its groups stripped.
-    void AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                 int HAlign = 0, int VAlign = 0, double Angle = 0);
+    TPrim& AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                   int HAlign = 0, int VAlign = 0, double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
     void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
     // Dimensions on layer 3; an empty Text prints the measured length.
@@ -149,7 +165,11 @@ class TDrawing {
     void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 
   private:
+    // Marks the primitives from index First on as one composite of the given role.
+    void MarkGroup(int First, TPrimRole Role);
+
     std::vector<std::unique_ptr<TPrim>> Items;
+    int Groups = 0;
 };
 
 } // namespace brenvik

@@ -73,7 +73,7 @@ class TRenderer {
         : canvas(Canvas), drawing(Drawing), view(View) {}
 
     void Draw(const TPrim& P) {
-        const TRgb color = LayerColor(P.Layer);
+        const TRgb color = P.Alert ? AlertColor : LayerColor(P.Layer);
         const int width = std::max(NInt(WeightMm(P.Weight) * drawing.Scale * view.Zoom), 1);
         canvas.SetPen(color, width);
         switch (P.Kind) {

@@ -57,6 +57,9 @@ class TDxfOut {
         if (P.Dashed) {
             Group(6, "DASHED");
         }
+        if (P.Alert) {
+            Group(62, std::to_string(AlertDxfColor));
+        }
     }
     void Vertex(std::string_view LayerName, double X, double Y, double Bulge) {
         Group(0, "VERTEX");

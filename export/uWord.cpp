@@ -175,9 +175,15 @@ void TypeColoured(TWordDocument& doc, const std::string& text, int indentCm, boo
     doc.TypeParagraph();
 }
 
-void PageBreak(TWordDocument& doc) {
+void PageBreak(TWordDocument& doc, bool landscape) {
     doc.InsertBreak(WdSectionBreakNextPage);
     TWordPageSetup& ps = doc.SelectionPageSetup();
+    if (!landscape) {
+        // Back to the pages the report starts on.
+        PageSetup(ps);
+        ps.SetOrientation(WdOrientPortrait);
+        return;
+    }
     ps.SetOrientation(WdOrientLandscape);
     ps.TopMargin = CmToPt(1.5);
     ps.BottomMargin = CmToPt(1.5);
@@ -258,6 +264,13 @@ void Table(TWordDocument& doc, const TRepItem& item) {
         }
     }
     table.RowRange(1).EditFont([](TWordFont& f) { f.SetBold(true); });
+    for (std::size_t r : item.AlertRows) {
+        if (r < item.Rows.size()) {
+            table.RowRange(static_cast<int>(r) + 1).EditFont([](TWordFont& f) {
+                f.SetColor(ColorRed);
+            });
+        }
+    }
     table.SetRowShading(1, ColorLightGrey);
     table.SetRowHeadingFormat(1, true);
     doc.EndKey(WdStory);
@@ -313,8 +326,8 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
             TypeColoured(Doc, item.Text, 0, true, ColorDarkRed);
             break;
         case rkPageBreak:
-            PageBreak(Doc);
-            landscape = true;
+            PageBreak(Doc, item.Landscape);
+            landscape = item.Landscape;
             break;
         case rkFigure:
             Figure(Doc, item, Pictures, Aspects, landscape);

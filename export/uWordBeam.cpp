@@ -6,6 +6,7 @@
 #include "drawing/uDrawing.h"
 #include "drawing/uEmf.h"
 #include "report/uReport.h"
+#include "report/uText.h"
 
 namespace brenvik {
 
@@ -19,8 +20,9 @@ TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
     return p;
 }
 
-std::string WordTitle(std::string_view Mark) {
-    return "Proračun brenvik " + std::string(Mark);
+std::string WordTitle(std::string_view Mark, std::string_view Project) {
+    const std::string title = "Proračun brenvik " + std::string(Mark);
+    return Project.empty() ? title : PlainToMarkup(Project) + " - " + title;
 }
 
 void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
@@ -32,8 +34,8 @@ void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
     DrawStaticSystem(Beam, system);
     DrawReinforcementPlan(Beam, plan);
     const TWordPictures pictures = SaveWordPictures(system, plan, PictureFolder);
-    ExportToWord(report, pictures.Files, pictures.Aspects, WordTitle(Beam.Input.Mark), FileName,
-                 Clock);
+    ExportToWord(report, pictures.Files, pictures.Aspects,
+                 WordTitle(Beam.Input.Mark, Beam.Project.Project), FileName, Clock);
 }
 
 } // namespace brenvik

@@ -25,8 +25,9 @@ struct TWordPictures {
 TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
                                const std::filesystem::path& Folder);
 
-// The page header of the report document: "Proračun brenvik " and the beam mark.
-std::string WordTitle(std::string_view Mark);
+// The page header of the report document: "Proračun brenvik " and the beam mark, after the
+// project's name when there is one.
+std::string WordTitle(std::string_view Mark, std::string_view Project = {});
 
 // Report, drawings, metafiles (into PictureFolder) and document (FileName) of a calculated
 // beam.

@@ -112,8 +112,34 @@ TRepItem& TReport::AddWarning(std::string_view Text) {
     return Add(rkWarning, Text);
 }
 
+std::string TurnRelations(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size() + 4);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c == '~' && i + 1 < Text.size()) {
+            const char code = Text[++i];
+            if (code == '<') {
+                out += '>';
+            } else if (code == '>') {
+                out += '<';
+            } else {
+                out += '~';
+                out += code;
+            }
+        } else if (c == '<') {
+            out += "~>";
+        } else if (c == '>') {
+            out += "~<";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void TReport::AddCheck(std::string_view Text, bool Ok) {
-    std::string text(Text);
+    std::string text = Ok ? std::string(Text) : TurnRelations(Text);
     text += Ok ? "  ~R  *{ZADOVOLJAVA}" : "  ~R  *{NE ZADOVOLJAVA}";
     Add(rkCheck, text).Ok = Ok;
 }
@@ -129,8 +155,10 @@ void TReport::AddFigure(int Index, std::string_view Caption) {
     Add(rkFigure, Caption).FigureIndex = Index;
 }
 
-TRepItem& TReport::AddPageBreak() {
-    return Add(rkPageBreak, "");
+TRepItem& TReport::AddPageBreak(bool Landscape) {
+    TRepItem& item = Add(rkPageBreak, "");
+    item.Landscape = Landscape;
+    return item;
 }
 
 void TReport::RenderText(std::vector<std::string>& Lines) const {

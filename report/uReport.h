@@ -29,8 +29,10 @@ struct TRepItem {
     std::vector<std::string> Rows; // rkTable: first row = headings; cells joined by "|"
     std::vector<double> ColWidths; // rkTable: column widths in cm for the word-processor export
     bool FirstColLeft = false;     // rkTable: body cells of the first column left-aligned
-    std::int32_t FigureIndex = -1; // rkFigure: 0 = static system, 1 = reinforcement drawing
-    bool Ok = true;                // rkCheck: the verdict
+    std::vector<std::size_t> AlertRows; // rkTable: indices into Rows of rows shown as failing
+    std::int32_t FigureIndex = -1;      // rkFigure: 0 = static system, 1 = reinforcement drawing
+    bool Ok = true;                     // rkCheck: the verdict
+    bool Landscape = true;              // rkPageBreak: the pages after it are landscape
 };
 
 class TReport {
@@ -49,12 +51,13 @@ class TReport {
     TRepItem& AddFormula(std::string_view Text);
     TRepItem& AddWarning(std::string_view Text);
     // Appends the condition Text (no trailing blank) with the verdict "  ~R  *{ZADOVOLJAVA}"
-    // or "  ~R  *{NE ZADOVOLJAVA}".
+    // or "  ~R  *{NE ZADOVOLJAVA}". Text states the condition as satisfied; when it is not,
+    // every relation sign in it is turned (TurnRelations) so that the line stays true.
     void AddCheck(std::string_view Text, bool Ok);
     // A table item with its own copy of the widths; the caller appends the rows to its Rows.
     TRepItem& AddTable(const std::vector<double>& ColWidths, bool FirstColLeft);
     void AddFigure(int Index, std::string_view Caption);
-    TRepItem& AddPageBreak();
+    TRepItem& AddPageBreak(bool Landscape = true);
 
     // Lays the report out as plain-text lines for the report tab; replaces Lines.
     void RenderText(std::vector<std::string>& Lines) const;
@@ -65,6 +68,10 @@ class TReport {
     // items are appended.
     std::vector<std::unique_ptr<TRepItem>> Items;
 };
+
+// The markup with every relation sign turned into its negation: "~<" (<=) becomes ">", "<"
+// becomes "~>" (>=), "~>" becomes "<" and ">" becomes "~<"; other codes stay as they are.
+std::string TurnRelations(std::string_view Text);
 
 // Splits one table row at every "|" into Cells (cleared first); k separators give k + 1 cells,
 // untrimmed. Returns the number of cells.

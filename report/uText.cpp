@@ -414,14 +414,14 @@ struct TMarkupCode {
     const char* Word; // plain-text word, UTF-8
 };
 
-constexpr std::array<TMarkupCode, 25> MarkupCodes{{
+constexpr std::array<TMarkupCode, 26> MarkupCodes{{
     {'a', 0x03B1, "alfa"},  {'b', 0x03B2, "beta"}, {'g', 0x03B3, "gama"},  {'d', 0x03B4, "delta"},
     {'e', 0x03B5, "eps"},   {'h', 0x03B7, "eta"},  {'t', 0x03B8, "theta"}, {'n', 0x03BD, "ni"},
     {'p', 0x03C0, "pi"},    {'r', 0x03C1, "ro"},   {'s', 0x03C3, "sigma"}, {'f', 0x03C6, "fi"},
     {'D', 0x0394, "Delta"}, {'S', 0x03A3, "Suma"}, {'O', 0x00D8, "fi"},    {'o', 0x00B0, "°"},
     {'.', 0x00B7, "·"},     {'x', 0x00D7, "×"},    {'2', 0x00B2, "2"},     {'3', 0x00B3, "3"},
     {'<', 0x2264, "<="},    {'>', 0x2265, ">="},   {'R', 0x2192, "->"},    {'q', 0x221A, "sqrt"},
-    {'~', 0x007E, "~"},
+    {'~', 0x007E, "~"},     {'y', 0x03C8, "psi"},
 }};
 
 const TMarkupCode* FindCode(char32_t C) {
@@ -619,6 +619,18 @@ std::u16string MarkupToWide(std::string_view S) {
             out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
             out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string PlainToMarkup(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        out += c;
+        if (c == '~') {
+            out += '~';
         }
     }
     return out;

@@ -50,6 +50,10 @@ std::string PadRight(std::string_view S, std::size_t Width);
 // Positions and lengths are counted in code points. A byte sequence that is not valid UTF-8 is
 // read as Windows-1250 (AnsiCharToWide), so no conversion ever yields invalid UTF-8.
 
+// A free text (project data typed by the user) as report markup that shows it as typed: every
+// "~" doubled, so that no letter after it becomes a symbol.
+std::string PlainToMarkup(std::string_view Text);
+
 // The code point a markup code letter stands for, or 0 when C is no code letter.
 char32_t MarkupChar(char32_t C);
 

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev
-    libzip-dev libpng-dev
+    libzip-dev libpng-dev nlohmann-json3-dev
     fonts-dejavu-core fonts-liberation2
     python3 python3-ezdxf python3-docx poppler-utils
     locales

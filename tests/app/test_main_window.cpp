@@ -127,7 +127,7 @@ TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
         {form.EdB, 100, "25,0"},      {form.EdT, 124, "30,0"},      {form.EdCnom, 148, "3,0"},
         {form.EdGk, 198, "40,00"},    {form.EdQk, 222, "25,00"},    {form.EdDg, 342, "16"},
         {form.EdGammaC, 366, "1,50"}, {form.EdGammaS, 390, "1,15"}, {form.EdGammaG, 414, "1,35"},
-        {form.EdGammaQ, 438, "1,50"},
+        {form.EdGammaQ, 438, "1,50"}, {form.EdPsi2, 462, "0,30"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.Edit->geometry(), QRect(175, r.Top, 100, r.Edit->height())) << r.Text;
@@ -138,10 +138,15 @@ TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
     EXPECT_EQ(form.CbConcrete->currentText(), QStringLiteral("C30/37"));
     EXPECT_EQ(form.CbConcrete->count(), 7);
     EXPECT_EQ(form.CbLoadPos->itemText(1), QStringLiteral("donjem rubu (ovješeno)"));
-    EXPECT_EQ(form.BtnCalc->geometry(), QRect(10, 472, 265, 28));
-    EXPECT_EQ(form.BtnWord->y(), 506);
-    EXPECT_EQ(form.BtnDxf->y(), 540);
-    EXPECT_EQ(form.BtnIfc->y(), 574);
+    EXPECT_EQ(form.CbWk->y(), 486);
+    ASSERT_EQ(form.CbWk->count(), 3);
+    EXPECT_EQ(form.CbWk->itemText(0), QStringLiteral("0,2 mm"));
+    EXPECT_EQ(form.CbWk->itemText(2), QStringLiteral("0,4 mm"));
+    EXPECT_EQ(form.CbWk->currentText(), QStringLiteral("0,3 mm"));
+    EXPECT_EQ(form.BtnCalc->geometry(), QRect(10, 520, 265, 28));
+    EXPECT_EQ(form.BtnWord->y(), 554);
+    EXPECT_EQ(form.BtnDxf->y(), 588);
+    EXPECT_EQ(form.BtnIfc->y(), 622);
     EXPECT_TRUE(form.BtnCalc->font().bold());
     EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
 }
@@ -199,6 +204,31 @@ TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
     EXPECT_EQ(Status(), ChangedStatus) << "no calculation ran";
 }
 
+TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
+    Type(form.EdPsi2, QStringLiteral("0,6"));
+    form.CbWk->setCurrentIndex(0);
+    EXPECT_FALSE(form.Calculated); // choosing a width is a change of input
+    Calculate();
+    EXPECT_TRUE(log.Errors.empty());
+    EXPECT_EQ(form.Beam.Input.Psi2, 0.6);
+    EXPECT_EQ(form.Beam.Input.Wk, 0.2);
+    EXPECT_TRUE(form.MemoReport->toPlainText().contains(
+        QStringLiteral("Granična širina pukotine                wmax           0,2          mm")));
+
+    const std::pair<QString, QString> bad[] = {
+        {QStringLiteral("x"), QStringLiteral("Neispravna vrijednost: psi,2")},
+        {QStringLiteral("-0,1"), QStringLiteral("Neispravna vrijednost: psi,2")},
+        {QStringLiteral("1,5"), QStringLiteral("Faktor psi,2 mora biti između 0 i 1.")},
+    };
+    for (const auto& [text, message] : bad) {
+        Type(form.EdPsi2, text);
+        Calculate();
+        ASSERT_FALSE(log.Errors.empty());
+        EXPECT_EQ(log.Errors.back(), message) << text.toStdString();
+        EXPECT_FALSE(form.Calculated);
+    }
+}
+
 TEST_F(MainWindow, BlankMarkBecomesBV) {
     Type(form.EdMark, QStringLiteral("   "));
     Calculate();
@@ -218,12 +248,28 @@ TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
     EXPECT_EQ(form.MemoSchedule->toPlainText(), before);
 }
 
-TEST_F(MainWindow, SlenderBeamShowsThePlainWarning) {
+TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
     Type(form.EdLn, QStringLiteral("8"));
     Type(form.EdH, QStringLiteral("2,5"));
     Calculate();
+    EXPECT_EQ(Status(), QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Omjer l/h"));
+    EXPECT_TRUE(form.Calculated);
+    Type(form.EdLn, QStringLiteral("5"));
+    Type(form.EdH, QStringLiteral("3"));
+    Type(form.EdT, QStringLiteral("60"));
+    Type(form.EdGk, QStringLiteral("350"));
+    Type(form.EdQk, QStringLiteral("175"));
+    Calculate();
+    EXPECT_EQ(Status(),
+              QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Naprezanje na ležaju (i još 1)"));
+    Type(form.EdT, QStringLiteral("30"));
+    Type(form.EdGk, QStringLiteral("40"));
+    Type(form.EdQk, QStringLiteral("25"));
+    Type(form.EdB, QStringLiteral("11,9"));
+    Type(form.EdCnom, QStringLiteral("1"));
+    Calculate();
     EXPECT_TRUE(
-        Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: l/h = 3,32 >= 3")))
+        Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: Debljina b < 120 mm")))
         << Status().toStdString();
 }
 

@@ -30,6 +30,10 @@ const std::string WarnMain485 =
 const std::string WarnXc = "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.";
 const std::string WarnNode = "Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, "
                              "širinu oslonca t ili razred betona.";
+const std::string WarnStrutWeb = "Prekoračeno tlačno naprezanje u kosom štapu (EC2 6.5.2(2)) - "
+                                 "povećati debljinu b ili širinu oslonca t.";
+const std::string WarnBend = "U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - "
+                             "povećati debljinu b ili smanjiti promjer.";
 const std::string ErrGeometry = "Geometrijski podaci moraju biti veći od nule.";
 const std::string ErrThickness = "Debljina nosača premala je za zadani zaštitni sloj.";
 
@@ -111,7 +115,10 @@ TEST_F(DefaultBeam, MainBarsAndNodes) {
     EXPECT_DIGITS(beam.Zt, 1, "261.5");
     EXPECT_DIGITS(beam.Theta, 4, "1.0405");
     EXPECT_DIGITS(beam.W, 1, "523.3");
-    EXPECT_DIGITS(beam.SigmaEd, 2, "4.13");
+    EXPECT_DIGITS(beam.REd, 2, "327075.00");
+    EXPECT_DIGITS(beam.SigmaEd, 2, "4.36");
+    EXPECT_DIGITS(beam.PTrans, 2, "4.13");
+    EXPECT_DIGITS(beam.SigmaRdStrut, 2, "10.56");
     EXPECT_DIGITS(beam.SigmaRdNode, 2, "14.96");
     EXPECT_DIGITS(beam.SigmaC, 2, "2.74");
     EXPECT_DIGITS(beam.Xc, 0, "957");
@@ -306,7 +313,8 @@ const Variant VariantRows[] = {
          EXPECT_EQ(b.MainPitch, 50);
          EXPECT_EQ(b.MainFirst, 50.5);
          EXPECT_DIGITS(b.Zt, 1, "350.5");
-         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnMain485, WarnNode}));
+         EXPECT_EQ(b.Warnings,
+                   (std::vector<std::string>{WarnMain485, WarnNode, WarnStrutWeb, WarnBend}));
      }},
     {"Phi14TwelveLayersNodesExceeded",
      [](TBVUlaz& in) {
@@ -320,7 +328,7 @@ const Variant VariantRows[] = {
          EXPECT_EQ(b.MainPitch, 40);
          EXPECT_FALSE(b.OkBearing);
          EXPECT_FALSE(b.OkStrut);
-         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnNode}));
+         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnNode, WarnStrutWeb}));
      }},
     {"Thickness100Refused", [](TBVUlaz& in) { in.B = 100; },
      [](const TBrenvik& b, bool ok) {

@@ -46,7 +46,9 @@ TEST(Cli, ReportPrintsThePlainTextLayout) {
                          "-\n"),
               std::string::npos);
     EXPECT_NE(r.Out.find("\n10. Iskaz armature\n"), std::string::npos);
-    EXPECT_TRUE(r.Out.ends_with("    Potrošnja armature:  48,5 kg/m3\n")) << r.Out;
+    EXPECT_NE(r.Out.find("    Potrošnja armature:  48,5 kg/m3\n"), std::string::npos);
+    EXPECT_TRUE(r.Out.ends_with("    As,prov = 9,05 cm2 >= As,min = 6,11 cm2  ->  ZADOVOLJAVA\n"))
+        << r.Out;
     EXPECT_EQ(r.Out.find("~"), std::string::npos);
     EXPECT_EQ(r.Out.find("Proračun gotov"), std::string::npos);
     // Outputs combine in a fixed order: report, then schedule.
@@ -55,12 +57,16 @@ TEST(Cli, ReportPrintsThePlainTextLayout) {
 }
 
 TEST(Cli, FieldsInTheWindowsUnits) {
-    // 8 m span, 2,5 m depth: the slenderness warning is the outcome.
+    // 8 m span, 2,5 m depth: the failing slenderness check is the outcome, and the design
+    // still completes with exit status 0.
     const Result r = RunCli("--ln 8 --h 2,5");
     EXPECT_EQ(r.Code, 0);
-    // The first warning in plain text: the markup "~>" reads ">=".
-    EXPECT_EQ(r.Out, "Proračun gotov uz upozorenja: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element "
-                     "nije brenvik; rezultate provjeriti proračunom grede.\n");
+    EXPECT_EQ(r.Out, "Proračun gotov - NE ZADOVOLJAVA: Omjer l/h\n");
+    // A thin web that passes every check: the first warning in plain text is the outcome.
+    const Result thin = RunCli("--b 11,9 --cnom 1");
+    EXPECT_EQ(thin.Code, 0);
+    EXPECT_EQ(thin.Out, "Proračun gotov uz upozorenja: Debljina b < 120 mm - provjeriti "
+                        "izvedivost i bočnu stabilnost.\n");
     const Result json = RunCli("--ln 5.5 --b 30 --cnom 3,5 --mark '  ' --load bottom "
                                "--concrete C40/50 --json");
     EXPECT_EQ(json.Code, 0);
@@ -118,6 +124,33 @@ TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
     EXPECT_NE(
         bars.Out.find("\"Bars\":[{\"Pos\":0,\"Dia\":12,\"Points\":[[30,44,44],[5570,44,44]]}"),
         std::string::npos);
+}
+
+// The check list as a JSON reader sees it: one line per check, then the overall verdict.
+TEST(Cli, JsonListsEveryCheckAndTheOverallVerdict) {
+    const std::string summarise =
+        " --json | python3 -c 'import json,sys; d=json.load(sys.stdin); r=d[\"Results\"]; "
+        "print(round(r[\"REd\"], 1), r[\"SigmaRdStrut\"], r[\"OkStrutWeb\"]); "
+        "[print(c[\"Name\"], c[\"Clause\"], c[\"Demand\"], c[\"Resistance\"], "
+        "None if c[\"Eta\"] is None else round(c[\"Eta\"], 4), c[\"Ok\"]) for c in "
+        "d[\"Checks\"] if c[\"Name\"] in (\"Naprezanje na ležaju\", "
+        "\"Razmak zatege po debljini\")]; print(d[\"AllChecksOk\"])'";
+    const Result ok = RunCli(summarise);
+    EXPECT_EQ(ok.Code, 0);
+    EXPECT_EQ(ok.Out, "327075 10.56 True\n"
+                      "Razmak zatege po debljini EC2 8.2 21 150 0.14 True\n"
+                      "Naprezanje na ležaju EC2 6.5.4(4)b 4.361 14.96 0.2915 True\n"
+                      "True\n");
+    const Result failing = RunCli("--b 10 --cnom 2 --gk 1500 --qk 1000" + summarise);
+    EXPECT_EQ(failing.Code, 0); // a design that fails its checks still completes
+    EXPECT_NE(failing.Out.find("Razmak zatege po debljini EC2 8.2 25 -6 None False\n"),
+              std::string::npos)
+        << failing.Out;
+    EXPECT_TRUE(failing.Out.ends_with("\nFalse\n")) << failing.Out;
+    // A refused design has no verdict to stand on.
+    const Result refused = RunCli("--b 10 --cnom 3 --json");
+    EXPECT_EQ(refused.Code, 2);
+    EXPECT_NE(refused.Out.find("\"Checks\":[],\"AllChecksOk\":false"), std::string::npos);
 }
 
 TEST(Cli, WritesFilesAndReportsWriteFailures) {

@@ -79,6 +79,30 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
     EXPECT_EQ(Texts(d, "25").size(), 1u);
 }
 
+TEST_F(PlanDrawing, FailingDesignIsMarkedUnderTheTitle) {
+    Build();
+    ASSERT_TRUE(Texts(d, "NE ZADOVOLJAVA - nije za izvedbu").empty());
+    const double passingTitle = Texts(d, "BRENVIK BV-1 - PLAN ARMATURE").at(0)->Pts[0].Y;
+    EXPECT_EQ(passingTitle, beam.Input.H + 30 * d.Scale);
+
+    beam.Input.T = 600; // bearing and cracked-web strut both exceeded
+    beam.Input.Gk = 350;
+    beam.Input.Qk = 175;
+    Build();
+    const auto note = Texts(d, "NE ZADOVOLJAVA - nije za izvedbu");
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_TRUE(note[0]->Alert);
+    EXPECT_EQ(note[0]->Layer, lyTekst);
+    const auto title = Texts(d, "BRENVIK BV-1 - PLAN ARMATURE");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_FALSE(title[0]->Alert);
+    // Under the title, above the view's scale line.
+    const auto view = Texts(d, "POGLED  M 1:" + std::to_string(static_cast<int>(d.Scale)));
+    ASSERT_EQ(view.size(), 1u);
+    EXPECT_GT(title[0]->Pts[0].Y, note[0]->Pts[0].Y + note[0]->Height);
+    EXPECT_GT(note[0]->Pts[0].Y, view[0]->Pts[0].Y + view[0]->Height);
+}
+
 TEST_F(PlanDrawing, DefaultBeamSectionMarkAndLeaders) {
     Build();
     const auto marks =

@@ -4,6 +4,7 @@
 #include "report/uText.h"
 
 #include "tests/common/BeamInputs.h"
+#include "tests/common/DesignedReport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +19,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Designed {
-    TBrenvik Beam;
-    TReport Report;
-};
+using brenvik::testing::Design;
+using brenvik::testing::Designed;
+using brenvik::testing::Find;
 
-// Designs a beam with the given change to the default input and writes its report.
-Designed Design(const std::function<void(TBVUlaz&)>& change = {}) {
-    Designed d;
-    if (change) {
-        change(d.Beam.Input);
-    }
-    EXPECT_TRUE(d.Beam.Calculate()) << d.Beam.ErrorText;
-    d.Beam.WriteReport(d.Report);
-    return d;
-}
-
-// Index of the first item of the kind whose text starts with Prefix; -1 if none.
-int Find(const TReport& r, TRepKind kind, const std::string& prefix, int from = 0) {
-    for (int i = from; i < r.Count(); ++i) {
-        if (r.GetItem(i).Kind == kind && r.GetItem(i).Text.rfind(prefix, 0) == 0) {
-            return i;
-        }
-    }
-    return -1;
+// Index of the input table: the first item of chapter 1.
+int InputTable(const TReport& r) {
+    return Find(r, rkChapter, "1. ") + 1;
 }
 
 // Texts of the items from the chapter starting with Prefix up to the next chapter.
@@ -70,6 +54,29 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "=====================",
         Intro,
         "",
+        "Pregled provjera",
+        "----------------",
+        "  Provjera                   Propis         Iskorištenost  Ocjena",
+        "  " + std::string(70, '-'),
+        "  Omjer l/h                  EC2 5.3.1(3)   59 %           ZADOVOLJAVA",
+        "  Površina zatege            EC2 6.5.3      46 %           ZADOVOLJAVA",
+        "  Razmak slojeva zatege      EC2 8.2        16 %           ZADOVOLJAVA",
+        "  Razmak zatege po debljini  EC2 8.2        14 %           ZADOVOLJAVA",
+        "  Naprezanje na ležaju       EC2 6.5.4(4)b  29 %           ZADOVOLJAVA",
+        "  Kosi štap uz čvor          EC2 6.5.4(4)b  18 %           ZADOVOLJAVA",
+        "  Kosi štap u hrptu          EC2 6.5.2(2)   26 %           ZADOVOLJAVA",
+        "  Visina modela              EC2 6.5.1      84 %           ZADOVOLJAVA",
+        "  Tlačni pojas               EC2 6.5.4(4)a  4 %            ZADOVOLJAVA",
+        "  Sidrenje ravnih šipki      EC2 8.4        61 %           ZADOVOLJAVA",
+        "  Horizontalna mreža         EC2 9.7        99 %           ZADOVOLJAVA",
+        "  Vertikalna mreža           EC2 9.7        99 %           ZADOVOLJAVA",
+        "  Savijanje U-šipki poz. 4   EC2 8.3        20 %           ZADOVOLJAVA",
+        "  Savijanje U-šipki poz. 5   EC2 8.3        18 %           ZADOVOLJAVA",
+        "  Savijanje U-šipki poz. 6   EC2 8.3        18 %           ZADOVOLJAVA",
+        "  Naprezanje čelika          EC2 7.2(5)     36 %           ZADOVOLJAVA",
+        "  Širina pukotina            EC2 7.3.3      48 %           ZADOVOLJAVA",
+        "  Minimalna armatura zatege  EC2 7.3.2      68 %           ZADOVOLJAVA",
+        "",
         "1. Ulazni podaci",
         "================",
         "  Veličina                                Oznaka         Vrijednost   Jedinica",
@@ -87,18 +94,28 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Najveće zrno agregata                   dg             16           mm",
         "  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  -",
         "  Parcijalni koef. stalnog / promj. opt.  gamaG / gamaQ  1,35 / 1,50  -",
+        "  Faktor kvazistalnog opt.                psi2           0,30         -",
+        "  Granična širina pukotine                wmax           0,3          mm",
         "",
         "2. Materijali",
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
 
-    // The markup of the table, as the word-processor export reads it.
-    const TRepItem& table = d.Report.GetItem(3);
+    // The summary table and the input table, as the word-processor export reads them.
+    const TRepItem& summary = d.Report.GetItem(3);
+    ASSERT_EQ(summary.Kind, rkTable);
+    EXPECT_EQ(summary.ColWidths, (std::vector<double>{6.5, 3.5, 3.0, 4.0}));
+    EXPECT_TRUE(summary.FirstColLeft);
+    EXPECT_TRUE(summary.AlertRows.empty());
+    EXPECT_EQ(summary.Rows[5], "Naprezanje na ležaju|EC2 6.5.4(4)b|29 %|ZADOVOLJAVA");
+    const TRepItem& table = d.Report.GetItem(InputTable(d.Report));
     ASSERT_EQ(table.Kind, rkTable);
     EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
     EXPECT_TRUE(table.FirstColLeft);
-    ASSERT_EQ(table.Rows.size(), 14u);
+    ASSERT_EQ(table.Rows.size(), 16u);
+    EXPECT_EQ(table.Rows[14], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
+    EXPECT_EQ(table.Rows[15], "Granična širina pukotine|w_{max}|0,3|mm");
     EXPECT_EQ(table.Rows[5], "Zaštitni sloj betona|c_{nom}|3,0|cm");
     EXPECT_EQ(table.Rows[12], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
     EXPECT_EQ(table.Rows[13],
@@ -152,6 +169,8 @@ TEST(BeamReport, DefaultMaterialsGeometryAndTie) {
                   "A_{s,prov} = 9,05 cm^{2} ~> A_{s,req} = 4,17 cm^{2}  ~R  *{ZADOVOLJAVA}",
                   "Svijetli razmak slojeva  s - ~O = 133 mm ~> max(~O; d_{g}+5; 20) = 21 mm  ~R  "
                   "*{ZADOVOLJAVA}",
+                  "Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ~O_{v} + ~O) = 150 mm ~> "
+                  "max(~O; d_{g}+5; 20) = 21 mm  ~R  *{ZADOVOLJAVA}",
                   "Težište zatege od donjeg ruba:  z_{t} = 262 mm",
               }));
 }
@@ -173,15 +192,18 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
         }
         EXPECT_NE(it.Kind, rkWarning) << it.Text;
     }
-    EXPECT_EQ(checks, 9);
+    EXPECT_EQ(checks, static_cast<int>(d.Beam.Checks.size()));
     EXPECT_EQ(
         chapters,
         (Lines{"1. Ulazni podaci", "2. Materijali", "3. Geometrija i analiza opterećenja",
                "4. Statički sustav i unutarnje sile", "5. Dimenzioniranje glavne vlačne armature",
                "6. Provjera tlačnih naprezanja (model štapova, EC2 6.5)",
                "7. Sidrenje glavne armature (EC2 8.4)", "8. Mrežasta armatura hrpta (EC2 9.7)",
-               "9. Nacrt armature", "10. Iskaz armature"}));
-    EXPECT_EQ(r.GetItem(2).Kind, rkChapter); // no warnings: chapter 1 follows the introduction
+               "9. Nacrt armature", "10. Iskaz armature",
+               "11. Granično stanje uporabljivosti (EC2 7.2, 7.3)"}));
+    // No warnings: the check summary follows the introduction.
+    EXPECT_EQ(r.GetItem(2).Kind, rkSection);
+    EXPECT_EQ(r.GetItem(2).Text, "Pregled provjera");
 
     const int fig1 = Find(r, rkFigure, "Slika 1.");
     ASSERT_GE(fig1, 0);
@@ -191,7 +213,7 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     EXPECT_EQ(r.GetItem(ch9 + 1).FigureIndex, 1);
     EXPECT_EQ(r.GetItem(ch9 + 1).Text, "Slika 2. Plan armature brenvik BV-1 s iskazom armature");
     EXPECT_EQ(r.GetItem(ch9 - 1).Kind, rkPageBreak);
-    EXPECT_TRUE(r.GetItem(ch9 - 2).Text.starts_with("Vertikalne (dobri uvjeti"));
+    EXPECT_TRUE(r.GetItem(ch9 - 2).Text.starts_with("Poz. 6 ~O8: svijetli razmak krakova 174 mm"));
     const Lines rendered = r.RenderText();
     EXPECT_NE(std::find(rendered.begin(), rendered.end(),
                         "    [Slika 2. Plan armature brenvik BV-1 s iskazom armature]"),
@@ -216,7 +238,14 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     const TRepItem& rec = r.GetItem(sched + 2);
     EXPECT_EQ(rec.Rows, (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "8|416,00|0,395|164,15",
                                "12|44,32|0,888|39,35", "Ukupno B500B| | |203,49"}));
-    EXPECT_EQ(ch10.back(), "Potrošnja armature:  48,5 kg/m^{3}");
+    ASSERT_GE(ch10.size(), 2u);
+    EXPECT_EQ(ch10[ch10.size() - 2], "Potrošnja armature:  48,5 kg/m^{3}");
+    // Serviceability follows on portrait pages.
+    const int ch11 = Find(r, rkChapter, "11. ");
+    ASSERT_GE(ch11, 1);
+    EXPECT_EQ(r.GetItem(ch11 - 1).Kind, rkPageBreak);
+    EXPECT_FALSE(r.GetItem(ch11 - 1).Landscape);
+    EXPECT_TRUE(r.GetItem(ch9 - 1).Landscape);
 
     // Writing again replaces the report instead of appending to it.
     TReport again;
@@ -237,7 +266,7 @@ TEST(BeamReport, WarningsStandAtTheHead) {
         EXPECT_EQ(w.Kind, rkWarning);
         EXPECT_EQ(w.Text, "UPOZORENJE: " + d.Beam.Warnings[k]);
     }
-    EXPECT_EQ(r.GetItem(2 + static_cast<int>(d.Beam.Warnings.size())).Text, "1. Ulazni podaci");
+    EXPECT_EQ(r.GetItem(2 + static_cast<int>(d.Beam.Warnings.size())).Text, "Pregled provjera");
     EXPECT_EQ(r.RenderText()[4], "UPOZORENJE: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element nije "
                                  "brenvik; rezultate provjeriti proračunom grede.");
     const int check = Find(r, rkCheck, "l / h = ");
@@ -252,7 +281,7 @@ TEST(BeamReport, SlendernessLimitIsStrict) {
     };
     // l = ln + t = 9000 and 8970 mm over h = 3000 mm.
     const Case cases[] = {
-        {8700, "l / h = 3,00 < 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{NE ZADOVOLJAVA}", false},
+        {8700, "l / h = 3,00 ~> 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{NE ZADOVOLJAVA}", false},
         {8670, "l / h = 2,99 < 3,0  (EC2 5.3.1(3): brenvik)  ~R  *{ZADOVOLJAVA}", true},
     };
     for (const Case& c : cases) {
@@ -267,8 +296,10 @@ TEST(BeamReport, SlendernessLimitIsStrict) {
 TEST(BeamReport, LoadHungFromTheBottom) {
     const Designed top = Design();
     const Designed d = Design([](TBVUlaz& in) { in.LoadAtBottom = true; });
-    EXPECT_EQ(d.Report.GetItem(3).Rows[8], "Položaj dodatnog opterećenja|-|donji rub (ovješeno)|-");
-    EXPECT_EQ(top.Report.GetItem(3).Rows[8], "Položaj dodatnog opterećenja|-|gornji rub|-");
+    EXPECT_EQ(d.Report.GetItem(InputTable(d.Report)).Rows[8],
+              "Položaj dodatnog opterećenja|-|donji rub (ovješeno)|-");
+    EXPECT_EQ(top.Report.GetItem(InputTable(top.Report)).Rows[8],
+              "Položaj dodatnog opterećenja|-|gornji rub|-");
 
     // p_Ed,d = 1,35·40 + 1,50·25 = 91,50 kN/m; hangers 91500 / 434,78 / 2 = 105 mm²/m.
     const Lines ch3 = Chapter(d.Report, "3. ");

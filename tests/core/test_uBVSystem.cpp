@@ -43,7 +43,7 @@ TEST_F(SystemDrawing, DefaultBeamTextsAndScale) {
     EXPECT_EQ(strut.HAlign, 0);
     EXPECT_EQ(strut.VAlign, 2);
     EXPECT_EQ(OneText("~t = 59,6~o").Layer, 7);
-    EXPECT_EQ(OneText("R_{Ed} = 309,6 kN").Layer, 4);
+    EXPECT_EQ(OneText("R_{Ed} = 327,1 kN").Layer, 4);
     const TPrim& moment = OneText("M_{Ed} = 410,2 kNm");
     EXPECT_EQ(moment.Layer, 8);
     EXPECT_EQ(moment.VAlign, 3);

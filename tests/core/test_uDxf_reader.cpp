@@ -84,6 +84,7 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
 
     std::map<std::string, int> counts;
     std::string texts;
+    std::string red;
     int dashed = 0;
     for (int i = 0; i < d.Count(); ++i) {
         const TPrim& p = d.GetPrim(i);
@@ -93,6 +94,9 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
         }
         if (p.Kind == pkText) {
             texts += (texts.empty() ? "" : ",") + JsonString(ShownText(p.Text));
+            if (p.Alert) {
+                red += (red.empty() ? "" : ",") + JsonString(ShownText(p.Text));
+            }
         }
     }
     const TExtents e = d.GetExtents();
@@ -104,7 +108,7 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
                         << FormatFixed(e.MinX, 6) << "," << FormatFixed(e.MinY, 6) << ","
                         << FormatFixed(e.MaxX, 6) << "," << FormatFixed(e.MaxY, 6)
                         << "],\"dashed\":" << dashed << ",\"counts\":{" << counted
-                        << "},\"texts\":[" << texts << "]}";
+                        << "},\"texts\":[" << texts << "],\"red\":[" << red << "]}";
 
     const std::string cmd = "/usr/bin/python3 '" + std::string(BRENVIK_SOURCE_DIR) +
                             "/tests/readers/check_dxf.py' '" + dxf.string() + "' '" +
@@ -137,6 +141,21 @@ TEST(DxfReader, ReinforcementPlans) {
     ASSERT_TRUE(loops.NeedLoops);
     DrawReinforcementPlan(loops, plan);
     CheckWithEzdxf(plan, "loop_plan");
+
+    // A failing design: the plan carries the red note under its title.
+    TBrenvik failing;
+    failing.Input.T = 600;
+    failing.Input.Gk = 350;
+    failing.Input.Qk = 175;
+    ASSERT_TRUE(failing.Calculate());
+    ASSERT_FALSE(failing.AllChecksOk());
+    DrawReinforcementPlan(failing, plan);
+    int notes = 0;
+    for (int i = 0; i < plan.Count(); ++i) {
+        notes += plan.GetPrim(i).Alert ? 1 : 0;
+    }
+    EXPECT_EQ(notes, 1);
+    CheckWithEzdxf(plan, "failing_plan");
 }
 
 TEST(DxfReader, HostileMarks) {

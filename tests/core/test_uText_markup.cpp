@@ -93,6 +93,7 @@ TEST(Markup, CodeTable) {
         {U'r', 0x03C1, "ro", "\\U+03C1", "\\X2\\03C1\\X0\\"},
         {U's', 0x03C3, "sigma", "\\U+03C3", "\\X2\\03C3\\X0\\"},
         {U'f', 0x03C6, "fi", "\\U+03C6", "\\X2\\03C6\\X0\\"},
+        {U'y', 0x03C8, "psi", "\\U+03C8", "\\X2\\03C8\\X0\\"},
         {U'D', 0x0394, "Delta", "\\U+0394", "\\X2\\0394\\X0\\"},
         {U'S', 0x03A3, "Suma", "\\U+03A3", "\\X2\\03A3\\X0\\"},
         {U'O', 0x00D8, "fi", "%%c", "\\X2\\00D8\\X0\\"},
@@ -124,7 +125,7 @@ TEST(Markup, CodeTable) {
     for (char32_t c = 0; c < 0x300; ++c) {
         count += MarkupChar(c) != 0;
     }
-    EXPECT_EQ(count, 25);
+    EXPECT_EQ(count, 26);
     EXPECT_EQ(MarkupCodeName(U'Z'), "~Z");
     EXPECT_EQ(MarkupCodeName(U'\u017E'), "~\u017E");
 }

@@ -413,6 +413,11 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;
     EXPECT_GE(Find(L, "header \"Proračun brenvik BV-1\" size=8.0"), 0);
     EXPECT_GE(Find(L, "section 1 orient=LANDSCAPE"), 0);
+    // Serviceability closes the report on portrait pages again.
+    EXPECT_GE(Find(L, "section 2 orient=PORTRAIT w=21.00 h=29.70 top=2.00 bottom=2.00 left=2.50"),
+              0)
+        << text;
+    EXPECT_GE(Find(L, "r \"11. Granično stanje uporabljivosti (EC2 7.2, 7.3)\""), 0);
     // The static system on the portrait page, the plan on the landscape one.
     const int s = Find(L, "shape w=16.00 h=");
     ASSERT_GE(s, 0) << text;
@@ -421,6 +426,37 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     EXPECT_EQ(Find(L, "shape ", s + 2), -1);
     EXPECT_GE(Find(L, "r \"ZADOVOLJAVA\" b=True"), 0);
     EXPECT_GE(Find(L, "p style=\"Heading 1\""), 0);
+}
+
+TEST(WordCli, CheckSummaryWithFailingRowsInRed) {
+    TempDir dir;
+    const fs::path file = dir.Path / "failing.docx";
+    const std::string cmd = std::string("'") + BRENVIK_CLI + "' --t 60 --gk 350 --qk 175 --docx '" +
+                            file.string() + "'";
+    ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
+    const std::string text = Dump(file);
+    const std::vector<std::string> L = Lines(text);
+    ASSERT_EQ(Find(L, "READER FAILED"), -1) << text;
+    const int head = Find(L, "cell 0 0 shade=D9D9D9 align=CENTER \"Provjera\"");
+    ASSERT_GE(head, 0) << text;
+    EXPECT_GE(Find(L, "cell 0 3 shade=D9D9D9 align=CENTER \"Ocjena\"", head), 0);
+    // The run after a cell line is that cell's text.
+    auto runOf = [&](const std::string& cell) {
+        const int i = Find(L, cell, head);
+        return i >= 0 && i + 1 < static_cast<int>(L.size()) ? L[static_cast<std::size_t>(i) + 1]
+                                                            : std::string("missing " + cell);
+    };
+    EXPECT_NE(runOf("cell 5 0 shade=None align=LEFT \"Naprezanje na ležaju\"").find("color=FF0000"),
+              std::string::npos);
+    EXPECT_NE(runOf("cell 5 3 shade=None align=CENTER \"NE ZADOVOLJAVA\"").find("color=FF0000"),
+              std::string::npos);
+    EXPECT_NE(runOf("cell 7 2 shade=None align=CENTER \"122 %\"").find("color=FF0000"),
+              std::string::npos);
+    EXPECT_EQ(runOf("cell 1 0 shade=None align=LEFT \"Omjer l/h\"").find("color=FF0000"),
+              std::string::npos);
+    EXPECT_GE(Find(L, "cell 1 3 shade=None align=CENTER \"ZADOVOLJAVA\"", head), 0);
+    // The failed check lines read true in the document as well.
+    EXPECT_GE(Find(L, "r \" / (250·600) = 15,71 MPa > 14,96 MPa  →  \""), 0) << text;
 }
 
 TEST(WordColors, WordValuesToDocumentColours) {

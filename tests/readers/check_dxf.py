@@ -71,6 +71,10 @@ def main(path, expected_path):
     if texts != exp["texts"]:
         diff = [(a, b) for a, b in zip(texts, exp["texts"]) if a != b][:5]
         problems.append(f"texts differ ({len(texts)} vs {len(exp['texts'])}): {diff}")
+    # Texts drawn in red whatever their layer's colour (AutoCAD colour index 1).
+    red = [e.plain_text() for e in msp if e.dxftype() == "TEXT" and e.dxf.get("color", 256) == 1]
+    if red != exp.get("red", []):
+        problems.append(f"red texts {red}, expected {exp.get('red', [])}")
 
     if problems:
         print(f"{path}: {len(problems)} problem(s)")

@@ -1,0 +1,213 @@
+// The beam file: written and read back exactly, every refusal with its message, and the
+// project data on the report and the plan.
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "export/uBeamFile.h"
+#include "report/uReport.h"
+
+#include "tests/common/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BeamFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brenvik_beamfile_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(BeamFile, DefaultBeamText) {
+    TBeamFile beam;
+    beam.Project.Project = "Stambena zgrada \"Lipa\"";
+    beam.Project.Date = "16. 12. 2026.";
+    const std::string text = BeamFileText(beam);
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"brenvik-beam\",\n  \"version\": 1,\n  \"Input\": {\n"
+                         "    \"Mark\": \"BV-1\",\n    \"Ln\": 5000,\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\"GammaS\": 1.15,"), std::string::npos);
+    EXPECT_NE(text.find("\"LoadAtBottom\": false,\n    \"ConcreteClass\": 2,"), std::string::npos);
+    EXPECT_NE(text.find("\"Project\": \"Stambena zgrada \\\"Lipa\\\"\""), std::string::npos);
+    EXPECT_TRUE(text.ends_with("}\n"));
+}
+
+TEST_F(BeamFile, SavedAndOpenedBeamsDesignAlike) {
+    std::mt19937 rng(12);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    int designed = 0;
+    for (int k = 0; k < 60; ++k) {
+        TBeamFile beam;
+        TBVUlaz& in = beam.Input;
+        in.Mark = "Zid-" + std::to_string(k) + " čšž";
+        in.H = uniform(800, 8000);
+        in.T = uniform(150, 800);
+        in.Ln = std::max(uniform(0.5, 3) * in.H - in.T, 600.0);
+        in.B = uniform(150, 600);
+        in.Cnom = uniform(20, 50);
+        in.Gk = uniform(0, 800);
+        in.Qk = uniform(0, 400);
+        in.LoadAtBottom = k % 3 == 0;
+        in.ConcreteClass = k % ConcreteClassCount;
+        in.GammaG = uniform(1, 1.5);
+        in.Psi2 = uniform(0, 1);
+        in.Wk = CrackWidths[static_cast<std::size_t>(k % 3)];
+        beam.Project.Engineer = "Ana ~ Horvat " + std::to_string(k);
+        const fs::path file = dir / "beam.brenvik";
+        SaveBeamFile(file.string(), beam);
+        const TBeamFile back = ReadBeamFile(file.string());
+        EXPECT_EQ(back.Project, beam.Project);
+        TBrenvik a;
+        TBrenvik b;
+        a.Input = beam.Input;
+        b.Input = back.Input;
+        const bool ok = a.Calculate();
+        ASSERT_EQ(ok, b.Calculate());
+        EXPECT_EQ(a.Input.Ln, b.Input.Ln); // doubles come back bit for bit
+        EXPECT_EQ(a.Input.GammaG, b.Input.GammaG);
+        EXPECT_EQ(a.Input.Mark, b.Input.Mark);
+        if (ok) {
+            ++designed;
+            EXPECT_EQ(a.SteelMass, b.SteelMass);
+            EXPECT_EQ(a.SigmaC, b.SigmaC);
+            EXPECT_EQ(a.Checks.size(), b.Checks.size());
+        }
+    }
+    EXPECT_GE(designed, 40);
+}
+
+TEST_F(BeamFile, BadFilesAreRefusedWithTheirReason) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Message; // after "Datoteka <path>: "
+    };
+    const std::string head = "{\"format\":\"brenvik-beam\",\"version\":1,";
+    const Case cases[] = {
+        {"malformed", "{\"format\": \"brenvik-beam\",",
+         "nije ispravan JSON (greška kod znaka 27)."},
+        {"not json at all", "Ln=5", "nije ispravan JSON (greška kod znaka 1)."},
+        {"other format", "{\"format\":\"dxf\",\"version\":1}",
+         "nije datoteka nosača (\"format\": \"brenvik-beam\")."},
+        {"no format", "[1,2]", "nije datoteka nosača (\"format\": \"brenvik-beam\")."},
+        {"newer", "{\"format\":\"brenvik-beam\",\"version\":2}",
+         "inačica 2 je novija od one koju ovaj program čita (1)."},
+        {"version text", "{\"format\":\"brenvik-beam\",\"version\":\"1\"}",
+         "polje version mora biti cijeli broj."},
+        {"input not object", head + "\"Input\":[]}", "polje Input mora biti objekt."},
+        {"number as text", head + "\"Input\":{\"Ln\":\"5000\"}}", "polje Input.Ln mora biti broj."},
+        {"bool as number", head + "\"Input\":{\"LoadAtBottom\":1}}",
+         "polje Input.LoadAtBottom mora biti true ili false."},
+        {"class out of range", head + "\"Input\":{\"ConcreteClass\":7}}",
+         "polje Input.ConcreteClass mora biti cijeli broj od 0 do 6."},
+        {"class fraction", head + "\"Input\":{\"ConcreteClass\":2.5}}",
+         "polje Input.ConcreteClass mora biti cijeli broj od 0 do 6."},
+        {"mark as number", head + "\"Input\":{\"Mark\":7}}", "polje Input.Mark mora biti tekst."},
+        {"outside the domain", head + "\"Input\":{\"Ln\":1e6}}",
+         "polje Input.Ln - Svijetli raspon mora biti najviše 100 m."},
+        {"crack width", head + "\"Input\":{\"Wk\":0.25}}",
+         "polje Input.Wk - Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm."},
+        {"infinite", head + "\"Input\":{\"H\":1e999}}", "nije ispravan JSON (broj izvan opsega)."},
+        {"project as number", head + "\"Project\":{\"Client\":3}}",
+         "polje Project.Client mora biti tekst."},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "bad.brenvik";
+        std::ofstream(file, std::ios::binary) << c.Text;
+        try {
+            ReadBeamFile(file.string());
+            ADD_FAILURE() << c.Name << " was read";
+        } catch (const EBeamFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datoteka " + file.string() + ": " + c.Message)
+                << c.Name;
+        }
+    }
+}
+
+TEST_F(BeamFile, UnknownFieldsIgnoredMissingOnesDefault) {
+    const TBeamFile b = ParseBeamFile("{\"format\":\"brenvik-beam\",\"version\":1,\"Extra\":[1],"
+                                      "\"Input\":{\"Ln\":6000,\"Colour\":\"red\"}}",
+                                      "x.brenvik");
+    EXPECT_EQ(b.Input.Ln, 6000);
+    EXPECT_EQ(b.Input.H, TBVUlaz{}.H);
+    EXPECT_EQ(b.Input.Mark, "BV-1");
+    EXPECT_TRUE(b.Project.Empty());
+}
+
+TEST_F(BeamFile, LargeAndMissingFilesAreRefusedUnread) {
+    const fs::path big = dir / "big.brenvik";
+    std::ofstream(big, std::ios::binary) << std::string(BeamFileMaxBytes + 1, ' ');
+    EXPECT_THROW(
+        {
+            try {
+                ReadBeamFile(big.string());
+            } catch (const EBeamFileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "Datoteka " + big.string() + " veća je od 1 MB i nije učitana.");
+                throw;
+            }
+        },
+        EBeamFileError);
+    EXPECT_THROW(ReadBeamFile((dir / "none.brenvik").string()), EBeamFileError);
+}
+
+TEST(ProjectData, OnTheReportAndThePlan) {
+    TBrenvik b;
+    b.Project = {"Most ~ Sava", "Grad | Zagreb", "A. Horvat", "B", "16. 12. 2026."};
+    ASSERT_TRUE(b.Calculate());
+    TReport r;
+    b.WriteReport(r);
+    const TRepItem& t = r.GetItem(1);
+    ASSERT_EQ(t.Kind, rkTable);
+    EXPECT_EQ(t.Rows, (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum",
+                                                "Most ~~ Sava|Grad / Zagreb|A. Horvat|B|16. 12. "
+                                                "2026."}));
+    EXPECT_EQ(r.RenderText()[5],
+              "  Most ~ Sava  Grad / Zagreb  A. Horvat   B         16. 12. 2026.");
+
+    TDrawing plan;
+    DrawReinforcementPlan(b, plan);
+    const TExtents e = plan.GetExtents();
+    std::vector<std::string> block;
+    double minY = 1e300;
+    for (int i = 0; i < plan.Count(); ++i) {
+        const TPrim& p = plan.GetPrim(i);
+        if (p.Kind == pkText && p.Pts[0].X > e.MaxX - plan.Paper(92) &&
+            p.Pts[0].Y < e.MinY + plan.Paper(36)) {
+            block.push_back(p.Text);
+            minY = std::min(minY, p.Pts[0].Y);
+        }
+    }
+    EXPECT_EQ(block, (std::vector<std::string>{
+                         "Projekt", "Most ~~ Sava", "Investitor", "Grad | Zagreb", "Projektant",
+                         "A. Horvat", "Revizija", "B", "Datum", "16. 12. 2026.", "Nosač", "BV-1"}));
+    // At the lower right: its last row sits at the bottom of the drawing.
+    EXPECT_LT(minY - e.MinY, plan.Paper(6));
+
+    TBrenvik none;
+    ASSERT_TRUE(none.Calculate());
+    TDrawing plain;
+    DrawReinforcementPlan(none, plain);
+    EXPECT_EQ(plain.Count() + 12 + 7, plan.Count()); // twelve texts, a frame and six rules
+}
+
+} // namespace

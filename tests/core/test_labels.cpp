@@ -1,0 +1,403 @@
+// Label placement: texts moved off other texts, dimensions and leaders, long dimension texts put
+// outside, nothing moved where nothing collides, and a seeded sweep over both beam drawings.
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
+#include "export/uDxf.h"
+#include "report/uText.h"
+
+#include "tests/common/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether two boxes share an area.
+bool Overlap(const TExtents& a, const TExtents& b) {
+    return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
+}
+
+// Whether a segment enters a box, found by walking along it in small steps.
+bool Enters(const TPt& a, const TPt& b, const TExtents& box) {
+    const int steps = 400;
+    for (int k = 1; k < steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const double x = a.X + (b.X - a.X) * t;
+        const double y = a.Y + (b.Y - a.Y) * t;
+        if (x > box.MinX && x < box.MaxX && y > box.MinY && y < box.MaxY) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pairs of texts whose boxes overlap, as "a / b".
+std::vector<std::string> TextOverlaps(const TDrawing& d) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& a = d.GetPrim(i);
+        if (a.Kind != pkText) {
+            continue;
+        }
+        for (int j = i + 1; j < d.Count(); ++j) {
+            const TPrim& b = d.GetPrim(j);
+            if (b.Kind == pkText && Overlap(TextBox(a), TextBox(b))) {
+                out.push_back(a.Text + " / " + b.Text);
+            }
+        }
+    }
+    return out;
+}
+
+// Texts crossed by a line of another dimension or leader.
+std::vector<std::string> TextsOnForeignLines(const TDrawing& d) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& t = d.GetPrim(i);
+        if (t.Kind != pkText) {
+            continue;
+        }
+        for (int j = 0; j < d.Count(); ++j) {
+            const TPrim& l = d.GetPrim(j);
+            if (l.Kind == pkLine && l.Role != prPlain && (t.Group == 0 || l.Group != t.Group) &&
+                Enters(l.Pts[0], l.Pts[1], TextBox(t))) {
+                out.push_back(t.Text);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool SamePrim(const TPrim& a, const TPrim& b) {
+    if (a.Kind != b.Kind || a.Layer != b.Layer || a.Text != b.Text ||
+        a.Pts.size() != b.Pts.size() || a.HAlign != b.HAlign || a.VAlign != b.VAlign ||
+        a.Height != b.Height || a.Angle != b.Angle || a.Radius != b.Radius ||
+        a.Weight != b.Weight) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.Pts.size(); ++k) {
+        if (a.Pts[k].X != b.Pts[k].X || a.Pts[k].Y != b.Pts[k].Y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const TPrim& TextOf(const TDrawing& d, const std::string& text) {
+    for (int i = 0; i < d.Count(); ++i) {
+        if (d.GetPrim(i).Kind == pkText && d.GetPrim(i).Text == text) {
+            return d.GetPrim(i);
+        }
+    }
+    throw std::runtime_error("no text " + text);
+}
+
+TEST(Labels, LaterOfTwoOverlappingTextsMovesAboveOrBelow) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 0, -500, -500, 1500, 1000);
+    d.AddText("first label", 4, 0, 0, 2.5);
+    d.AddText("second label", 4, 100, 5, 2.5);
+    d.AddText("far away", 4, 900, 600, 2.5);
+    PlaceLabels(d);
+    EXPECT_EQ(d.GetPrim(1).Pts[0].X, 0);
+    EXPECT_EQ(d.GetPrim(1).Pts[0].Y, 0);
+    // One step is half the text height: 12,5 model mm.
+    EXPECT_EQ(d.GetPrim(2).Pts[0].X, 100);
+    EXPECT_NE(d.GetPrim(2).Pts[0].Y, 5);
+    EXPECT_EQ(std::fmod(std::abs(d.GetPrim(2).Pts[0].Y - 5), 12.5), 0);
+    EXPECT_EQ(d.GetPrim(3).Pts[0].Y, 600);
+    EXPECT_TRUE(TextOverlaps(d).empty());
+    EXPECT_EQ(d.Count(), 4); // nothing added
+}
+
+TEST(Labels, TextsKeepOffOtherDimensionsButNotTheirOwn) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 0, -500, -500, 1500, 1000);
+    d.AddDimH("", 0, 1000, 0, -100); // its own text sits just above its own line
+    d.AddText("on the line", 4, 300, -5, 2.5);
+    const TPrim dimText = d.GetPrim(d.Count() - 2);
+    PlaceLabels(d);
+    EXPECT_TRUE(SamePrim(d.GetPrim(d.Count() - 2), dimText));
+    EXPECT_TRUE(TextsOnForeignLines(d).empty());
+    EXPECT_NE(d.GetPrim(d.Count() - 1).Pts[0].Y, -5);
+}
+
+TEST(Labels, LeaderTextTakesItsLeaderAlong) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 0, -500, -500, 1500, 1000);
+    d.AddText("blocking text", 4, 200, 200, 2.5);
+    d.AddLeader("leader text", 0, 100, 0, 200, 195);
+    PlaceLabels(d);
+    const TPrim& line = d.GetPrim(d.Count() - 2);
+    const TPrim& text = d.GetPrim(d.Count() - 1);
+    ASSERT_EQ(line.Role, prLeader);
+    ASSERT_EQ(text.Role, prLeader);
+    EXPECT_TRUE(TextOverlaps(d).empty());
+    // The leader still ends where its text starts, and still starts at its dot.
+    EXPECT_EQ(line.Pts[1].X, text.Pts[0].X);
+    EXPECT_EQ(line.Pts[0].X, 100);
+    EXPECT_EQ(line.Pts[0].Y, 0);
+}
+
+TEST(Labels, LongDimensionTextGoesOutsideTheOuterEndOfItsChain) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 0, -800, -800, 3000, 3000);
+    // A chain along the left edge: 0..60 (too short for its text), then 60..2000.
+    d.AddDimV("h_{t}=6", 0, 60, -80, 0);
+    d.AddDimV("", 60, 2000, -80, 0);
+    PlaceLabels(d);
+    const TPrim& ht = TextOf(d, "ht=6");
+    EXPECT_EQ(ht.HAlign, 2); // reads up to the chain's outer (lower) end
+    EXPECT_LT(TextBox(ht).MaxY, 0);
+    EXPECT_TRUE(TextOverlaps(d).empty());
+    // A text that fits stays between its extension lines.
+    EXPECT_EQ(TextOf(d, "194").Pts[0].Y, 1030);
+}
+
+TEST(Labels, NeverBeyondTheDrawing) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddText("one", 4, 0, 0, 2.5);
+    d.AddText("two", 4, 0, 0, 2.5); // nowhere to go but outside: it stays
+    const TExtents before = d.GetExtents();
+    PlaceLabels(d);
+    const TExtents after = d.GetExtents();
+    EXPECT_EQ(after.MinX, before.MinX);
+    EXPECT_EQ(after.MaxY, before.MaxY);
+    EXPECT_EQ(d.GetPrim(1).Pts[0].Y, 0);
+}
+
+struct Beam {
+    const char* Name;
+    std::function<void(TBVUlaz&)> Change;
+};
+
+TBrenvik Designed(const std::function<void(TBVUlaz&)>& change) {
+    TBrenvik b;
+    change(b.Input);
+    EXPECT_TRUE(b.Calculate()) << b.ErrorText;
+    return b;
+}
+
+TEST(BeamLabels, TallShortBeamKeepsItsModelLabelsApart) {
+    const TBrenvik b = Designed([](TBVUlaz& in) {
+        in.Ln = 2000;
+        in.H = 8000;
+    });
+    TDrawing raw;
+    DrawStaticSystem(b, raw, false);
+    EXPECT_FALSE(TextOverlaps(raw).empty()); // the fault as it was
+    TDrawing system;
+    DrawStaticSystem(b, system);
+    EXPECT_TRUE(TextOverlaps(system).empty());
+    TDrawing plan;
+    DrawReinforcementPlan(b, plan);
+    EXPECT_TRUE(TextOverlaps(plan).empty());
+    EXPECT_FALSE(Overlap(TextBox(TextOf(plan, "2 - ~O8/200 obostrano")),
+                         TextBox(TextOf(plan, "3 - ~O8/200 obostrano"))));
+}
+
+TEST(BeamLabels, LongShallowBeamDimensionTextsApart) {
+    const TBrenvik b = Designed([](TBVUlaz& in) {
+        in.Ln = 12000;
+        in.H = 2000;
+    });
+    TDrawing plan;
+    DrawReinforcementPlan(b, plan);
+    const TPrim& ht = TextOf(plan, "ht=20");
+    EXPECT_FALSE(Overlap(TextBox(ht), TextBox(TextOf(plan, "180"))));
+    EXPECT_LT(TextBox(ht).MaxY, 0); // below the beam, outside its dimension
+    EXPECT_TRUE(TextOverlaps(plan).empty());
+}
+
+TEST(BeamLabels, MainTieMarkClearOfTheSectionMark) {
+    const TBrenvik b = Designed([](TBVUlaz&) {});
+    TDrawing plan;
+    DrawReinforcementPlan(b, plan);
+    const TExtents mark = TextBox(TextOf(plan, "1 - 2~x4 ~O12"));
+    for (int i = 0; i < plan.Count(); ++i) {
+        if (plan.GetPrim(i).Kind == pkText && plan.GetPrim(i).Text == "A") {
+            EXPECT_FALSE(Overlap(mark, TextBox(plan.GetPrim(i))));
+        }
+    }
+}
+
+// Drawings without a collision are left exactly as they were built, down to the DXF bytes; in
+// those with one, only the moved texts (and the leader lines added for them) differ.
+TEST(BeamLabels, NothingMovesWhereNothingCollides) {
+    const Beam beams[] = {
+        {"default", [](TBVUlaz&) {}},
+        {"6 x 3,5 m",
+         [](TBVUlaz& in) {
+             in.Ln = 6000;
+             in.H = 3500;
+         }},
+        {"4 x 4 m",
+         [](TBVUlaz& in) {
+             in.Ln = 4000;
+             in.H = 4000;
+         }},
+        {"3 x 2 m",
+         [](TBVUlaz& in) {
+             in.Ln = 3000;
+             in.H = 2000;
+         }},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("brenvik_labels_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    int untouched = 0;
+    for (const Beam& beam : beams) {
+        const TBrenvik b = Designed(beam.Change);
+        for (const bool system : {true, false}) {
+            TDrawing raw;
+            TDrawing placed;
+            if (system) {
+                DrawStaticSystem(b, raw, false);
+                DrawStaticSystem(b, placed);
+            } else {
+                DrawReinforcementPlan(b, raw, false);
+                DrawReinforcementPlan(b, placed);
+            }
+            const std::string at = std::string(beam.Name) + (system ? " system" : " plan");
+            ASSERT_GE(placed.Count(), raw.Count()) << at;
+            const bool collides = !TextOverlaps(raw).empty() || !TextsOnForeignLines(raw).empty();
+            if (!collides) {
+                ++untouched;
+                ASSERT_EQ(placed.Count(), raw.Count()) << at;
+                SaveDxf(raw, (dir / "raw.dxf").string());
+                SaveDxf(placed, (dir / "placed.dxf").string());
+                EXPECT_EQ(brenvik::testing::ReadAll(dir / "raw.dxf"),
+                          brenvik::testing::ReadAll(dir / "placed.dxf"))
+                    << at;
+            }
+            for (int i = 0; i < raw.Count(); ++i) {
+                if (raw.GetPrim(i).Kind != pkText) {
+                    const bool leaderEnd = raw.GetPrim(i).Role == prLeader;
+                    EXPECT_TRUE(leaderEnd || SamePrim(raw.GetPrim(i), placed.GetPrim(i)))
+                        << at << " primitive " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GE(untouched, 3);
+    fs::remove_all(dir);
+}
+
+// Both drawings of seeded beams from l/h 0,5 to 3 and of the input domain's extremes: no two
+// texts overlap, no text leaves the extents the drawing had before its labels were placed, and
+// the plans pass ezdxf's audit.
+TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
+    std::vector<std::function<void(TBVUlaz&)>> changes;
+    std::mt19937 rng(14);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    for (int k = 0; k < 40; ++k) {
+        const double h = std::round(uniform(500, 12000));
+        const double t = std::round(uniform(50, 1000));
+        const double ln = std::round(std::max(uniform(0.5, 3.0) * h - t, 500.0));
+        const double b = std::round(uniform(120, 800));
+        const double gk = std::round(std::pow(10, uniform(0.5, 3.3)));
+        const bool bottom = uniform(0, 1) < 0.3;
+        changes.push_back([=](TBVUlaz& in) {
+            in.H = h;
+            in.T = t;
+            in.Ln = ln;
+            in.B = b;
+            in.Gk = gk;
+            in.LoadAtBottom = bottom;
+        });
+    }
+    // The extremes: shortest and longest, shallowest and deepest, thinnest and thickest.
+    changes.push_back([](TBVUlaz& in) {
+        in.Ln = 500;
+        in.H = 500;
+        in.T = 50;
+    });
+    changes.push_back([](TBVUlaz& in) {
+        in.Ln = 100000;
+        in.H = 50000;
+        in.T = 10000;
+        in.B = 5000;
+    });
+    changes.push_back([](TBVUlaz& in) {
+        in.Ln = 100000;
+        in.H = 500;
+    });
+    changes.push_back([](TBVUlaz& in) {
+        in.Ln = 500;
+        in.H = 50000;
+    });
+    changes.push_back([](TBVUlaz& in) {
+        in.B = 101;
+        in.Cnom = 10;
+        in.Gk = 1000;
+    });
+    const fs::path dir = fs::temp_directory_path() / ("brenvik_sweep_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string dxfs;
+    int designed = 0;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        TBrenvik b;
+        changes[k](b.Input);
+        if (!b.Calculate()) {
+            continue;
+        }
+        ++designed;
+        for (const bool system : {true, false}) {
+            TDrawing raw;
+            TDrawing placed;
+            if (system) {
+                DrawStaticSystem(b, raw, false);
+                DrawStaticSystem(b, placed);
+            } else {
+                DrawReinforcementPlan(b, raw, false);
+                DrawReinforcementPlan(b, placed);
+            }
+            const std::string at = "beam " + std::to_string(k) + (system ? " system" : " plan");
+            const std::vector<std::string> overlaps = TextOverlaps(placed);
+            EXPECT_TRUE(overlaps.empty()) << at << ": " << overlaps.front();
+            const TExtents before = raw.GetExtents();
+            const TExtents after = placed.GetExtents();
+            EXPECT_TRUE(after.MinX >= before.MinX && after.MinY >= before.MinY &&
+                        after.MaxX <= before.MaxX && after.MaxY <= before.MaxY)
+                << at;
+            if (!system && k % 5 == 0) {
+                const fs::path file = dir / ("plan" + std::to_string(k) + ".dxf");
+                SaveDxf(placed, file.string());
+                dxfs += " '" + file.string() + "'";
+            }
+        }
+    }
+    EXPECT_GE(designed, 35);
+    const auto audit = brenvik::testing::RunCommand(
+        "/usr/bin/python3 -c 'import sys, ezdxf\n"
+        "for f in sys.argv[1:]:\n"
+        "    a = ezdxf.readfile(f).audit()\n"
+        "    if a.has_errors or a.has_fixes: print(f, [e.message for e in a.errors + a.fixes])\n"
+        "print(\"ok\", len(sys.argv) - 1)'" +
+            dxfs,
+        true);
+    EXPECT_EQ(audit.Code, 0);
+    EXPECT_EQ(audit.Out.rfind("ok ", 0), 0u) << audit.Out;
+    fs::remove_all(dir);
+}
+
+} // namespace
