@@ -32,18 +32,13 @@ TGuidChars GuidChars(const std::array<std::uint8_t, 16>& Bytes) {
     }
     TGuidChars text{};
     text[0] = GuidAlphabet[hi >> 62];
-    // Group k (1 ... 21) holds bits 125 - 6(k-1) down to 120 - 6(k-1), counted from bit 0.
-    for (int k = 1; k <= 21; ++k) {
-        const int low = 120 - 6 * (k - 1);
-        std::uint64_t v = 0;
-        if (low >= 64) {
-            v = hi >> (low - 64);
-        } else if (low + 6 <= 64) {
-            v = lo >> low;
-        } else {
-            v = (hi << (64 - low)) | (lo >> low);
-        }
-        text[static_cast<std::size_t>(k)] = GuidAlphabet[v & 0x3Fu];
+    // Groups 1 ... 10 lie in the high word, group 11 spans both, 12 ... 21 lie in the low word.
+    for (std::size_t k = 1; k <= 10; ++k) {
+        text[k] = GuidAlphabet[(hi >> (62 - 6 * k)) & 0x3Fu];
+    }
+    text[11] = GuidAlphabet[((hi & 0x3u) << 4) | (lo >> 60)];
+    for (std::size_t k = 12; k <= 21; ++k) {
+        text[k] = GuidAlphabet[(lo >> (60 - 6 * (k - 11))) & 0x3Fu];
     }
     return text;
 }
@@ -107,8 +102,14 @@ class TStepWriter {
 
     // Starts instance line "#N=" and returns N; End closes it.
     int Begin() {
-        Ref(Next_);
+        // The number's text is counted up in decimal along with it, and the last few are kept
+        // for the references that follow soon after.
+        TNumberText& kept = recent_[static_cast<std::size_t>(Next_) % recent_.size()];
+        kept.Number = Next_;
+        kept.Text = counter_;
+        Text.AddFirst(counter_.Chars, counter_.Size);
         Text.Add('=');
+        Increment();
         return Next_++;
     }
     void End() { Text.Add(";\r\n"); }
@@ -154,8 +155,13 @@ class TStepWriter {
         return s;
     }
     void Ref(int N) {
-        Text.Add('#');
-        Text.Int(N);
+        const TNumberText& kept = recent_[static_cast<std::size_t>(N) % recent_.size()];
+        if (kept.Number == N) {
+            Text.AddFirst(kept.Text.Chars, kept.Text.Size);
+        } else {
+            Text.Add('#');
+            Text.Int(N);
+        }
     }
     static void AppendRef(std::string& S, int N) {
         char buf[16];
@@ -172,8 +178,34 @@ class TStepWriter {
     TTextOut Text;
 
   private:
+    // "#" and the decimal digits of an instance number.
+    struct TRefText {
+        std::array<char, 12> Chars{'#', '1'};
+        std::size_t Size = 2;
+    };
+    struct TNumberText {
+        int Number = 0;
+        TRefText Text;
+    };
+
     std::mt19937_64& Rng_;
     int Next_ = 1;
+    TRefText counter_; // the text of Next_
+    std::array<TNumberText, 32> recent_{};
+
+    void Increment() {
+        std::size_t i = counter_.Size;
+        while (i > 1 && counter_.Chars[i - 1] == '9') {
+            counter_.Chars[--i] = '0';
+        }
+        if (i > 1) {
+            ++counter_.Chars[i - 1];
+        } else {
+            // 9...9 becomes 10...0: one digit more.
+            counter_.Chars[1] = '1';
+            counter_.Chars[counter_.Size++] = '0';
+        }
+    }
 };
 
 // Writes the fixed entities 1 ... 46: people, units, context, the spatial hierarchy, the two

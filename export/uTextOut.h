@@ -5,6 +5,7 @@
 
 #include "report/uText.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,15 @@ class TTextOut {
         } else {
             AddLong(S);
         }
+    }
+    // The first Size characters of Chars, copied whole (a fixed-size copy is cheaper than one
+    // of a varying length).
+    template <std::size_t N> void AddFirst(const std::array<char, N>& Chars, std::size_t Size) {
+        if (Room() < N) {
+            Flush();
+        }
+        std::memcpy(block_ + used_, Chars.data(), N);
+        used_ += Size;
     }
     void Add(char C) {
         if (Room() == 0) {
