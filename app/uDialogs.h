@@ -9,6 +9,9 @@ class QWidget;
 
 namespace brenvik {
 
+// The answer to "Spremiti promjene?".
+enum class TSaveChanges { Save, Discard, Cancel };
+
 class TUserDialogs {
   public:
     virtual ~TUserDialogs() = default;
@@ -20,6 +23,10 @@ class TUserDialogs {
                                                const QString& ProposedName) = 0;
     // Opens a written document with the desktop's default application; false when none could.
     virtual bool OpenDocument(const QString& Path) = 0;
+    // The open dialog for an existing file; std::nullopt when cancelled.
+    virtual std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) = 0;
+    // "Spremiti promjene?" with Da / Ne / Odustani.
+    virtual TSaveChanges AskSaveChanges(QWidget* Parent) = 0;
 };
 
 // The real dialogs: QMessageBox, QFileDialog (overwrite prompt, existing folder) and
@@ -31,6 +38,8 @@ class TQtDialogs : public TUserDialogs {
                                        const QString& DefaultExt,
                                        const QString& ProposedName) override;
     bool OpenDocument(const QString& Path) override;
+    std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) override;
+    TSaveChanges AskSaveChanges(QWidget* Parent) override;
 
   private:
     QString lastFolder_;

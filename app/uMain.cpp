@@ -8,22 +8,29 @@
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "drawing/uEmf.h"
+#include "export/uBeamFile.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtCanvas.h"
 #include "report/uText.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -96,9 +103,13 @@ void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
-    : QMainWindow(Parent), dialogs_(Dialogs ? std::move(Dialogs) : std::make_unique<TQtDialogs>()) {
-    setWindowTitle(QStringLiteral("Brenvik - proračun GSN prema EN 1992-1-1"));
+TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
+                     const QString& SettingsFile)
+    : QMainWindow(Parent), dialogs_(Dialogs ? std::move(Dialogs) : std::make_unique<TQtDialogs>()),
+      settings_(
+          SettingsFile.isEmpty()
+              ? std::make_unique<QSettings>(QStringLiteral("Brenvik"), QStringLiteral("Brenvik"))
+              : std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat)) {
     setFont(FormFont());
     resize(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -107,6 +118,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
 
     StatusBar = new QStatusBar(this);
     setStatusBar(StatusBar);
+    BuildMenu();
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -128,6 +140,14 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
     const TBVUlaz& in = Beam.Input;
     const auto& f = NumFields();
     int y = 8;
+    AddSection(QStringLiteral("PROJEKT"), y);
+    y += 20;
+    EdProject = AddEdit(QStringLiteral("Projekt"), Q(Beam.Project.Project), y);
+    EdClient = AddEdit(QStringLiteral("Investitor"), Q(Beam.Project.Client), y);
+    EdEngineer = AddEdit(QStringLiteral("Projektant"), Q(Beam.Project.Engineer), y);
+    EdRevision = AddEdit(QStringLiteral("Revizija"), Q(Beam.Project.Revision), y);
+    EdDate = AddEdit(QStringLiteral("Datum"), Q(Beam.Project.Date), y);
+    y += 6;
     AddSection(QStringLiteral("GEOMETRIJA"), y);
     y += 20;
     EdMark = AddEdit(QStringLiteral("Oznaka nosača"), Q(in.Mark), y);
@@ -196,6 +216,43 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent)
 
     Calculated = false;
     CalculateClick();
+    Modified = false;
+    UpdateTitle();
+}
+
+void TMainForm::BuildMenu() {
+    MnuFile = menuBar()->addMenu(QStringLiteral("&Datoteka"));
+    auto add = [this](const QString& Caption, const QKeySequence& Keys,
+                      void (TMainForm::*Handler)()) {
+        QAction* a = MnuFile->addAction(Caption);
+        a->setShortcut(Keys);
+        connect(a, &QAction::triggered, this,
+                [this, Handler] { Guarded([&] { (this->*Handler)(); }); });
+        return a;
+    };
+    ActNew = add(QStringLiteral("&Novi"), QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewClick);
+    ActOpen =
+        add(QStringLiteral("&Otvori…"), QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenClick);
+    ActSave =
+        add(QStringLiteral("&Spremi"), QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveClick);
+    ActSaveAs = add(QStringLiteral("Spremi &kao…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    &TMainForm::SaveAsClick);
+    MnuFile->addSeparator();
+    for (QAction*& recent : ActRecent) {
+        recent = MnuFile->addAction(QString());
+        recent->setVisible(false);
+        connect(recent, &QAction::triggered, this, [this, recent] {
+            Guarded([&] {
+                if (ConfirmDiscard()) {
+                    OpenFile(recent->data().toString());
+                }
+            });
+        });
+    }
+    MnuFile->addSeparator();
+    ActExit = MnuFile->addAction(QStringLiteral("&Izlaz"));
+    connect(ActExit, &QAction::triggered, this, [this] { close(); });
+    UpdateRecentMenu();
 }
 
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
@@ -272,6 +329,12 @@ template <typename F> void TMainForm::Guarded(F&& Command) {
 }
 
 void TMainForm::InputChanged() {
+    if (!filling_ && !Modified) {
+        Modified = true;
+        UpdateTitle();
+    } else if (!filling_) {
+        UpdateTitle(); // the mark may have changed
+    }
     if (Calculated) {
         Calculated = false;
         SetStatus(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."));
@@ -279,9 +342,17 @@ void TMainForm::InputChanged() {
 }
 
 bool TMainForm::ReadInput() {
-    TBVUlaz& in = Beam.Input;
+    return ReadFields(Beam.Input, Beam.Project);
+}
+
+bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
     const auto& f = NumFields();
     try {
+        Project.Project = S(EdProject->text());
+        Project.Client = S(EdClient->text());
+        Project.Engineer = S(EdEngineer->text());
+        Project.Revision = S(EdRevision->text());
+        Project.Date = S(EdDate->text());
         in.Mark = ReadMark(S(EdMark->text()));
         QLineEdit* const before[] = {EdLn, EdH, EdB, EdT, EdCnom, EdGk, EdQk};
         for (std::size_t i = 0; i < 7; ++i) {
@@ -388,6 +459,189 @@ void TMainForm::IfcClick() {
     SaveIfc(Beam, S(*file));
     SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
               QString::number(Beam.Bars.size()) + QStringLiteral(" šipki armature)"));
+}
+
+} // namespace brenvik
+
+namespace brenvik {
+
+namespace {
+
+const QString BeamFilter = QStringLiteral("Brenvik nosač (*.brenvik)");
+constexpr const char* RecentKey = "RecentFiles";
+
+} // namespace
+
+void TMainForm::FillFields(const TBVUlaz& In, const TProjectInfo& Project) {
+    filling_ = true;
+    const auto& f = NumFields();
+    EdProject->setText(Q(Project.Project));
+    EdClient->setText(Q(Project.Client));
+    EdEngineer->setText(Q(Project.Engineer));
+    EdRevision->setText(Q(Project.Revision));
+    EdDate->setText(Q(Project.Date));
+    EdMark->setText(Q(In.Mark));
+    QLineEdit* const edits[] = {EdLn, EdH,      EdB,      EdT,      EdCnom,   EdGk,  EdQk,
+                                EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        edits[i]->setText(Q(FieldText(f[i], In.*f[i].Field)));
+    }
+    CbLoadPos->setCurrentIndex(In.LoadAtBottom ? 1 : 0);
+    CbConcrete->setCurrentIndex(In.ConcreteClass);
+    for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+        if (CrackWidths[k] == In.Wk) {
+            CbWk->setCurrentIndex(static_cast<int>(k));
+        }
+    }
+    filling_ = false;
+}
+
+bool TMainForm::ConfirmDiscard() {
+    if (!Modified) {
+        return true;
+    }
+    switch (dialogs_->AskSaveChanges(this)) {
+    case TSaveChanges::Save:
+        SaveClick();
+        return !Modified; // a cancelled or failed save keeps the changes on screen
+    case TSaveChanges::Discard:
+        return true;
+    case TSaveChanges::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    bool go = false;
+    Guarded([&] { go = ConfirmDiscard(); });
+    if (go) {
+        Event->accept();
+    } else {
+        Event->ignore();
+    }
+}
+
+void TMainForm::NewClick() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
+    FillFields(TBVUlaz{}, TProjectInfo{});
+    SetFile(QString());
+    CalculateClick();
+    Modified = false;
+    UpdateTitle();
+}
+
+void TMainForm::OpenClick() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
+    if (const auto file = dialogs_->AskOpenFile(this, BeamFilter)) {
+        OpenFile(*file);
+    }
+}
+
+void TMainForm::OpenFile(const QString& Path) {
+    TBeamFile beam;
+    try {
+        beam = ReadBeamFile(S(Path));
+    } catch (const EBeamFileError& e) {
+        dialogs_->ShowError(this, QString::fromUtf8(e.what()));
+        // A file that is gone leaves the list of recent files.
+        if (!QFileInfo::exists(Path)) {
+            QStringList recent = RecentFiles();
+            recent.removeAll(QFileInfo(Path).absoluteFilePath());
+            settings_->setValue(QString::fromLatin1(RecentKey), recent);
+            UpdateRecentMenu();
+        }
+        return;
+    }
+    FillFields(beam.Input, beam.Project);
+    SetFile(Path);
+    AddRecent(Path);
+    CalculateClick();
+    Modified = false;
+    UpdateTitle();
+}
+
+void TMainForm::SaveClick() {
+    if (FileName.isEmpty()) {
+        SaveAsClick();
+        return;
+    }
+    SaveTo(FileName);
+}
+
+void TMainForm::SaveAsClick() {
+    TBVUlaz in = Beam.Input;
+    const auto file =
+        dialogs_->AskSaveFile(this, BeamFilter, QStringLiteral("brenvik"),
+                              Q(SafeFileStem(ReadMark(S(EdMark->text()))) + BeamFileExtension));
+    if (file) {
+        SaveTo(*file);
+    }
+}
+
+bool TMainForm::SaveTo(const QString& Path) {
+    TBeamFile beam;
+    beam.Input = Beam.Input;
+    if (!ReadFields(beam.Input, beam.Project)) {
+        return false;
+    }
+    SaveBeamFile(S(Path), beam);
+    SetFile(Path);
+    AddRecent(Path);
+    Modified = false;
+    UpdateTitle();
+    SetStatus(QStringLiteral("Spremljeno: ") + Path);
+    return true;
+}
+
+void TMainForm::SetFile(const QString& Path) {
+    FileName = Path.isEmpty() ? QString() : QFileInfo(Path).absoluteFilePath();
+}
+
+void TMainForm::UpdateTitle() {
+    QString title = QStringLiteral("Brenvik - ") + Q(ReadMark(S(EdMark->text())));
+    if (!FileName.isEmpty()) {
+        title += QStringLiteral(" - ") + QFileInfo(FileName).fileName();
+    }
+    if (Modified) {
+        title += QLatin1Char('*');
+    }
+    setWindowTitle(title);
+}
+
+QStringList TMainForm::RecentFiles() const {
+    return settings_->value(QString::fromLatin1(RecentKey)).toStringList();
+}
+
+void TMainForm::AddRecent(const QString& Path) {
+    const QString file = QFileInfo(Path).absoluteFilePath();
+    QStringList recent = RecentFiles();
+    recent.removeAll(file);
+    recent.prepend(file);
+    while (recent.size() > static_cast<qsizetype>(ActRecent.size())) {
+        recent.removeLast();
+    }
+    settings_->setValue(QString::fromLatin1(RecentKey), recent);
+    UpdateRecentMenu();
+}
+
+void TMainForm::UpdateRecentMenu() {
+    const QStringList recent = RecentFiles();
+    for (std::size_t k = 0; k < ActRecent.size(); ++k) {
+        QAction* a = ActRecent[k];
+        const bool used = static_cast<qsizetype>(k) < recent.size();
+        a->setVisible(used);
+        if (used) {
+            const QString& file = recent[static_cast<qsizetype>(k)];
+            a->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(QFileInfo(file).fileName()));
+            a->setToolTip(file);
+            a->setData(file);
+        }
+    }
 }
 
 } // namespace brenvik

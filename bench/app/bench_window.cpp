@@ -17,6 +17,10 @@ class TSilentDialogs : public brenvik::TUserDialogs {
         return std::nullopt;
     }
     bool OpenDocument(const QString&) override { return false; }
+    std::optional<QString> AskOpenFile(QWidget*, const QString&) override { return std::nullopt; }
+    brenvik::TSaveChanges AskSaveChanges(QWidget*) override {
+        return brenvik::TSaveChanges::Discard;
+    }
 };
 
 void BM_StartToFirstPaint(benchmark::State& state) {

@@ -16,6 +16,9 @@ struct TDialogLog {
     std::vector<QString> Opened;
     std::optional<QString> SaveAnswer; // nullopt: the save dialog is cancelled
     bool OpenSucceeds = true;
+    std::optional<QString> OpenAnswer; // nullopt: the open dialog is cancelled
+    TSaveChanges ChangesAnswer = TSaveChanges::Cancel;
+    int ChangesAsked = 0;
 };
 
 class TFakeDialogs : public TUserDialogs {
@@ -32,6 +35,14 @@ class TFakeDialogs : public TUserDialogs {
     bool OpenDocument(const QString& Path) override {
         log_.Opened.push_back(Path);
         return log_.OpenSucceeds;
+    }
+    std::optional<QString> AskOpenFile(QWidget*, const QString& Filter) override {
+        log_.Filters.push_back(Filter);
+        return log_.OpenAnswer;
+    }
+    TSaveChanges AskSaveChanges(QWidget*) override {
+        ++log_.ChangesAsked;
+        return log_.ChangesAnswer;
     }
 
   private:

@@ -50,7 +50,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     EXPECT_EQ(form.size(), QSize(1200, 800));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - proračun GSN prema EN 1992-1-1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(Status(), DefaultStatus);
     EXPECT_TRUE(log.Errors.empty());
@@ -116,37 +116,39 @@ TEST_F(MainWindow, PlanIsPaintedAgainOnlyAfterACalculationOrAResize) {
     EXPECT_EQ(smaller.size(), form.PbPlan->size() * form.PbPlan->devicePixelRatioF());
 }
 
-TEST_F(MainWindow, PanelRowsStandWhereTheyBelong) {
+TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
     struct Row {
-        QLineEdit* Edit;
-        int Top;
+        QWidget* Field;
         const char* Text;
     };
+    // Top to bottom, as the panel reads: project, geometry, loads, materials, then commands.
     const Row rows[] = {
-        {form.EdMark, 28, "BV-1"},    {form.EdLn, 52, "5,00"},      {form.EdH, 76, "3,00"},
-        {form.EdB, 100, "25,0"},      {form.EdT, 124, "30,0"},      {form.EdCnom, 148, "3,0"},
-        {form.EdGk, 198, "40,00"},    {form.EdQk, 222, "25,00"},    {form.EdDg, 342, "16"},
-        {form.EdGammaC, 366, "1,50"}, {form.EdGammaS, 390, "1,15"}, {form.EdGammaG, 414, "1,35"},
-        {form.EdGammaQ, 438, "1,50"}, {form.EdPsi2, 462, "0,30"},
+        {form.EdProject, ""},    {form.EdClient, ""},       {form.EdEngineer, ""},
+        {form.EdRevision, ""},   {form.EdDate, ""},         {form.EdMark, "BV-1"},
+        {form.EdLn, "5,00"},     {form.EdH, "3,00"},        {form.EdB, "25,0"},
+        {form.EdT, "30,0"},      {form.EdCnom, "3,0"},      {form.EdGk, "40,00"},
+        {form.EdQk, "25,00"},    {form.CbLoadPos, nullptr}, {form.CbConcrete, nullptr},
+        {form.EdDg, "16"},       {form.EdGammaC, "1,50"},   {form.EdGammaS, "1,15"},
+        {form.EdGammaG, "1,35"}, {form.EdGammaQ, "1,50"},   {form.EdPsi2, "0,30"},
+        {form.CbWk, nullptr},    {form.BtnCalc, nullptr},   {form.BtnWord, nullptr},
+        {form.BtnDxf, nullptr},  {form.BtnIfc, nullptr},
     };
+    int previousBottom = 0;
     for (const Row& r : rows) {
-        EXPECT_EQ(r.Edit->geometry(), QRect(175, r.Top, 100, r.Edit->height())) << r.Text;
-        EXPECT_EQ(r.Edit->text(), QString::fromUtf8(r.Text));
+        EXPECT_GE(r.Field->y(), previousBottom) << r.Field->objectName().toStdString();
+        EXPECT_LE(r.Field->geometry().right(), 285);
+        previousBottom = r.Field->geometry().bottom();
+        if (auto* edit = qobject_cast<QLineEdit*>(r.Field); edit && r.Text) {
+            EXPECT_EQ(edit->text(), QString::fromUtf8(r.Text));
+        }
     }
-    EXPECT_EQ(form.CbLoadPos->y(), 246);
-    EXPECT_EQ(form.CbConcrete->y(), 296);
     EXPECT_EQ(form.CbConcrete->currentText(), QStringLiteral("C30/37"));
     EXPECT_EQ(form.CbConcrete->count(), 7);
     EXPECT_EQ(form.CbLoadPos->itemText(1), QStringLiteral("donjem rubu (ovješeno)"));
-    EXPECT_EQ(form.CbWk->y(), 486);
     ASSERT_EQ(form.CbWk->count(), 3);
     EXPECT_EQ(form.CbWk->itemText(0), QStringLiteral("0,2 mm"));
     EXPECT_EQ(form.CbWk->itemText(2), QStringLiteral("0,4 mm"));
     EXPECT_EQ(form.CbWk->currentText(), QStringLiteral("0,3 mm"));
-    EXPECT_EQ(form.BtnCalc->geometry(), QRect(10, 520, 265, 28));
-    EXPECT_EQ(form.BtnWord->y(), 554);
-    EXPECT_EQ(form.BtnDxf->y(), 588);
-    EXPECT_EQ(form.BtnIfc->y(), 622);
     EXPECT_TRUE(form.BtnCalc->font().bold());
     EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
 }

@@ -1,0 +1,180 @@
+// Beam files in the window: save, edit, the question about unsaved changes, open, recent files.
+#include "app/uMain.h"
+#include "export/uBeamFile.h"
+#include "tests/app/FakeDialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+using brenvik::testing::TDialogLog;
+using brenvik::testing::TFakeDialogs;
+
+class BeamFiles : public ::testing::Test {
+  protected:
+    BeamFiles()
+        : dir(fs::temp_directory_path() /
+              ("brenvik_window_files_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          created(fs::create_directories(dir)),
+          form(std::make_unique<TFakeDialogs>(log), nullptr,
+               QString::fromStdString((dir / "settings.ini").string())) {}
+    ~BeamFiles() override { fs::remove_all(dir); }
+
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    QString File(const char* name) const { return QString::fromStdString((dir / name).string()); }
+
+    fs::path dir;
+    bool created;
+    TDialogLog log;
+    TMainForm form;
+};
+
+TEST_F(BeamFiles, SaveEditAskOpen) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
+    EXPECT_FALSE(form.Modified);
+    Type(form.EdGk, QStringLiteral("55"));
+    Type(form.EdProject, QStringLiteral("Zgrada A"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1*"));
+
+    // Spremi on a new beam asks for a name, proposed from the mark.
+    log.SaveAnswer = File("zid.brenvik");
+    form.ActSave->trigger();
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames.back(), QStringLiteral("BV-1.brenvik"));
+    EXPECT_TRUE(log.Errors.empty());
+    ASSERT_TRUE(fs::exists(dir / "zid.brenvik"));
+    const TBeamFile saved = ReadBeamFile((dir / "zid.brenvik").string());
+    EXPECT_EQ(saved.Input.Gk, 55);
+    EXPECT_EQ(saved.Project.Project, "Zgrada A");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1 - zid.brenvik"));
+    EXPECT_EQ(form.StatusBar->currentMessage(),
+              QStringLiteral("Spremljeno: ") + File("zid.brenvik"));
+
+    // An edit, then Novi: cancelled keeps everything; "Ne" gives the default beam.
+    Type(form.EdGk, QStringLiteral("70"));
+    log.ChangesAnswer = TSaveChanges::Cancel;
+    form.ActNew->trigger();
+    EXPECT_EQ(log.ChangesAsked, 1);
+    EXPECT_EQ(form.EdGk->text(), QStringLiteral("70"));
+    log.ChangesAnswer = TSaveChanges::Discard;
+    form.ActNew->trigger();
+    EXPECT_EQ(log.ChangesAsked, 2);
+    EXPECT_EQ(form.EdGk->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(form.EdProject->text(), QString());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
+    EXPECT_TRUE(form.Calculated);
+
+    // Opening fills the fields and calculates; nothing is asked for an unchanged beam.
+    log.OpenAnswer = File("zid.brenvik");
+    form.ActOpen->trigger();
+    EXPECT_EQ(log.ChangesAsked, 2);
+    EXPECT_EQ(form.EdGk->text(), QStringLiteral("55,00"));
+    EXPECT_EQ(form.EdProject->text(), QStringLiteral("Zgrada A"));
+    EXPECT_TRUE(form.Calculated);
+    EXPECT_EQ(form.Beam.Input.Gk, 55);
+    EXPECT_FALSE(form.Modified);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1 - zid.brenvik"));
+    EXPECT_TRUE(form.MemoReport->toPlainText().contains(QStringLiteral("Zgrada A")));
+
+    // Spremi with a file writes it again without asking.
+    Type(form.EdQk, QStringLiteral("30"));
+    form.ActSave->trigger();
+    EXPECT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(ReadBeamFile((dir / "zid.brenvik").string()).Input.Qk, 30);
+}
+
+TEST_F(BeamFiles, ClosingWithUnsavedChangesAsks) {
+    EXPECT_TRUE(form.close()); // nothing changed: closes without asking
+    EXPECT_EQ(log.ChangesAsked, 0);
+    Type(form.EdH, QStringLiteral("2,5"));
+    log.ChangesAnswer = TSaveChanges::Cancel;
+    EXPECT_FALSE(form.close());
+    log.ChangesAnswer = TSaveChanges::Save; // and the save dialog is cancelled
+    log.SaveAnswer.reset();
+    EXPECT_FALSE(form.close());
+    log.ChangesAnswer = TSaveChanges::Save;
+    log.SaveAnswer = File("closing.brenvik");
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(ReadBeamFile((dir / "closing.brenvik").string()).Input.H, 2500);
+    EXPECT_EQ(log.ChangesAsked, 3);
+}
+
+TEST_F(BeamFiles, RefusedFileChangesNothing) {
+    Type(form.EdGk, QStringLiteral("60"));
+    log.ChangesAnswer = TSaveChanges::Discard;
+    std::ofstream(dir / "bad.brenvik") << "{\"format\":\"brenvik-beam\",\"version\":1,"
+                                          "\"Input\":{\"Ln\":\"pet\"}}";
+    log.OpenAnswer = File("bad.brenvik");
+    form.ActOpen->trigger();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Datoteka ") + File("bad.brenvik") +
+                                 QStringLiteral(": polje Input.Ln mora biti broj."));
+    EXPECT_EQ(form.EdGk->text(), QStringLiteral("60"));
+    EXPECT_TRUE(form.FileName.isEmpty());
+    EXPECT_TRUE(form.RecentFiles().isEmpty());
+}
+
+TEST_F(BeamFiles, FiveRecentFilesNewestFirst) {
+    for (int k = 1; k <= 6; ++k) {
+        TBeamFile beam;
+        beam.Input.Mark = "Z" + std::to_string(k);
+        const fs::path file = dir / ("z" + std::to_string(k) + ".brenvik");
+        SaveBeamFile(file.string(), beam);
+        form.OpenFile(QString::fromStdString(file.string()));
+    }
+    const QStringList recent = form.RecentFiles();
+    ASSERT_EQ(recent.size(), 5);
+    EXPECT_EQ(recent.front(), File("z6.brenvik"));
+    EXPECT_EQ(recent.back(), File("z2.brenvik"));
+    EXPECT_TRUE(form.ActRecent[0]->isVisible());
+    EXPECT_EQ(form.ActRecent[0]->text(), QStringLiteral("&1 z6.brenvik"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - Z6 - z6.brenvik"));
+
+    // A recent entry opens its file; one that is gone leaves the list.
+    form.ActRecent[4]->trigger();
+    EXPECT_EQ(form.EdMark->text(), QStringLiteral("Z2"));
+    fs::remove(dir / "z3.brenvik");
+    form.ActRecent[4]->trigger(); // z3, now fifth again
+    EXPECT_EQ(log.Errors.size(), 1u);
+    EXPECT_FALSE(form.RecentFiles().contains(File("z3.brenvik")));
+
+    // The list outlives the window, in its settings.
+    TDialogLog otherLog;
+    TMainForm again(std::make_unique<TFakeDialogs>(otherLog), nullptr,
+                    QString::fromStdString((dir / "settings.ini").string()));
+    EXPECT_EQ(again.RecentFiles(), form.RecentFiles());
+}
+
+TEST_F(BeamFiles, MenuAndKeys) {
+    const QList<QAction*> actions = form.MnuFile->actions();
+    EXPECT_EQ(form.MnuFile->title(), QStringLiteral("&Datoteka"));
+    EXPECT_EQ(form.ActNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(form.ActOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(form.ActSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(form.ActSaveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    EXPECT_EQ(form.ActSaveAs->text(), QStringLiteral("Spremi &kao…"));
+    EXPECT_EQ(form.ActExit->text(), QStringLiteral("&Izlaz"));
+    EXPECT_EQ(actions.back(), form.ActExit);
+}
+
+} // namespace
