@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 
 #include <algorithm>
@@ -134,19 +135,53 @@ void TQtCanvas::Ellipse(const TDevRect& Box) {
     painter.drawEllipse(QRectF(Centre(Box.Left, Box.Top), Centre(Box.Right - 1, Box.Bottom - 1)));
 }
 
-void TQtCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                        TTextAlign Align) {
-    FlushLines();
-    if (Text.empty() || Font.Height == 0)
-        return;
+QFont CanvasFont(const TFontSpec& Font) {
     QFont font(QString::fromUtf8(Font.Face.data(), static_cast<qsizetype>(Font.Face.size())));
     // A negative height is the character height without internal leading: the pixel size.
     font.setPixelSize(std::abs(Font.Height));
     font.setWeight(Font.Weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+namespace {
+
+// Where a text starts along its baseline: left of the reference point by its whole or half
+// width for right or centred alignment.
+double AlignedStart(const QFontMetricsF& Metrics, const QString& Text, TTextAlign Align) {
+    const double width = Metrics.horizontalAdvance(Text);
+    return Align == taCenter ? -width / 2 : Align == taRight ? -width : 0.0;
+}
+
+// The placement TextOut gives a text: moved to (X, Y), turned by the escapement.
+QTransform TextPlacement(int X, int Y, const TFontSpec& Font) {
+    QTransform t;
+    t.translate(X, Y);
+    t.rotate(-Font.Escapement / 10.0);
+    return t;
+}
+
+} // namespace
+
+QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font,
+                     TTextAlign Align, QPaintDevice* Device) {
+    if (Text.empty() || Font.Height == 0)
+        return {};
     const QString text = QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size()));
-    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-    const double dx = Align == taCenter ? -width / 2 : Align == taRight ? -width : 0.0;
+    const QFontMetricsF metrics(CanvasFont(Font), Device);
+    QRectF box = metrics.boundingRect(text);
+    box.translate(AlignedStart(metrics, text, Align), 0);
+    return TextPlacement(X, Y, Font).mapRect(box);
+}
+
+void TQtCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
+                        TTextAlign Align) {
+    FlushLines();
+    if (Text.empty() || Font.Height == 0)
+        return;
+    const QFont font = CanvasFont(Font);
+    const QString text = QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size()));
+    const double dx = AlignedStart(QFontMetricsF(font, painter.device()), text, Align);
 
     painter.save();
     painter.translate(X, Y);

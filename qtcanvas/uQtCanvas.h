@@ -6,13 +6,16 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRectF>
 
 #include <array>
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 class QRect;
 
 namespace brenvik {
@@ -57,6 +60,13 @@ class TQtCanvas : public TCanvas {
 
     void ApplyBrush();
 };
+
+// The font of a canvas text.
+QFont CanvasFont(const TFontSpec& Font);
+
+// The device rectangle that TextOut's glyphs cover for these arguments on Device.
+QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font,
+                     TTextAlign Align, QPaintDevice* Device);
 
 // Draws the drawing fitted into Rect; the painter's state is restored afterwards. Screen: the
 // faster screen canvas (see TQtCanvas).
