@@ -211,7 +211,11 @@ class TStepWriter {
 // Writes the fixed entities 1 ... 46: people, units, context, the spatial hierarchy, the two
 // styles and the concrete beam with its material.
 void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
-    W.AddEntity("IFCPERSON($,$,'',$,$,$,$,$)");
+    // The owner history's person is the beam's engineer when the project names one.
+    const std::string& engineer = Beam.Project.Engineer;
+    W.AddEntity(engineer.empty()
+                    ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
+                    : "IFCPERSON($," + Quoted(PlainToMarkup(engineer)) + ",$,$,$,$,$,$)");
     W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
     W.AddEntity("IFCPERSONANDORGANIZATION(#1,#2,$)");
     W.AddEntity("IFCAPPLICATION(#2,'1.0','Brenvik','Brenvik')");
@@ -227,7 +231,9 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCDIRECTION((1.,0.,0.))");
     W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
     W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
-    W.AddEntity("IFCPROJECT(" + W.GuidText() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
+    const std::string& project = Beam.Project.Project;
+    W.AddEntity("IFCPROJECT(" + W.GuidText() + ",#5," +
+                Quoted(project.empty() ? "Brenvik " + Beam.Input.Mark : PlainToMarkup(project)) +
                 ",$,$,$,$,(#15),#10)");
     W.AddEntity("IFCLOCALPLACEMENT($,#14)");
     W.AddEntity("IFCSITE(" + W.GuidText() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
