@@ -258,7 +258,7 @@ void TMainForm::BuildMenu() {
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
     // A stale drawing still shows until it is replaced; an empty one before the first design.
     if (Calculated || Drawing.Count() > 0) {
-        RenderToPainter(Painter, Rect, Drawing);
+        RenderToPainter(Painter, Rect, Drawing, true);
     }
 }
 
@@ -392,8 +392,8 @@ void TMainForm::CalculateClick() {
     DrawReinforcementPlan(Beam, DrwPlan);
     FillSchedule();
     Calculated = true;
-    PbSystem->update();
-    PbPlan->update();
+    PbSystem->Invalidate();
+    PbPlan->Invalidate();
     SetStatus(Q(StatusText(Beam)));
 }
 

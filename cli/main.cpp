@@ -238,7 +238,7 @@ int Run(int argc, char** argv) {
             DrawReinforcementPlan(beam, drawing);
         }
         const int asked = opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth;
-        if (const int width = SavePicture(drawing, *file, asked); width < asked) {
+        if (const int width = SavePicture(session, drawing, *file, asked); width < asked) {
             std::cerr << "Slika " << *file << " smanjena je na širinu " << width
                       << " piksela: slika smije imati najviše "
                       << FormatNum(MaxRasterPixels / 1e6, 0) << " milijuna piksela.\n";

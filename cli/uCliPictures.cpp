@@ -3,20 +3,61 @@
 
 #include "drawing/uDrawing.h"
 #include "drawing/uEmf.h"
+#include "drawing/uRender.h"
 
 #ifdef BRENVIK_HAS_QTCANVAS
-#include "qtcanvas/uQtPictures.h"
+#include "qtcanvas/uPicturesModule.h"
 
-#include <QGuiApplication>
-#include <QtGlobal>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace brenvik {
+
+namespace {
+
+#ifdef BRENVIK_HAS_QTCANVAS
+// The pictures module beside this program (found through the program's own file, never
+// through the environment or a search path).
+std::filesystem::path ModulePath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path() / BrenvikPicturesModule;
+}
+
+// The loaded module's functions. The module stays loaded until the program ends: Qt does not
+// support being unloaded.
+struct TModule {
+    TBrenvikPicturesOpen Open = nullptr;
+    TBrenvikPicturesClose Close = nullptr;
+    TBrenvikPicturesSave Save = nullptr;
+};
+
+TModule LoadModule() {
+    const std::filesystem::path path = ModulePath();
+    void* handle = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = ::dlerror();
+        throw std::runtime_error("Modul za slike se ne može učitati: " + path.string() + " (" +
+                                 (why != nullptr ? why : "nema ga") + ")");
+    }
+    TModule m;
+    m.Open = reinterpret_cast<TBrenvikPicturesOpen>(::dlsym(handle, "brenvik_pictures_open"));
+    m.Close = reinterpret_cast<TBrenvikPicturesClose>(::dlsym(handle, "brenvik_pictures_close"));
+    m.Save = reinterpret_cast<TBrenvikPicturesSave>(::dlsym(handle, "brenvik_pictures_save"));
+    if (m.Open == nullptr || m.Close == nullptr || m.Save == nullptr) {
+        throw std::runtime_error("Modul za slike nije ispravan: " + path.string());
+    }
+    return m;
+}
+#endif
+
+} // namespace
 
 std::optional<TPictureKind> PictureKindOf(const std::string& FileName) {
     std::string ext = std::filesystem::path(FileName).extension().string();
@@ -39,8 +80,8 @@ std::optional<TPictureKind> PictureKindOf(const std::string& FileName) {
 
 bool PictureKindAvailable(TPictureKind Kind) {
 #ifdef BRENVIK_HAS_QTCANVAS
-    (void)Kind;
-    return true;
+    std::error_code ec;
+    return Kind == TPictureKind::Emf || std::filesystem::exists(ModulePath(), ec);
 #else
     return Kind == TPictureKind::Emf;
 #endif
@@ -48,54 +89,60 @@ bool PictureKindAvailable(TPictureKind Kind) {
 
 struct TPictureSession::TState {
 #ifdef BRENVIK_HAS_QTCANVAS
-    // QGuiApplication keeps references to its arguments for its whole life.
-    int argc = 1;
-    char name[12] = "brenvik-cli";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
+    TModule Module;
+    void* Session = nullptr;
 #endif
 };
 
 TPictureSession::TPictureSession(bool NeedQt) : state(std::make_unique<TState>()) {
 #ifdef BRENVIK_HAS_QTCANVAS
-    if (NeedQt && QGuiApplication::instance() == nullptr) {
-        // Pictures need fonts, not a display: a command line runs fine without one.
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        state->app = std::make_unique<QGuiApplication>(state->argc, state->argv);
+    if (NeedQt) {
+        state->Module = LoadModule();
+        state->Session = state->Module.Open();
     }
 #else
     (void)NeedQt;
 #endif
 }
 
-TPictureSession::~TPictureSession() = default;
+TPictureSession::~TPictureSession() {
+#ifdef BRENVIK_HAS_QTCANVAS
+    if (state->Session != nullptr) {
+        state->Module.Close(state->Session);
+    }
+#endif
+}
 
-int SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+int SavePicture(const TPictureSession& Session, const TDrawing& Drawing,
+                const std::string& FileName, int WidthPx) {
     const std::optional<TPictureKind> kind = PictureKindOf(FileName);
     if (!kind || !PictureKindAvailable(*kind)) {
         throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
     }
-    switch (*kind) {
-    case TPictureKind::Emf: {
+    if (*kind == TPictureKind::Emf) {
         double aspect = 1;
         SaveMetafile(Drawing, FileName, WidthPx, aspect);
         return WidthPx;
     }
 #ifdef BRENVIK_HAS_QTCANVAS
-    case TPictureKind::Png:
-        return SavePng(Drawing, FileName, WidthPx).Width - 2 * RenderMargin;
-    case TPictureKind::Svg:
-        SaveSvg(Drawing, FileName, WidthPx);
-        return WidthPx;
-    case TPictureKind::Pdf:
-        SavePdf(Drawing, FileName, WidthPx);
-        return WidthPx;
-#endif
-    default:
-        throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
+    const TPictureSession::TState& s = *Session.state;
+    if (s.Session == nullptr) {
+        throw std::logic_error("Slike se pišu samo uz otvoreni modul za slike.");
     }
+    const int code = *kind == TPictureKind::Png   ? BrenvikPicturePng
+                     : *kind == TPictureKind::Svg ? BrenvikPictureSvg
+                                                  : BrenvikPicturePdf;
+    // A raster picture is narrower where the width asked for would pass the pixel limit.
+    const int width = *kind == TPictureKind::Png ? RasterWidth(Drawing, WidthPx) : WidthPx;
+    char error[512] = {};
+    if (s.Module.Save(&Drawing, FileName.c_str(), code, width, error, sizeof error) != 0) {
+        throw std::runtime_error(error);
+    }
+    return width;
+#else
+    (void)Session;
+    throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
+#endif
 }
 
 } // namespace brenvik

@@ -18,7 +18,9 @@ std::optional<TPictureKind> PictureKindOf(const std::string& FileName);
 bool PictureKindAvailable(TPictureKind Kind);
 
 // Keeps what the picture writers need alive while pictures are written: for PNG, SVG and PDF
-// the Qt application object (on the offscreen platform unless the user chose another one).
+// the Qt pictures module, loaded from beside the program, with its Qt application object (on
+// the offscreen platform unless the user chose another one). Throws std::runtime_error when
+// the module is needed and cannot be loaded.
 class TPictureSession {
   public:
     explicit TPictureSession(bool NeedQt);
@@ -29,12 +31,14 @@ class TPictureSession {
   private:
     struct TState;
     std::unique_ptr<TState> state;
+    friend int SavePicture(const TPictureSession&, const TDrawing&, const std::string&, int);
 };
 
 // Writes Drawing as a picture WidthPx wide inside its margins; the previous file is replaced
 // only once the new one is complete. A PNG is made narrower where that width would pass the
-// raster limit (RasterWidth). Returns the width written. A TPictureSession must be alive.
-// Throws std::runtime_error when the file cannot be written.
-int SavePicture(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+// raster limit (RasterWidth). Session must have been opened for Qt when the kind needs it.
+// Returns the width written. Throws std::runtime_error when the file cannot be written.
+int SavePicture(const TPictureSession& Session, const TDrawing& Drawing,
+                const std::string& FileName, int WidthPx);
 
 } // namespace brenvik

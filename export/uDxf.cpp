@@ -3,6 +3,7 @@
 
 #include "drawing/uDrawing.h"
 #include "export/uFileOut.h"
+#include "export/uTextOut.h"
 #include "report/uText.h"
 
 #include <array>
@@ -36,54 +37,83 @@ struct TCp1250 {
     }
 };
 
-// Collects the groups of the file; every group passes through Group.
+// Collects the groups of the file.
 class TDxfOut {
   public:
     explicit TDxfOut(double Scale) : Weight2_(LineWeights[2] * Scale) {}
 
     void Group(int Code, std::string_view Value) {
-        Out += std::to_string(Code);
-        Out += "\r\n";
-        Out += Value;
-        Out += "\r\n";
+        CodeLine(Code);
+        Text.Add(Value);
+        Text.Add("\r\n");
     }
-    void Real(int Code, double Value) { Group(Code, FormatFixed(Value, 4)); }
-    void Layer(const TPrim& P) {
-        Group(8, LayerName(P));
-        if (P.Dashed) {
-            Group(6, "DASHED");
-        }
-        if (P.Alert) {
-            Group(62, std::to_string(AlertDxfColor));
-        }
+    void Real(int Code, double Value) {
+        CodeLine(Code);
+        Text.Fixed(Value, 4);
+        Text.Add("\r\n");
     }
-    void Vertex(std::string_view LayerName, double X, double Y, double Bulge) {
-        Group(0, "VERTEX");
-        Group(8, LayerName);
-        Real(10, X);
-        Real(20, Y);
-        Real(30, 0.0);
+    void Vertex(const TPrim& P, double X, double Y, double Bulge) {
+        Text.Add(Head(enVertex, P));
+        Point(0, X, Y);
         if (Bulge != 0) {
             Real(42, Bulge);
         }
     }
     // The head of a POLYLINE up to its flags; widths and vertices follow.
     void PolylineHead(const TPrim& P, bool Closed) {
-        Group(0, "POLYLINE");
-        Layer(P);
+        Text.Add(Head(enPolyline, P));
         Group(66, "1");
-        Real(10, 0.0);
-        Real(20, 0.0);
-        Real(30, 0.0);
+        Point(0, 0.0, 0.0);
         Group(70, Closed ? "1" : "0");
     }
     void Widths(double W) {
         Real(40, W);
         Real(41, W);
     }
-    void SeqEnd(const TPrim& P) {
-        Group(0, "SEQEND");
-        Group(8, LayerName(P));
+    void SeqEnd(const TPrim& P) { Text.Add(Head(enSeqEnd, P)); }
+    // The groups that open an entity: its name, its layer, and for a whole entity the dashed
+    // line type and the alert colour where the primitive has them (the parts of a polyline
+    // name the layer alone). Made once for each kind, layer and style.
+    enum TEntity { enLine, enPolyline, enVertex, enSeqEnd, enCircle, enText, enSolid, enCount };
+    std::string_view Head(TEntity E, const TPrim& P) {
+        const bool part = E == enVertex || E == enSeqEnd;
+        const bool dashed = !part && P.Dashed;
+        const bool alert = !part && P.Alert;
+        const int layer = P.Layer >= 0 && P.Layer < LayerCount ? P.Layer : LayerCount;
+        std::string& head = heads_[static_cast<std::size_t>(
+            ((E * (LayerCount + 1) + layer) * 2 + (dashed ? 1 : 0)) * 2 + (alert ? 1 : 0))];
+        if (head.empty()) {
+            static constexpr std::array<const char*, enCount> Names = {
+                "LINE", "POLYLINE", "VERTEX", "SEQEND", "CIRCLE", "TEXT", "SOLID"};
+            head = "0\r\n";
+            head += Names[static_cast<std::size_t>(E)];
+            head += "\r\n8\r\n";
+            head += LayerName(P);
+            head += "\r\n";
+            if (dashed) {
+                head += "6\r\nDASHED\r\n";
+            }
+            if (alert) {
+                head += "62\r\n";
+                head += std::to_string(AlertDxfColor);
+                head += "\r\n";
+            }
+        }
+        return head;
+    }
+    // A point of codes 1k, 2k and 3k (k = Index) with z = 0.
+    void Point(int Index, double X, double Y) {
+        static constexpr std::array<std::string_view, 4> Middle = {"\r\n20\r\n", "\r\n21\r\n",
+                                                                   "\r\n22\r\n", "\r\n23\r\n"};
+        static constexpr std::array<std::string_view, 4> Zero = {
+            "\r\n30\r\n0.0000\r\n", "\r\n31\r\n0.0000\r\n", "\r\n32\r\n0.0000\r\n",
+            "\r\n33\r\n0.0000\r\n"};
+        const auto k = static_cast<std::size_t>(Index);
+        CodeLine(10 + Index);
+        Text.Fixed(X, 4);
+        Text.Add(Middle[k]);
+        Text.Fixed(Y, 4);
+        Text.Add(Zero[k]);
     }
     static std::string_view LayerName(const TPrim& P) {
         return P.Layer >= 0 && P.Layer < LayerCount ? LayerNames[static_cast<std::size_t>(P.Layer)]
@@ -92,9 +122,27 @@ class TDxfOut {
     double HeavyWidth() const { return Weight2_; }
 
     std::string Out;
+    TTextOut Text{Out};
 
   private:
     double Weight2_;
+    std::array<std::string, enCount*(LayerCount + 1) * 4> heads_;
+
+    // The line of a group code, "10\r\n"; the codes a file uses are all below 100.
+    void CodeLine(int Code) {
+        static constexpr std::string_view Codes =
+            "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+        if (Code >= 0 && Code < 10) {
+            Text.Add(Codes.substr(static_cast<std::size_t>(Code) * 3, 3));
+        } else if (Code >= 10 && Code < 100) {
+            const char line[4] = {static_cast<char>('0' + Code / 10),
+                                  static_cast<char>('0' + Code % 10), '\r', '\n'};
+            Text.Add(std::string_view(line, 4));
+        } else {
+            Text.Int(Code);
+            Text.Add("\r\n");
+        }
+    }
 };
 
 void WriteHeader(TDxfOut& D, const TDrawing& Drawing) {
@@ -192,11 +240,8 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
 }
 
 void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
-    D.Group(0, "TEXT");
-    D.Layer(P);
-    D.Real(10, At.X);
-    D.Real(20, At.Y);
-    D.Real(30, 0.0);
+    D.Text.Add(D.Head(TDxfOut::enText, P));
+    D.Point(0, At.X, At.Y);
     D.Real(40, P.Height);
     D.Group(1, DxfEncode1250(MarkupToDxf(P.Text)));
     if (P.Angle != 0) {
@@ -207,9 +252,7 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
         D.Group(72, std::to_string(P.HAlign));
     }
     if (P.HAlign != 0 || P.VAlign != 0) {
-        D.Real(11, At.X);
-        D.Real(21, At.Y);
-        D.Real(31, 0.0);
+        D.Point(1, At.X, At.Y);
     }
     if (P.VAlign != 0) {
         D.Group(73, std::to_string(P.VAlign));
@@ -218,28 +261,18 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
 
 void WriteSolid(TDxfOut& D, const TPrim& P) {
     const auto& p = P.Pts;
-    D.Group(0, "SOLID");
-    D.Layer(P);
-    D.Real(10, p[0].X);
-    D.Real(20, p[0].Y);
-    D.Real(30, 0.0);
-    D.Real(11, p[1].X);
-    D.Real(21, p[1].Y);
-    D.Real(31, 0.0);
+    D.Text.Add(D.Head(TDxfOut::enSolid, P));
+    D.Point(0, p[0].X, p[0].Y);
+    D.Point(1, p[1].X, p[1].Y);
     // DXF lists the third and fourth corners crosswise: polygon 0-1-2-3 is written 0, 1, 3, 2.
     const TPt& third = p.size() == 3 ? p[2] : p[3];
-    D.Real(12, third.X);
-    D.Real(22, third.Y);
-    D.Real(32, 0.0);
-    D.Real(13, p[2].X);
-    D.Real(23, p[2].Y);
-    D.Real(33, 0.0);
+    D.Point(2, third.X, third.Y);
+    D.Point(3, p[2].X, p[2].Y);
 }
 
 // One entity per primitive. Primitives without the points their kind needs are skipped,
 // so a malformed primitive can never make the writer read past its points.
 void WritePrim(TDxfOut& D, const TPrim& P) {
-    const std::string_view layer = TDxfOut::LayerName(P);
     switch (P.Kind) {
     case pkLine:
         if (P.Pts.size() < 2) {
@@ -248,18 +281,13 @@ void WritePrim(TDxfOut& D, const TPrim& P) {
         if (P.Weight == 2) {
             D.PolylineHead(P, false);
             D.Widths(D.HeavyWidth());
-            D.Vertex(layer, P.Pts[0].X, P.Pts[0].Y, 0);
-            D.Vertex(layer, P.Pts[1].X, P.Pts[1].Y, 0);
+            D.Vertex(P, P.Pts[0].X, P.Pts[0].Y, 0);
+            D.Vertex(P, P.Pts[1].X, P.Pts[1].Y, 0);
             D.SeqEnd(P);
         } else {
-            D.Group(0, "LINE");
-            D.Layer(P);
-            D.Real(10, P.Pts[0].X);
-            D.Real(20, P.Pts[0].Y);
-            D.Real(30, 0.0);
-            D.Real(11, P.Pts[1].X);
-            D.Real(21, P.Pts[1].Y);
-            D.Real(31, 0.0);
+            D.Text.Add(D.Head(TDxfOut::enLine, P));
+            D.Point(0, P.Pts[0].X, P.Pts[0].Y);
+            D.Point(1, P.Pts[1].X, P.Pts[1].Y);
         }
         return;
     case pkPolyline:
@@ -268,7 +296,7 @@ void WritePrim(TDxfOut& D, const TPrim& P) {
             D.Widths(D.HeavyWidth());
         }
         for (const TPt& pt : P.Pts) {
-            D.Vertex(layer, pt.X, pt.Y, 0);
+            D.Vertex(P, pt.X, pt.Y, 0);
         }
         D.SeqEnd(P);
         return;
@@ -276,11 +304,8 @@ void WritePrim(TDxfOut& D, const TPrim& P) {
         if (P.Pts.empty()) {
             return;
         }
-        D.Group(0, "CIRCLE");
-        D.Layer(P);
-        D.Real(10, P.Pts[0].X);
-        D.Real(20, P.Pts[0].Y);
-        D.Real(30, 0.0);
+        D.Text.Add(D.Head(TDxfOut::enCircle, P));
+        D.Point(0, P.Pts[0].X, P.Pts[0].Y);
         D.Real(40, P.Radius);
         return;
     case pkDot: {
@@ -291,8 +316,8 @@ void WritePrim(TDxfOut& D, const TPrim& P) {
         const double r = P.Radius;
         D.PolylineHead(P, true);
         D.Widths(r);
-        D.Vertex(layer, P.Pts[0].X - r / 2, P.Pts[0].Y, 1.0);
-        D.Vertex(layer, P.Pts[0].X + r / 2, P.Pts[0].Y, 1.0);
+        D.Vertex(P, P.Pts[0].X - r / 2, P.Pts[0].Y, 1.0);
+        D.Vertex(P, P.Pts[0].X + r / 2, P.Pts[0].Y, 1.0);
         D.SeqEnd(P);
         return;
     }
@@ -335,7 +360,12 @@ std::string DxfEncode1250(std::string_view Utf8) {
 
 std::string BuildDxf(const TDrawing& Drawing) {
     TDxfOut d(Drawing.Scale);
-    d.Out.reserve(4096 + static_cast<std::size_t>(Drawing.Count()) * 160);
+    // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
+    std::size_t room = 4096;
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
+    }
+    d.Out.reserve(room);
     WriteHeader(d, Drawing);
     WriteTables(d, Drawing);
     d.Group(0, "SECTION");
@@ -345,6 +375,7 @@ std::string BuildDxf(const TDrawing& Drawing) {
     }
     d.Group(0, "ENDSEC");
     d.Group(0, "EOF");
+    d.Text.Flush();
     return std::move(d.Out);
 }
 

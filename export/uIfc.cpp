@@ -3,9 +3,11 @@
 
 #include "calc/uBVCalc.h"
 #include "export/uFileOut.h"
+#include "export/uTextOut.h"
 #include "report/uText.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +19,29 @@ namespace brenvik {
 namespace {
 
 constexpr char GuidAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+
+using TGuidChars = std::array<char, 22>;
+
+// The 22-character compression of 16 bytes, most significant first: 2 bits, then 21 groups of 6.
+TGuidChars GuidChars(const std::array<std::uint8_t, 16>& Bytes) {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        hi = (hi << 8) | Bytes[i];
+        lo = (lo << 8) | Bytes[i + 8];
+    }
+    TGuidChars text{};
+    text[0] = GuidAlphabet[hi >> 62];
+    // Groups 1 ... 10 lie in the high word, group 11 spans both, 12 ... 21 lie in the low word.
+    for (std::size_t k = 1; k <= 10; ++k) {
+        text[k] = GuidAlphabet[(hi >> (62 - 6 * k)) & 0x3Fu];
+    }
+    text[11] = GuidAlphabet[((hi & 0x3u) << 4) | (lo >> 60)];
+    for (std::size_t k = 12; k <= 21; ++k) {
+        text[k] = GuidAlphabet[(lo >> (60 - 6 * (k - 11))) & 0x3Fu];
+    }
+    return text;
+}
 
 // Strings are built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + temporary.
 std::string Quoted(std::string_view Markup) {
@@ -67,56 +92,130 @@ const char* RoleName(int BarRole) {
     }
 }
 
-// Collects the data lines with their instance numbers.
+// The 22 characters of a new GlobalId drawn from Rng.
+TGuidChars RandomGuidChars(std::mt19937_64& Rng);
+
+// Writes the data lines with their instance numbers straight into the file text.
 class TStepWriter {
   public:
-    explicit TStepWriter(std::mt19937_64& Rng) : Rng_(Rng) {}
+    TStepWriter(std::string& Out, std::mt19937_64& Rng) : Text(Out), Rng_(Rng) {}
 
-    int AddEntity(const std::string& Body) {
-        std::string line = Ref(Next_);
-        line += '=';
-        line += Body;
-        line += ';';
-        Lines.push_back(std::move(line));
+    // Starts instance line "#N=" and returns N; End closes it.
+    int Begin() {
+        // The number's text is counted up in decimal along with it, and the last few are kept
+        // for the references that follow soon after.
+        TNumberText& kept = recent_[static_cast<std::size_t>(Next_) % recent_.size()];
+        kept.Number = Next_;
+        kept.Text = counter_;
+        Text.AddFirst(counter_.Chars, counter_.Size);
+        Text.Add('=');
+        Increment();
         return Next_++;
     }
+    void End() { Text.Add(";\r\n"); }
+    int AddEntity(std::string_view Body) {
+        const int n = Begin();
+        Text.Add(Body);
+        End();
+        return n;
+    }
     int AddPoint(double X, double Y, double Z) {
-        return AddEntity("IFCCARTESIANPOINT((" + FormatFixed(X, 2) + "," + FormatFixed(Y, 2) + "," +
-                         FormatFixed(Z, 2) + "))");
+        const int n = Begin();
+        Text.Add("IFCCARTESIANPOINT((");
+        Text.Fixed(X, 2);
+        Text.Add(',');
+        Text.Fixed(Y, 2);
+        Text.Add(',');
+        Text.Fixed(Z, 2);
+        Text.Add("));\r\n");
+        return n;
     }
     int AddSurfaceStyle(std::string_view Name, double R, double G, double B, double Transparency) {
         const int colour = AddEntity("IFCCOLOURRGB($," + FormatFixed(R, 3) + "," +
                                      FormatFixed(G, 3) + "," + FormatFixed(B, 3) + ")");
         const int rendering =
-            AddEntity("IFCSURFACESTYLERENDERING(" + Ref(colour) + "," +
+            AddEntity("IFCSURFACESTYLERENDERING(" + RefText(colour) + "," +
                       FormatFixed(Transparency, 2) + ",$,$,$,$,$,$,.NOTDEFINED.)");
         const int style =
-            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + Ref(rendering) + "))");
-        return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + Ref(style) + "))");
+            AddEntity("IFCSURFACESTYLE(" + Quoted(Name) + ",.BOTH.,(" + RefText(rendering) + "))");
+        return AddEntity("IFCPRESENTATIONSTYLEASSIGNMENT((" + RefText(style) + "))");
     }
-    std::string Guid() {
+    // A quoted new GlobalId, written or as a text.
+    void Guid() {
+        const TGuidChars id = RandomGuidChars(Rng_);
+        Text.Add('\'');
+        Text.Add(std::string_view(id.data(), id.size()));
+        Text.Add('\'');
+    }
+    std::string GuidText() {
+        const TGuidChars id = RandomGuidChars(Rng_);
         std::string s(1, '\'');
-        s += NewIfcGuid(Rng_);
+        s.append(id.data(), id.size());
         s += '\'';
         return s;
     }
-    static std::string Ref(int N) {
-        std::string s(1, '#');
-        s += std::to_string(N);
+    void Ref(int N) {
+        const TNumberText& kept = recent_[static_cast<std::size_t>(N) % recent_.size()];
+        if (kept.Number == N) {
+            Text.AddFirst(kept.Text.Chars, kept.Text.Size);
+        } else {
+            Text.Add('#');
+            Text.Int(N);
+        }
+    }
+    static void AppendRef(std::string& S, int N) {
+        char buf[16];
+        buf[0] = '#';
+        const char* end = std::to_chars(buf + 1, buf + sizeof buf, N).ptr;
+        S.append(buf, static_cast<std::size_t>(end - buf));
+    }
+    static std::string RefText(int N) {
+        std::string s;
+        AppendRef(s, N);
         return s;
     }
 
-    std::vector<std::string> Lines;
+    TTextOut Text;
 
   private:
+    // "#" and the decimal digits of an instance number.
+    struct TRefText {
+        std::array<char, 12> Chars{'#', '1'};
+        std::size_t Size = 2;
+    };
+    struct TNumberText {
+        int Number = 0;
+        TRefText Text;
+    };
+
     std::mt19937_64& Rng_;
     int Next_ = 1;
+    TRefText counter_; // the text of Next_
+    std::array<TNumberText, 32> recent_{};
+
+    void Increment() {
+        std::size_t i = counter_.Size;
+        while (i > 1 && counter_.Chars[i - 1] == '9') {
+            counter_.Chars[--i] = '0';
+        }
+        if (i > 1) {
+            ++counter_.Chars[i - 1];
+        } else {
+            // 9...9 becomes 10...0: one digit more.
+            counter_.Chars[1] = '1';
+            counter_.Chars[counter_.Size++] = '0';
+        }
+    }
 };
 
 // Writes the fixed entities 1 ... 46: people, units, context, the spatial hierarchy, the two
 // styles and the concrete beam with its material.
 void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
-    W.AddEntity("IFCPERSON($,$,'',$,$,$,$,$)");
+    // The owner history's person is the beam's engineer when the project names one.
+    const std::string& engineer = Beam.Project.Engineer;
+    W.AddEntity(engineer.empty()
+                    ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
+                    : "IFCPERSON($," + Quoted(PlainToMarkup(engineer)) + ",$,$,$,$,$,$)");
     W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
     W.AddEntity("IFCPERSONANDORGANIZATION(#1,#2,$)");
     W.AddEntity("IFCAPPLICATION(#2,'1.0','Brenvik','Brenvik')");
@@ -132,19 +231,21 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     W.AddEntity("IFCDIRECTION((1.,0.,0.))");
     W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
     W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
-    W.AddEntity("IFCPROJECT(" + W.Guid() + ",#5," + Quoted("Brenvik " + Beam.Input.Mark) +
+    const std::string& project = Beam.Project.Project;
+    W.AddEntity("IFCPROJECT(" + W.GuidText() + ",#5," +
+                Quoted(project.empty() ? "Brenvik " + Beam.Input.Mark : PlainToMarkup(project)) +
                 ",$,$,$,$,(#15),#10)");
     W.AddEntity("IFCLOCALPLACEMENT($,#14)");
-    W.AddEntity("IFCSITE(" + W.Guid() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
+    W.AddEntity("IFCSITE(" + W.GuidText() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#17,#14)");
-    W.AddEntity("IFCBUILDING(" + W.Guid() + ",#5," + Quoted("Građevina") +
+    W.AddEntity("IFCBUILDING(" + W.GuidText() + ",#5," + Quoted("Građevina") +
                 ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
     W.AddEntity("IFCLOCALPLACEMENT(#19,#14)");
-    W.AddEntity("IFCBUILDINGSTOREY(" + W.Guid() + ",#5," + Quoted("Etaža") +
+    W.AddEntity("IFCBUILDINGSTOREY(" + W.GuidText() + ",#5," + Quoted("Etaža") +
                 ",$,$,#21,$,$,.ELEMENT.,0.)");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#16,(#18))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#18,(#20))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.Guid() + ",#5,$,$,#20,(#22))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#16,(#18))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#18,(#20))");
+    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#20,(#22))");
     W.AddSurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
     W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
     W.AddEntity("IFCLOCALPLACEMENT(#21,#14)");
@@ -163,39 +264,95 @@ void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
     const std::string desc =
         Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
                FormatFixed(Beam.Input.H, 0) + " mm");
-    W.AddEntity("IFCBEAM(" + W.Guid() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
+    W.AddEntity("IFCBEAM(" + W.GuidText() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
                 ",#34,#43," + mark + ")");
     W.AddEntity("IFCMATERIAL(" +
                 Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
-    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.Guid() + ",#5,$,$,(#44),#45)");
+    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.GuidText() + ",#5,$,$,(#44),#45)");
+}
+
+// The texts of a bar that depend only on its position, escaped once for all its bars: what
+// comes after the GlobalId up to the placement, and what follows the product shape.
+struct TPositionTexts {
+    std::string Head;
+    std::string Tail;
+};
+
+TPositionTexts PositionTexts(const TPozicija& P) {
+    TPositionTexts t;
+    t.Head = ",#5," + Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
+             Quoted(P.Desc) + ",$,";
+    t.Tail = "," + Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) + "," +
+             FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
+             RoleName(P.BarRole) + ",.TEXTURED.)";
+    return t;
 }
 
 // Writes one bar (its points + 7 entities) and returns the number of its IFCREINFORCINGBAR.
-int WriteBar(TStepWriter& W, const TSipka& Bar, const TPozicija& P) {
-    const auto R = TStepWriter::Ref;
-    std::string refs;
+int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
+    TTextOut& out = W.Text;
+    int first = 0;
     for (const TTocka3D& p : Bar.Points) {
-        if (!refs.empty()) {
-            refs += ",";
-        }
-        refs += R(W.AddPoint(p.X, p.Y, p.Z));
+        const int n = W.AddPoint(p.X, p.Y, p.Z);
+        first = first == 0 ? n : first;
     }
-    const int polyline = W.AddEntity("IFCPOLYLINE((" + refs + "))");
+    const int polyline = W.Begin();
+    out.Add("IFCPOLYLINE((");
+    for (std::size_t i = 0; i < Bar.Points.size(); ++i) {
+        if (i > 0) {
+            out.Add(',');
+        }
+        W.Ref(first + static_cast<int>(i));
+    }
+    out.Add("))");
+    W.End();
     const double end = Bar.Points.empty() ? 0.0 : static_cast<double>(Bar.Points.size() - 1);
-    const int solid =
-        W.AddEntity("IFCSWEPTDISKSOLID(" + R(polyline) + "," + FormatFixed(Bar.Dia / 2.0, 2) +
-                    ",$,0.," + FormatFixed(end, 1) + ")");
-    W.AddEntity("IFCSTYLEDITEM(" + R(solid) + ",(#33),$)");
-    const int shape =
-        W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(" + R(solid) + "))");
-    const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(" + R(shape) + "))");
+    const int solid = W.Begin();
+    out.Add("IFCSWEPTDISKSOLID(");
+    W.Ref(polyline);
+    out.Add(',');
+    out.Fixed(Bar.Dia / 2.0, 2);
+    out.Add(",$,0.,");
+    out.Fixed(end, 1);
+    out.Add(')');
+    W.End();
+    W.Begin();
+    out.Add("IFCSTYLEDITEM(");
+    W.Ref(solid);
+    out.Add(",(#33),$)");
+    W.End();
+    const int shape = W.Begin();
+    out.Add("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(");
+    W.Ref(solid);
+    out.Add("))");
+    W.End();
+    const int product = W.Begin();
+    out.Add("IFCPRODUCTDEFINITIONSHAPE($,$,(");
+    W.Ref(shape);
+    out.Add("))");
+    W.End();
     const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
-    return W.AddEntity("IFCREINFORCINGBAR(" + W.Guid() + ",#5," +
-                       Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
-                       Quoted(P.Desc) + ",$," + R(placement) + "," + R(product) + "," +
-                       Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) +
-                       "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
-                       RoleName(P.BarRole) + ",.TEXTURED.)");
+    const int bar = W.Begin();
+    out.Add("IFCREINFORCINGBAR(");
+    W.Guid();
+    out.Add(P.Head);
+    W.Ref(placement);
+    out.Add(',');
+    W.Ref(product);
+    out.Add(P.Tail);
+    W.End();
+    return bar;
+}
+
+TGuidChars RandomGuidChars(std::mt19937_64& Rng) {
+    std::array<std::uint8_t, 16> b{};
+    for (std::uint8_t& v : b) {
+        v = static_cast<std::uint8_t>(Rng() >> 56);
+    }
+    // Version 4 (random) and the RFC 4122 variant.
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    return GuidChars(b);
 }
 
 // A generator seeded once per export from the system's entropy and the clock.
@@ -215,32 +372,13 @@ TIfcTime IfcLocalNow() {
 }
 
 std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes) {
-    // 128 bits, most significant first: 2 bits, then 21 groups of 6.
-    std::string out;
-    out += GuidAlphabet[Bytes[0] >> 6];
-    unsigned acc = Bytes[0] & 0x3Fu;
-    int bits = 6;
-    for (std::size_t i = 1; i < Bytes.size(); ++i) {
-        acc = (acc << 8) | Bytes[i];
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += GuidAlphabet[(acc >> bits) & 0x3Fu];
-        }
-        acc &= (1u << bits) - 1;
-    }
-    return out;
+    const TGuidChars id = GuidChars(Bytes);
+    return std::string(id.data(), id.size());
 }
 
 std::string NewIfcGuid(std::mt19937_64& Rng) {
-    std::array<std::uint8_t, 16> b{};
-    for (std::uint8_t& v : b) {
-        v = static_cast<std::uint8_t>(Rng() >> 56);
-    }
-    // Version 4 (random) and the RFC 4122 variant.
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
-    return IfcGuidFromBytes(b);
+    const TGuidChars id = RandomGuidChars(Rng);
+    return std::string(id.data(), id.size());
 }
 
 std::string NewIfcGuid() {
@@ -250,34 +388,19 @@ std::string NewIfcGuid() {
 
 std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
                      std::mt19937_64& Rng) {
-    TStepWriter w(Rng);
-    WriteFixedPart(w, Beam, Now);
-
-    std::string barRefs;
+    // The whole text in one buffer, with room for all of it: about 700 bytes a bar and 40 a
+    // point besides the fixed part.
+    std::size_t room = 16384;
     for (const TSipka& bar : Beam.Bars) {
-        const TPozicija& p = Beam.Positions.at(static_cast<std::size_t>(bar.Pos));
-        if (!barRefs.empty()) {
-            barRefs += ",";
-        }
-        barRefs += TStepWriter::Ref(WriteBar(w, bar, p));
+        room += 700 + bar.Points.size() * 40;
     }
-    std::string contained = "#44";
-    if (!barRefs.empty()) {
-        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
-        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.Guid() + ",#5,$,$,(" + barRefs + ")," +
-                    TStepWriter::Ref(steel) + ")");
-        contained += "," + barRefs;
-    }
-    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.Guid() + ",#5,$,$,(" + contained +
-                "),#22)");
-
-    const std::string name = std::filesystem::path(FileName).filename().string();
     std::string out;
-    out.reserve(w.Lines.size() * 96 + 512);
+    out.reserve(room);
     auto line = [&out](std::string_view s) {
         out += s;
         out += "\r\n";
     };
+    const std::string name = std::filesystem::path(FileName).filename().string();
     line("ISO-10303-21;");
     line("HEADER;");
     line("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
@@ -286,9 +409,35 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("FILE_SCHEMA(('IFC2X3'));");
     line("ENDSEC;");
     line("DATA;");
-    for (const std::string& l : w.Lines) {
-        line(l);
+
+    TStepWriter w(out, Rng);
+    WriteFixedPart(w, Beam, Now);
+
+    std::vector<TPositionTexts> texts(Beam.Positions.size());
+    std::vector<bool> known(Beam.Positions.size(), false);
+    std::string barRefs;
+    for (const TSipka& bar : Beam.Bars) {
+        const auto pos = static_cast<std::size_t>(bar.Pos);
+        const TPozicija& p = Beam.Positions.at(pos);
+        if (!known[pos]) {
+            texts[pos] = PositionTexts(p);
+            known[pos] = true;
+        }
+        if (!barRefs.empty()) {
+            barRefs += ',';
+        }
+        TStepWriter::AppendRef(barRefs, WriteBar(w, bar, texts[pos]));
     }
+    std::string contained = "#44";
+    if (!barRefs.empty()) {
+        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
+        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.GuidText() + ",#5,$,$,(" + barRefs + ")," +
+                    TStepWriter::RefText(steel) + ")");
+        contained += "," + barRefs;
+    }
+    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + ",#5,$,$,(" + contained +
+                "),#22)");
+    w.Text.Flush();
     line("ENDSEC;");
     line("END-ISO-10303-21;");
     return out;

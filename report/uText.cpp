@@ -1,66 +1,17 @@
 // Number formatting and parsing, and the report markup with its conversions.
 #include "report/uText.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 
 namespace brenvik {
 
 namespace {
-
-// Rounds the decimal digit string (value = 0.d0d1d2... * 10^(Exp10 + 1)) at Dec decimals,
-// ties away from zero, and writes the magnitude in fixed notation.
-std::string FixedFromDigits(std::string digits, int exp10, int Dec) {
-    // Number of digits before the decimal point is exp10 + 1.
-    int keep = exp10 + 1 + Dec;
-    if (keep < 0) {
-        digits.clear();
-        keep = 0;
-        exp10 = -Dec - 1;
-    } else if (keep < static_cast<int>(digits.size())) {
-        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
-                digits[static_cast<std::size_t>(i)] = '0';
-                --i;
-            }
-            if (i >= 0) {
-                ++digits[static_cast<std::size_t>(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                ++exp10;
-                ++keep;
-            }
-        }
-    } else {
-        digits.append(static_cast<std::size_t>(keep) - digits.size(), '0');
-    }
-    // digits now holds exactly `keep` digits: (exp10 + 1) integer digits and Dec decimals,
-    // possibly fewer integer digits when the value is below 1.
-    const int intDigits = exp10 + 1;
-    std::string intPart;
-    std::string fracPart;
-    if (intDigits <= 0) {
-        intPart = "0";
-        fracPart.assign(static_cast<std::size_t>(-intDigits), '0');
-        fracPart += digits;
-    } else {
-        intPart = digits.substr(0, static_cast<std::size_t>(intDigits));
-        fracPart = digits.substr(static_cast<std::size_t>(intDigits));
-    }
-    fracPart.resize(static_cast<std::size_t>(Dec), '0');
-    std::string out = intPart;
-    if (Dec > 0) {
-        out += '.';
-        out += fracPart;
-    }
-    return out;
-}
 
 bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
@@ -68,41 +19,294 @@ bool IsBlankOrControl(char c) {
 
 } // namespace
 
-std::string FormatFixed(double X, int Dec) {
-    if (Dec < 0) {
-        Dec = 0;
+namespace {
+
+// The powers of ten up to 10^17 are exact doubles.
+constexpr int FastDecimals = 17;
+
+constexpr std::array<std::uint64_t, FastDecimals + 1> PowersOfTen() {
+    std::array<std::uint64_t, FastDecimals + 1> p{};
+    std::uint64_t v = 1;
+    for (std::uint64_t& x : p) {
+        x = v;
+        v *= 10;
     }
+    return p;
+}
+
+// Half a unit of the last decimal, computed exactly as the general path computes it: values
+// below it print as zero without a sign.
+constexpr double ZeroBelow(int Dec) {
     double t = 0.5;
     for (int i = 0; i < Dec; ++i) {
         t /= 10;
     }
-    if (std::fabs(X) < t) {
+    return t;
+}
+
+constexpr std::array<double, FastDecimals + 1> ZeroBelowTable() {
+    std::array<double, FastDecimals + 1> t{};
+    for (int d = 0; d <= FastDecimals; ++d) {
+        t[static_cast<std::size_t>(d)] = ZeroBelow(d);
+    }
+    return t;
+}
+
+constexpr auto Pow10 = PowersOfTen();
+constexpr auto ZeroLimit = ZeroBelowTable();
+
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233"
+                              "34353637383940414243444546474849505152535455565758596061626364656667"
+                              "6869707172737475767778798081828384858687888990919293949596979899";
+
+// Writes V as exactly Count digits (leading zeros where V is shorter) and returns the end.
+char* WriteDigits(char* P, std::uint64_t V, int Count) {
+    char* const end = P + Count;
+    char* q = end;
+    while (q - P >= 2) {
+        const std::size_t k = static_cast<std::size_t>(V % 100) * 2;
+        V /= 100;
+        *--q = DigitPairs[k + 1];
+        *--q = DigitPairs[k];
+    }
+    if (q > P) {
+        *--q = static_cast<char>('0' + V % 10);
+    }
+    return end;
+}
+
+int DigitCount(std::uint64_t V) {
+    int n = 1;
+    while (n <= FastDecimals && V >= Pow10[static_cast<std::size_t>(n)]) {
+        ++n;
+    }
+    return n;
+}
+
+// The 8 digits of X < 10^8 at P, by digit pairs.
+void WriteEight(char* P, std::uint32_t X) {
+    const std::uint32_t hi = X / 10000;
+    const std::uint32_t lo = X % 10000;
+    std::memcpy(P, DigitPairs + (hi / 100) * 2, 2);
+    std::memcpy(P + 2, DigitPairs + (hi % 100) * 2, 2);
+    std::memcpy(P + 4, DigitPairs + (lo / 100) * 2, 2);
+    std::memcpy(P + 6, DigitPairs + (lo % 100) * 2, 2);
+}
+
+// Number of '0' characters at the start of the 8 characters at P.
+int LeadingZeros(const char* P) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, P, 8);
+    w ^= 0x3030303030303030u;
+    if (w == 0) {
+        return 8;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(w) / 8;
+    } else {
+        return std::countl_zero(w) / 8;
+    }
+}
+
+// Writes N / 10^Dec with Dec decimals (N < 10^16, Dec < 16) without a branch per digit: all 16
+// digits are made, and the leading zeros that are not needed are skipped. P has room for 40.
+char* WriteScaled16(char* P, std::uint64_t N, int Dec) {
+    char d[32];
+    WriteEight(d, static_cast<std::uint32_t>(N / 100000000));
+    WriteEight(d + 8, static_cast<std::uint32_t>(N % 100000000));
+    std::memset(d + 16, '0', 16);
+    int lead = LeadingZeros(d);
+    if (lead == 8) {
+        lead += LeadingZeros(d + 8);
+    }
+    lead = std::min(lead, 15 - Dec); // at least one digit before the point
+    std::memcpy(P, d + lead, 16);
+    P += 16 - Dec - lead;
+    if (Dec > 0) {
+        *P++ = '.';
+        std::memcpy(P, d + 16 - Dec, 16);
+        P += Dec;
+    }
+    return P;
+}
+
+// The fast path: writes the text at P and returns its end (at most FixedShortMax characters),
+// or returns nullptr when the value needs the general path.
+char* FastFixed(char* P, double X, int Dec) {
+    if (Dec < 0) {
+        Dec = 0;
+    }
+    if (Dec > FastDecimals) {
+        return nullptr;
+    }
+    const auto dec = static_cast<std::size_t>(Dec);
+    const double a = std::fabs(X);
+    std::uint64_t n = 0;
+    if (!(a < ZeroLimit[dec])) {
+        // With p = a * 10^Dec rounded once, the general path's result is
+        // floor(D * 10^Dec + 1/2), D being a rounded to 18 significant digits. D * 10^Dec lies
+        // within 2^-57 * p of the exact product and p within 2^-53 * p of it, so when the
+        // fraction of p is farther than 2^-50 * p from one half, D * 10^Dec rounds the same way
+        // as p does. (Near an integer the two may fall on either side of it, but both round to
+        // that integer.) Below 2^52 the fraction of p is exact. Everything else, ties and
+        // infinities included, takes the general path.
+        const double p = a * static_cast<double>(Pow10[dec]);
+        if (!(p < 0x1p52)) {
+            return nullptr;
+        }
+        const auto whole = static_cast<std::uint64_t>(p); // p >= 0: the floor
+        const double frac = p - static_cast<double>(whole);
+        if (!(std::fabs(frac - 0.5) > p * 0x1p-50)) {
+            return nullptr;
+        }
+        n = whole + (frac > 0.5 ? 1 : 0);
+        if (std::signbit(X)) {
+            *P++ = '-';
+        }
+    }
+    if (Dec < 16) {
+        return WriteScaled16(P, n, Dec);
+    }
+    const std::uint64_t whole = n / Pow10[dec];
+    P = WriteDigits(P, whole, DigitCount(whole));
+    if (Dec > 0) {
+        *P++ = '.';
+        P = WriteDigits(P, n - whole * Pow10[dec], Dec);
+    }
+    return P;
+}
+
+// The general path for any finite magnitude V and any Dec >= 0: V is expanded to 18
+// significant digits (value = 0.d0d1d2... * 10^(exp10 + 1)), the digits are rounded at Dec
+// decimals, ties away from zero, and written in fixed notation.
+void AppendFixedGeneral(std::string& Out, bool Negative, double V, int Dec) {
+    char d[24];
+    int n = 1;
+    int exp10 = 0;
+    if (V == 0.0) {
+        d[0] = '0';
+    } else {
+        // One digit before the point and 17 after, then the exponent.
+        char sci[40];
+        const auto res = std::to_chars(sci, sci + sizeof sci, V, std::chars_format::scientific, 17);
+        const char* s = sci;
+        n = 0;
+        for (; s != res.ptr && *s != 'e'; ++s) {
+            if (*s != '.') {
+                d[n++] = *s;
+            }
+        }
+        ++s; // past 'e'
+        const bool expNegative = *s == '-';
+        ++s; // past the exponent's sign
+        for (; s != res.ptr; ++s) {
+            exp10 = exp10 * 10 + (*s - '0');
+        }
+        if (expNegative) {
+            exp10 = -exp10;
+        }
+    }
+    // Digits before the decimal point: exp10 + 1; digits kept: that plus Dec.
+    int keep = exp10 + 1 + Dec;
+    if (keep < 0) {
+        n = 0;
+        keep = 0;
+        exp10 = -Dec - 1;
+    } else if (keep < n) {
+        const bool up = d[keep] >= '5';
+        n = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && d[i] == '9') {
+                d[i] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++d[i];
+            } else {
+                for (int k = n; k > 0; --k) {
+                    d[k] = d[k - 1];
+                }
+                d[0] = '1';
+                ++n;
+                ++exp10;
+                ++keep;
+            }
+        }
+    }
+    // Digit k of the kept `keep` digits; those past the expansion are zeros.
+    const auto appendDigits = [&](int from, int to) {
+        const int stored = std::clamp(to, from, std::max(from, n));
+        if (stored > from) {
+            Out.append(d + from, static_cast<std::size_t>(stored - from));
+        }
+        if (to > stored) {
+            Out.append(static_cast<std::size_t>(to - stored), '0');
+        }
+    };
+    if (Negative) {
+        Out += '-';
+    }
+    const int intDigits = exp10 + 1;
+    if (intDigits <= 0) {
+        Out += '0';
+        if (Dec > 0) {
+            Out += '.';
+            Out.append(static_cast<std::size_t>(-intDigits), '0');
+            appendDigits(0, keep);
+        }
+    } else {
+        appendDigits(0, intDigits);
+        if (Dec > 0) {
+            Out += '.';
+            appendDigits(intDigits, keep);
+        }
+    }
+}
+
+// The general path with the zero threshold and the texts of the non-finite values.
+void AppendFixedSlow(std::string& Out, double X, int Dec) {
+    if (Dec < 0) {
+        Dec = 0;
+    }
+    if (std::fabs(X) < ZeroBelow(Dec)) {
         X = 0.0;
     }
     if (!std::isfinite(X)) {
-        return std::isnan(X) ? "NAN" : (X > 0 ? "INF" : "-INF");
+        Out += std::isnan(X) ? "NAN" : (X > 0 ? "INF" : "-INF");
+        return;
     }
-    const bool negative = std::signbit(X) && X != 0.0;
-    // 18 significant digits: one before the point and 17 after, in scientific notation.
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(X), std::chars_format::scientific, 17);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    const auto ePos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, ePos)) {
-        if (c != '.') {
-            digits += c;
-        }
+    AppendFixedGeneral(Out, std::signbit(X) && X != 0.0, std::fabs(X), Dec);
+}
+
+} // namespace
+
+char* FormatFixedShort(char* Buf, double X, int Dec) {
+    if (char* end = FastFixed(Buf, X, Dec)) {
+        return end;
     }
-    const int exp10 = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
-    std::string out;
-    if (X == 0.0) {
-        out = FixedFromDigits("0", 0, Dec);
+    std::string s;
+    AppendFixedSlow(s, X, Dec);
+    if (s.size() > FixedShortMax) {
+        return nullptr;
+    }
+    std::memcpy(Buf, s.data(), s.size());
+    return Buf + s.size();
+}
+
+void AppendFixed(std::string& Out, double X, int Dec) {
+    char buf[FixedShortMax];
+    if (const char* end = FastFixed(buf, X, Dec)) {
+        Out.append(buf, static_cast<std::size_t>(end - buf));
     } else {
-        out = FixedFromDigits(digits, exp10, Dec);
+        AppendFixedSlow(Out, X, Dec);
     }
-    return negative ? "-" + out : out;
+}
+
+std::string FormatFixed(double X, int Dec) {
+    std::string out;
+    AppendFixed(out, X, Dec);
+    return out;
 }
 
 std::string FormatNum(double X, int Dec) {

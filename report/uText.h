@@ -11,6 +11,17 @@ namespace brenvik {
 // Locale-independent; rounds the 18-significant-digit expansion half away from zero.
 std::string FormatFixed(double X, int Dec);
 
+// Appends FormatFixed(X, Dec) to Out, for writers that build a whole file in one buffer.
+void AppendFixed(std::string& Out, double X, int Dec);
+
+// The longest text FormatFixedShort writes.
+inline constexpr std::size_t FixedShortMax = 40;
+
+// Writes FormatFixed(X, Dec) at Buf and returns its end when it has at most FixedShortMax
+// characters (every coordinate and measure a beam has); otherwise writes nothing and returns
+// nullptr.
+char* FormatFixedShort(char* Buf, double X, int Dec);
+
 // FormatFixed with a decimal comma, for everything a person reads.
 std::string FormatNum(double X, int Dec);
 

@@ -1,5 +1,7 @@
-// Rendering the reinforcement plan at 1200 × 800 on the Qt canvas and on the EMF canvas, for
-// the default beam and the largest beam the design accepts.
+// Rendering the reinforcement plan at 1200 × 800 for every benchmark beam: on the Qt canvas as
+// a picture file would, on the EMF canvas, and as the window repaints its plan tab (from its
+// cached picture, and with the picture painted anew as after a calculation or a resize).
+#include "app/uPaintBox.h"
 #include "beamdraw/uBVDraw.h"
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
@@ -7,31 +9,34 @@
 #include "drawing/uRender.h"
 #include "qtcanvas/uQtCanvas.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-brenvik::TDrawing PlanOf(bool largest) {
+brenvik::TDrawing PlanOf(int which) {
     brenvik::TDrawing plan;
-    brenvik::DrawReinforcementPlan(brenvik::bench::BenchBeam(largest).Beam, plan);
+    brenvik::DrawReinforcementPlan(brenvik::bench::BenchBeam(which).Beam, plan);
     return plan;
 }
 
 void BM_RenderPlanQt(benchmark::State& state) {
-    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
         brenvik::RenderToPainter(painter, QRect(0, 0, 1200, 800), plan);
     }
 }
-BENCHMARK(BM_RenderPlanQt)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlanQt)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPlanEmf(benchmark::State& state) {
-    const brenvik::TDrawing plan = PlanOf(state.range(0) != 0);
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         brenvik::TEmfCanvas canvas(1200, 800);
@@ -40,6 +45,42 @@ void BM_RenderPlanEmf(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_RenderPlanEmf)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlanEmf)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
+
+// The window's paint box, shown at 1200 × 800 with the plan, painting as the window does.
+void RepaintPlan(benchmark::State& state, bool Rebuild) {
+    const brenvik::TDrawing plan = PlanOf(static_cast<int>(state.range(0)));
+    brenvik::TPaintBox box;
+    box.SetPaint(
+        [&plan](QPainter& p, const QRect& r) { brenvik::RenderToPainter(p, r, plan, true); });
+    box.resize(1200, 800);
+    box.show();
+    // A repaint paints only a window the platform has exposed.
+    for (int i = 0; i < 100 && !(box.windowHandle() && box.windowHandle()->isExposed()); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    box.repaint();
+    const int before = box.PaintCount();
+    for (auto _ : state) {
+        if (Rebuild) {
+            box.Invalidate();
+        }
+        box.repaint();
+    }
+    state.counters["paints"] = box.PaintCount() - before;
+}
+
+void BM_RepaintPlan(benchmark::State& state) {
+    RepaintPlan(state, false);
+}
+BENCHMARK(BM_RepaintPlan)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintPlanNewPicture(benchmark::State& state) {
+    RepaintPlan(state, true);
+}
+BENCHMARK(BM_RepaintPlanNewPicture)
+    ->Apply(brenvik::bench::EveryBeam)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

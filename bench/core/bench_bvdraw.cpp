@@ -1,5 +1,5 @@
-// How long building the static system and the reinforcement plan takes, for the default beam
-// and for the largest beam the design accepts.
+// How long building the static system and the reinforcement plan takes, for every benchmark
+// beam.
 #include "beamdraw/uBVDraw.h"
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
@@ -9,12 +9,12 @@
 
 namespace {
 
-brenvik::TBrenvik Designed(bool largest) {
-    return brenvik::bench::BenchBeam(largest).Beam;
+brenvik::TBrenvik Designed(int which) {
+    return brenvik::bench::BenchBeam(which).Beam;
 }
 
 void BM_DrawBoth(benchmark::State& state) {
-    const brenvik::TBrenvik beam = Designed(state.range(0) != 0);
+    const brenvik::TBrenvik beam = Designed(static_cast<int>(state.range(0)));
     brenvik::TDrawing system;
     brenvik::TDrawing plan;
     for (auto _ : state) {
@@ -24,16 +24,16 @@ void BM_DrawBoth(benchmark::State& state) {
     }
     state.counters["primitives"] = static_cast<double>(system.Count() + plan.Count());
 }
-BENCHMARK(BM_DrawBoth)->Arg(0)->Arg(1)->ArgNames({"largest"});
+BENCHMARK(BM_DrawBoth)->Apply(brenvik::bench::EveryBeam);
 
 void BM_DrawPlan(benchmark::State& state) {
-    const brenvik::TBrenvik beam = Designed(state.range(0) != 0);
+    const brenvik::TBrenvik beam = Designed(static_cast<int>(state.range(0)));
     brenvik::TDrawing plan;
     for (auto _ : state) {
         brenvik::DrawReinforcementPlan(beam, plan);
         benchmark::DoNotOptimize(plan.Count());
     }
 }
-BENCHMARK(BM_DrawPlan)->Arg(0)->Arg(1)->ArgNames({"largest"});
+BENCHMARK(BM_DrawPlan)->Apply(brenvik::bench::EveryBeam);
 
 } // namespace

@@ -1,4 +1,4 @@
-// How long one design with its detailing takes, for the default beam and a very long one.
+// How long one design with its detailing takes, for every benchmark beam.
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
 #include "calc/uSchedule.h"
@@ -7,23 +7,15 @@
 
 namespace {
 
-void BM_CalculateDefault(benchmark::State& state) {
+void BM_Calculate(benchmark::State& state) {
     brenvik::TBrenvik beam;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(beam.Calculate());
-    }
-}
-BENCHMARK(BM_CalculateDefault);
-
-void BM_CalculateLargest(benchmark::State& state) {
-    brenvik::TBrenvik beam;
-    beam.Input = brenvik::bench::BenchInput(true);
+    beam.Input = brenvik::bench::BenchInput(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(beam.Calculate());
     }
     state.counters["bars"] = static_cast<double>(beam.Bars.size());
 }
-BENCHMARK(BM_CalculateLargest);
+BENCHMARK(BM_Calculate)->Apply(brenvik::bench::EveryBeam);
 
 void BM_ScheduleLines(benchmark::State& state) {
     brenvik::TBrenvik beam;

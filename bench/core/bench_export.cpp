@@ -1,6 +1,7 @@
-// How long the DXF and IFC writers take for the default beam and for the largest beam the
-// design accepts, compared with writing the same bytes raw (the file output's own cost,
-// including the flush to disk), with the file sizes.
+// How long the DXF and IFC writers take for every benchmark beam, each against a raw write of
+// the same bytes (plain write, flush and sync: the file output's own cost) timed in the same
+// loop, so that the disk's moods weigh on both alike. The benchmark's time is the writer's;
+// counters give the ratio to the raw write, the raw write and the building of the text alone.
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -23,76 +25,90 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-brenvik::TBrenvik Beam(bool largest) {
-    brenvik::bench::TBenchBeam b = brenvik::bench::BenchBeam(largest);
-    if (!b.Ok) {
-        b.Beam.Bars.clear(); // a refused design has nothing to write; the benchmark says so
-    }
-    return std::move(b.Beam);
-}
-
-// Seconds to write Bytes to Path with a plain write, flush and sync, averaged over Runs.
-double RawWriteSeconds(const std::string& Path, const std::string& Bytes, int Runs) {
+double SecondsOf(const std::function<void()>& f) {
     const auto start = Clock::now();
-    for (int i = 0; i < Runs; ++i) {
-        std::FILE* f = std::fopen(Path.c_str(), "wb");
-        std::fwrite(Bytes.data(), 1, Bytes.size(), f);
-        std::fflush(f);
-        ::fsync(::fileno(f));
-        std::fclose(f);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / Runs;
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs Save in the timed loop and reports the file size and the time relative to a raw write.
-void Measure(benchmark::State& state, const std::string& path, const std::function<void()>& save) {
-    double spent = 0;
+void RawWrite(const std::string& Path, const std::string& Bytes) {
+    std::FILE* f = std::fopen(Path.c_str(), "wb");
+    if (f == nullptr) {
+        return;
+    }
+    std::fwrite(Bytes.data(), 1, Bytes.size(), f);
+    std::fflush(f);
+    ::fsync(::fileno(f));
+    std::fclose(f);
+}
+
+// Each iteration builds the text alone, runs the writer, and writes Bytes raw.
+void Measure(benchmark::State& state, const std::string& Name, const std::string& Bytes,
+             const std::function<void()>& Build,
+             const std::function<void(const std::string&)>& Save) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("brenvik_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / Name).string();
+    const std::string rawPath = (dir / ("raw_" + Name)).string();
+    double build = 0;
+    double save = 0;
+    double raw = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        save();
-        spent += std::chrono::duration<double>(Clock::now() - start).count();
+        build += SecondsOf(Build);
+        const double s = SecondsOf([&] { Save(path); });
+        save += s;
+        raw += SecondsOf([&] { RawWrite(rawPath, Bytes); });
+        state.SetIterationTime(s);
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::string bytes;
-    char buf[65536];
-    std::size_t n = 0;
-    while (f != nullptr && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.append(buf, n);
-    }
-    if (f != nullptr) {
-        std::fclose(f);
-    }
-    const double raw = RawWriteSeconds(path + ".raw", bytes, 20);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["ratio_to_raw"] = spent / static_cast<double>(state.iterations()) / raw;
-    fs::remove(path);
-    fs::remove(path + ".raw");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(Bytes.size());
+    state.counters["ratio_to_raw"] = save / raw;
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["build_ms"] = build / n * 1e3;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 void BM_SaveDxf(benchmark::State& state) {
-    const brenvik::TBrenvik beam = Beam(state.range(0) != 0);
-    if (beam.Bars.empty()) {
+    const brenvik::bench::TBenchBeam b =
+        brenvik::bench::BenchBeam(static_cast<int>(state.range(0)));
+    if (!b.Ok) {
         state.SkipWithError("design refused");
         return;
     }
     brenvik::TDrawing plan;
-    brenvik::DrawReinforcementPlan(beam, plan);
-    const std::string path = (fs::temp_directory_path() / "brenvik_bench.dxf").string();
-    Measure(state, path, [&] { brenvik::SaveDxf(plan, path); });
+    brenvik::DrawReinforcementPlan(b.Beam, plan);
+    const std::string bytes = brenvik::BuildDxf(plan);
+    Measure(
+        state, "plan.dxf", bytes, [&] { benchmark::DoNotOptimize(brenvik::BuildDxf(plan)); },
+        [&](const std::string& path) { brenvik::SaveDxf(plan, path); });
     state.counters["primitives"] = plan.Count();
 }
-BENCHMARK(BM_SaveDxf)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDxf)
+    ->Apply(brenvik::bench::EveryBeam)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveIfc(benchmark::State& state) {
-    const brenvik::TBrenvik beam = Beam(state.range(0) != 0);
-    if (beam.Bars.empty()) {
+    const brenvik::bench::TBenchBeam b =
+        brenvik::bench::BenchBeam(static_cast<int>(state.range(0)));
+    if (!b.Ok) {
         state.SkipWithError("design refused");
         return;
     }
-    const std::string path = (fs::temp_directory_path() / "brenvik_bench.ifc").string();
-    Measure(state, path, [&] { brenvik::SaveIfc(beam, path); });
-    state.counters["bars"] = static_cast<double>(beam.Bars.size());
+    const brenvik::TIfcTime now = brenvik::IfcLocalNow();
+    std::mt19937_64 rng(1);
+    const std::string bytes = brenvik::BuildIfc(b.Beam, "model.ifc", now, rng);
+    Measure(
+        state, "model.ifc", bytes,
+        [&] { benchmark::DoNotOptimize(brenvik::BuildIfc(b.Beam, "model.ifc", now, rng)); },
+        [&](const std::string& path) { brenvik::SaveIfc(b.Beam, path); });
+    state.counters["bars"] = static_cast<double>(b.Beam.Bars.size());
 }
-BENCHMARK(BM_SaveIfc)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveIfc)
+    ->Apply(brenvik::bench::EveryBeam)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,5 @@
 // How long the whole report-to-document export takes (report, both drawings, both metafiles
-// and the .docx written to disk), for the default beam and the largest beam the design accepts.
+// and the .docx written to disk), for every benchmark beam.
 #include "calc/uBVCalc.h"
 #include "export/uWordBeam.h"
 
@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WordExport(benchmark::State& state) {
-    const brenvik::bench::TBenchBeam bench = brenvik::bench::BenchBeam(state.range(0) != 0);
+    const brenvik::bench::TBenchBeam bench =
+        brenvik::bench::BenchBeam(static_cast<int>(state.range(0)));
     if (!bench.Ok) {
         state.SkipWithError("beam refused");
         return;
@@ -34,6 +35,6 @@ void BM_WordExport(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_WordExport)->Arg(0)->Arg(1)->ArgNames({"largest"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordExport)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
 } // namespace

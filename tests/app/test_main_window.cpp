@@ -93,6 +93,29 @@ TEST_F(MainWindow, PaintBoxesDrawTheirDrawings) {
     }
 }
 
+// A repaint copies the cached picture; a new design or a new size paints the drawing anew.
+TEST_F(MainWindow, PlanIsPaintedAgainOnlyAfterACalculationOrAResize) {
+    form.show();
+    form.Pages->setCurrentIndex(2);
+    const QImage first = form.PbPlan->grab().toImage();
+    const int painted = form.PbPlan->PaintCount();
+    EXPECT_EQ(form.PbPlan->grab().toImage(), first);
+    form.PbPlan->repaint();
+    EXPECT_EQ(form.PbPlan->PaintCount(), painted);
+
+    Type(form.EdLn, QStringLiteral("7"));
+    EXPECT_EQ(form.PbPlan->grab().toImage(), first) << "a stale design still shows";
+    Calculate();
+    const QImage longer = form.PbPlan->grab().toImage();
+    EXPECT_EQ(form.PbPlan->PaintCount(), painted + 1);
+    EXPECT_NE(longer, first);
+
+    form.resize(1000, 700);
+    const QImage smaller = form.PbPlan->grab().toImage();
+    EXPECT_EQ(form.PbPlan->PaintCount(), painted + 2);
+    EXPECT_EQ(smaller.size(), form.PbPlan->size() * form.PbPlan->devicePixelRatioF());
+}
+
 TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
     struct Row {
         QWidget* Field;

@@ -153,4 +153,39 @@ TEST_F(CliPictures, SvgOfAHostileMarkIsWellFormedXml) {
     EXPECT_NE(ReadAll(dir / "p.svg").find("ABCD&lt;&amp;&gt;"), std::string::npos);
 }
 
+// Qt is loaded only for the pictures that need it (the dynamic loader names every library it
+// loads when asked to).
+TEST_F(CliPictures, QtIsLoadedOnlyForRasterAndVectorPictures) {
+    const auto loaded = [](const std::string& args) {
+        return brenvik::testing::RunCommand(
+            std::string("LD_DEBUG=libs '") + BRENVIK_CLI + "' " + args, true);
+    };
+    const Result plain = loaded("--schedule --plan " + Quoted("p.emf"));
+    ASSERT_EQ(plain.Code, 0) << plain.Out;
+    EXPECT_EQ(plain.Out.find("libQt6"), std::string::npos);
+    if (!BRENVIK_CLI_QT) {
+        return;
+    }
+    const Result png = loaded("--plan " + Quoted("p.png") + " --width 300");
+    ASSERT_EQ(png.Code, 0) << png.Out;
+    EXPECT_NE(png.Out.find("libQt6Gui"), std::string::npos);
+}
+
+// A program copied without its pictures module still writes metafiles and refuses the rest
+// before it writes anything.
+TEST_F(CliPictures, WithoutItsModuleOnlyMetafilesAreOffered) {
+    const fs::path copy = dir / "alone" / "brenvik-cli";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(BRENVIK_CLI, copy);
+    const auto run = [&copy](const std::string& args) {
+        return brenvik::testing::RunCommand("'" + copy.string() + "' " + args, true);
+    };
+    const Result refused = run("--plan " + Quoted("p.png"));
+    EXPECT_EQ(refused.Code, 2) << refused.Out;
+    EXPECT_FALSE(fs::exists(dir / "p.png"));
+    const Result emf = run("--plan " + Quoted("p.emf"));
+    EXPECT_EQ(emf.Code, 0) << emf.Out;
+    EXPECT_TRUE(fs::exists(dir / "p.emf"));
+}
+
 } // namespace

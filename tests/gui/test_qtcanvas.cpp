@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,6 +128,42 @@ TEST_F(QtPictures, PngSvgAndPdfFiles) {
                         "12"),
               std::string::npos)
         << text;
+}
+
+// A tall picture is painted and compressed in bands; it holds the pixels of the whole raster,
+// but for the antialiasing of a dot or a slanted line that Qt may round a shade differently at
+// a band's offset.
+TEST_F(QtPictures, PngInBandsHasThePixelsOfTheWholePicture) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 2, 0, 0, 1000, 6000);
+    for (int y = 250; y < 6000; y += 500) {
+        d.AddLine(1, 1, 0, y, 1000, y);
+        d.AddDot(2, 500, y + 100, 20);
+        d.AddText("Poz. 1 ~O12", 4, 100, y + 200, 3, 0, 0, 0);
+    }
+    d.AddLine(5, 0, 100, 4000, 900, 4400); // a short slanted line
+    d.AddHatch(6, 0, 0, 1000, 150, 2);
+    const std::string png = (dir / "tall.png").string();
+    const TPictureSize s = SavePng(d, png, 1400); // 1424 x 8424: three bands
+    const QImage whole = RenderToImage(d, 1400);
+    const QImage back = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), QSize(s.Width, s.Height));
+    ASSERT_EQ(whole.size(), back.size());
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = whole.pixel(x, y);
+            const QRgb b = back.pixel(x, y);
+            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))});
+            differing += diff > 0;
+            largest = std::max(largest, diff);
+        }
+    }
+    EXPECT_LE(differing, 20);
+    EXPECT_LE(largest, 32);
 }
 
 TEST_F(QtPictures, FailuresLeaveNoFile) {

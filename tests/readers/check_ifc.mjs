@@ -1,7 +1,7 @@
 // Reads an IFC file with web-ifc (an independent IFC parser and geometry kernel) and checks
 // what a BIM program would see: the schema, the beam, every bar with tessellated geometry lying
 // inside the concrete body.
-// Usage: node check_ifc.mjs FILE --bars N --box L,B,H [--mark TEXT]
+// Usage: node check_ifc.mjs FILE --bars N --box L,B,H [--mark TEXT] [--project TEXT] [--person TEXT]
 import * as WebIFC from 'web-ifc';
 import fs from 'node:fs';
 
@@ -37,6 +37,17 @@ if (opt.mark !== undefined && beams.length === 1) {
   const beam = api.GetLine(model, beams[0]);
   if (beam.Name?.value !== opt.mark) fail(`beam name ${JSON.stringify(beam.Name?.value)}, expected ${JSON.stringify(opt.mark)}`);
   if (beam.Tag?.value !== opt.mark) fail(`beam tag ${JSON.stringify(beam.Tag?.value)}`);
+}
+
+// The project's name and the owner history's person, when the beam file named them.
+if (opt.project !== undefined) {
+  const projects = ids(WebIFC.IFCPROJECT);
+  const name = projects.length === 1 ? api.GetLine(model, projects[0]).Name?.value : undefined;
+  if (name !== opt.project) fail(`project name ${JSON.stringify(name)}, expected ${JSON.stringify(opt.project)}`);
+}
+if (opt.person !== undefined) {
+  const names = ids(WebIFC.IFCPERSON).map((id) => api.GetLine(model, id).FamilyName?.value);
+  if (!names.includes(opt.person)) fail(`people ${JSON.stringify(names)}, expected ${JSON.stringify(opt.person)}`);
 }
 
 // Bounding boxes of the tessellated geometry, back in the file's axes (web-ifc turns z up into

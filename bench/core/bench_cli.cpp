@@ -1,0 +1,100 @@
+// brenvik-cli as a whole process: the default beam without pictures (wall time, which includes
+// loading the program and its libraries), and the 8804-bar beam with every output, pictures
+// included. Each reports the process's peak memory (getrusage of the finished child).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the program with Args, its output discarded; the child's peak resident set in KiB, or
+// -1 when it could not be run or failed.
+long RunCli(const std::vector<std::string>& Args) {
+    std::vector<char*> argv;
+    std::string program = BRENVIK_CLI;
+    argv.push_back(program.data());
+    std::vector<std::string> args = Args;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+void BM_CliDefaultBeam(benchmark::State& state) {
+    long peak = 0;
+    for (auto _ : state) {
+        peak = RunCli({});
+        if (peak < 0) {
+            state.SkipWithError("brenvik-cli failed");
+            return;
+        }
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+}
+BENCHMARK(BM_CliDefaultBeam)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CliEveryOutput8804Bars(benchmark::State& state) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("brenvik_bench_cli_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto at = [&dir](const char* name) { return (dir / name).string(); };
+    const std::vector<std::string> args = {"--ln",       "100",
+                                           "--h",        "50",
+                                           "--t",        "1000",
+                                           "--b",        "500",
+                                           "--cnom",     "0.1",
+                                           "--dg",       "1",
+                                           "--gamma-s",  "0.5",
+                                           "--gamma-c",  "10",
+                                           "--concrete", "C20/25",
+                                           "--gk",       "13890",
+                                           "--report",   "--schedule",
+                                           "--json",     "--bars",
+                                           "--dxf",      at("plan.dxf"),
+                                           "--ifc",      at("model.ifc"),
+                                           "--system",   at("system.png"),
+                                           "--plan",     at("plan.png"),
+                                           "--docx",     at("report.docx")};
+    long peak = 0;
+    for (auto _ : state) {
+        peak = RunCli(args);
+        if (peak < 0) {
+            state.SkipWithError("brenvik-cli failed");
+            break;
+        }
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_CliEveryOutput8804Bars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

@@ -1,0 +1,30 @@
+// The interface of the Qt pictures module (brenvik_pictures.so) that brenvik-cli loads on
+// demand: plain C functions, looked up by these names.
+#pragma once
+
+#include <cstddef>
+
+namespace brenvik {
+class TDrawing;
+}
+
+enum : int { BrenvikPicturePng = 1, BrenvikPictureSvg = 2, BrenvikPicturePdf = 3 };
+
+// The file name of the module, beside the brenvik-cli program.
+inline constexpr const char* BrenvikPicturesModule = "brenvik_pictures.so";
+
+extern "C" {
+// Makes ready what the pictures need (the Qt application object, on the offscreen platform
+// unless the user chose another); the returned session is closed once all pictures are written.
+using TBrenvikPicturesOpen = void* (*)();
+using TBrenvikPicturesClose = void (*)(void* Session);
+// Writes Drawing as a picture of the kind WidthPx wide; 0 when written, else 1 with the
+// reason in Error.
+using TBrenvikPicturesSave = int (*)(const brenvik::TDrawing* Drawing, const char* FileName,
+                                     int Kind, int WidthPx, char* Error, std::size_t ErrorSize);
+
+void* brenvik_pictures_open();
+void brenvik_pictures_close(void* Session);
+int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName, int Kind,
+                          int WidthPx, char* Error, std::size_t ErrorSize);
+}
