@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -321,6 +322,28 @@ TPrivateFolder::TPrivateFolder() {
 TPrivateFolder::~TPrivateFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+std::string ReadFileUpTo(const std::string& Path, std::size_t Limit) {
+    std::ifstream f(Path, std::ios::binary);
+    if (!f) {
+        throw std::runtime_error("Datoteka " + Path +
+                                 " ne može se otvoriti: " + std::strerror(errno));
+    }
+    // In pieces: a small file takes little memory and a huge one stops past the limit.
+    std::string text;
+    char piece[65536];
+    while (text.size() <= Limit &&
+           f.read(piece, static_cast<std::streamsize>(sizeof piece)).gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(f.gcount()));
+    }
+    if (f.bad()) {
+        throw std::runtime_error("Datoteka " + Path + " ne može se pročitati.");
+    }
+    if (text.size() > Limit + 1) {
+        text.resize(Limit + 1);
+    }
+    return text;
 }
 
 } // namespace brenvik
