@@ -203,14 +203,6 @@ void Publish(const std::string& Temp, const fs::path& Target, const std::string&
     }
 }
 
-// The rename itself lasts only once the folder is on disk too; a failure here loses nothing.
-void SyncFolder(const fs::path& Folder) {
-    TFd dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Valid()) {
-        ::fsync(dir.Get());
-    }
-}
-
 #ifdef O_TMPFILE
 // An unnamed file in the folder, named only for the instant between link and rename, so that
 // a process killed while writing leaves nothing behind. False when the folder's file system
@@ -299,13 +291,14 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
         folder = ".";
     }
 #ifdef O_TMPFILE
+    // The folder is not synced as well: the file's data is on disk before the rename, so a
+    // crash leaves either the old file or the new one, whole; syncing the folder would only
+    // make the new name durable sooner, at the cost of a second journal commit per save.
     if (ReplaceUnnamed(folder, target, Bytes, mode, Path)) {
-        SyncFolder(folder);
         return;
     }
 #endif
     ReplaceNamed(folder, target, Bytes, mode, Path);
-    SyncFolder(folder);
 }
 
 TPrivateFolder::TPrivateFolder() {
