@@ -137,6 +137,10 @@ inline constexpr std::array<int, 6> MainDiameters{12, 14, 16, 20, 25, 28};
 // Checked by Calculate and, earlier, by every reader of typed input.
 std::string InputDomainError(const TBVUlaz& In);
 
+// The reinforcing steel's name in report markup: "B500B" for the steel the program is made for
+// (f_yk = 500 MPa), else its characteristic strength, "f_{yk} = 600 MPa".
+std::string SteelGradeName(double Fyk);
+
 double BarArea(int Dia); // mm²
 double BarMass(int Dia); // kg/m
 
