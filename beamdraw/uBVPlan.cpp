@@ -256,10 +256,11 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
             d.AddLine(lyIskaz, 0, x0, y, x1, y);
         }
         const double yc = y - row / 2;
-        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, 0, 2);
+        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, 0, 2).Role = prFixed;
         // The mark is written in the report's markup; the other items are plain text.
         d.AddText(label == rows[5].first ? value : PlainToMarkup(value), lyIskaz,
-                  x0 + labelWidth + d.Paper(2), yc, text, 0, 2);
+                  x0 + labelWidth + d.Paper(2), yc, text, 0, 2)
+            .Role = prFixed;
         y -= row;
     }
 }
@@ -289,8 +290,7 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     // A failing design is marked right under the title, which moves up to make room, so that
     // its plan never reaches a site unmarked.
     const bool failing = !Beam.AllChecksOk();
-    d.AddText("BRENVIK " + in.Mark + " - PLAN ARMATURE", lyTekst, 0,
-              p.H + d.Paper(failing ? 37 : 30), 5, 0, 0);
+    d.AddText(PlanTitle(Beam), lyTekst, 0, p.H + d.Paper(failing ? 37 : 30), PlanTitleHeight, 0, 0);
     if (failing) {
         d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5, 0, 0)
             .Alert = true;

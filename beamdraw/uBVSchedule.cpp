@@ -56,7 +56,7 @@ class TableWriter {
 
     // A centred, middle-aligned text in column J.
     void Cell(std::size_t J, double Yc, const std::string& Text, double Height = 2.5) {
-        d_.AddText(Text, lyIskaz, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, 1, 2);
+        d_.AddText(Text, lyIskaz, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, 1, 2).Role = prFixed;
     }
 
     void Rule(double Y, std::uint8_t Weight) {
@@ -92,7 +92,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     auto mm = [&d](double v) { return d.Paper(v); };
 
     const std::string steel = SteelGradeName(Beam.Input.Fyk);
-    d.AddText("ISKAZ ARMATURE - " + steel, lyIskaz, X, Y + mm(3), 3.5, 0, 0);
+    d.AddText("ISKAZ ARMATURE - " + steel, lyIskaz, X, Y + mm(3), 3.5, 0, 0).Role = prFixed;
     t.Rule(Y, 1);
     for (std::size_t j = 0; j < ScheduleColTitles.size(); ++j) {
         t.Cell(j, Y - mm(HeadRow / 2), ScheduleColTitles[j], 2.2);
@@ -118,7 +118,8 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     for (const DiaTotal& total : TotalsByDiameter(Beam.Positions)) {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5, 0, 2);
+        d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5, 0, 2).Role =
+            prFixed;
         t.Cell(5, yc, FormatNum(total.Length, 2));
         t.Cell(6, yc, FormatNum(BarMass(total.Dia), 3));
         t.Cell(7, yc, FormatNum(total.Mass, 2));
@@ -128,7 +129,8 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2);
+        d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2).Role =
+            prFixed;
         t.Cell(7, yc, FormatNum(Beam.SteelMass, 2), 2.8);
         yt -= mm(SumRow);
         t.Rule(yt, 1);
@@ -148,11 +150,13 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     d.AddText(std::string("Beton: ") + ConcreteName(Beam.Input.ConcreteClass) + ",  V = " +
                   FormatNum(volume, 3) + " m~3;   Oplata: " + FormatNum(Beam.FormworkArea, 2) +
                   " m~2;   " + "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
-              lyTekst, X, yb - mm(7), 2.5, 0, 0);
+              lyTekst, X, yb - mm(7), 2.5, 0, 0)
+        .Role = prFixed;
     d.AddText("Armatura: " + steel +
                   ";   zaštitni sloj c_{nom} = " + FormatNum(Beam.Input.Cnom, 0) +
                   " mm;   mjere u iskazu su vanjske mjere šipki u cm.",
-              lyTekst, X, yb - mm(12), 2.5, 0, 0);
+              lyTekst, X, yb - mm(12), 2.5, 0, 0)
+        .Role = prFixed;
 }
 
 } // namespace brenvik

@@ -3,6 +3,7 @@
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "report/uText.h"
 
 #include <algorithm>
 
@@ -27,12 +28,20 @@ bool TPlanSection::SectionVisible(double Z) const {
     return !(Broken && Lower + Eps < Z && Z < H - Upper - Eps);
 }
 
+std::string PlanTitle(const TBrenvik& Beam) {
+    return "BRENVIK " + Beam.Input.Mark + " - PLAN ARMATURE";
+}
+
 TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
     TPlanSection s;
     const double k = Drawing.Scale;
     s.H = Beam.Input.H;
     s.F = k >= 40 ? k / 20 : k / 10;
-    s.X0 = Beam.Ltot + Drawing.Paper(45);
+    // The section's own title starts 8 paper mm left of the section; it keeps clear of the
+    // plan's title (taken a text height per character) by 4 more.
+    const double title = Drawing.Paper(PlanTitleHeight) *
+                         static_cast<double>(Utf8Length(StripGroups(PlanTitle(Beam))));
+    s.X0 = std::max(Beam.Ltot + Drawing.Paper(45), title + Drawing.Paper(12));
     const double topMain = Beam.MainZ.empty() ? Beam.Ht : Beam.MainZ.back();
     const double pitch = std::max(Beam.HPitch, 100.0);
     s.Lower = std::max(Beam.Ht, topMain) + 2 * pitch + 100;

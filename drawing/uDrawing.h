@@ -26,8 +26,8 @@ inline TPt Pt(double X, double Y) {
 enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkSolid };
 
 // What composite a primitive belongs to; the label placement keeps a text clear of other
-// dimensions and leaders, but not of its own.
-enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader };
+// dimensions and leaders, but not of its own. A fixed text (a table's cell) is never moved.
+enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader, prFixed };
 
 // One primitive; which fields matter depends on Kind.
 struct TPrim {

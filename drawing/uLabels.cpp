@@ -3,6 +3,7 @@
 #include "drawing/uLabels.h"
 
 #include "drawing/uDrawing.h"
+#include "report/uText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,45 @@
 #include <vector>
 
 namespace brenvik {
+
+namespace {} // namespace
+
+TExtents LabelBox(const TPrim& Text) {
+    if (Text.Pts.empty()) {
+        return TExtents{};
+    }
+    // A character of the drawing's font takes up to about 0,95 h (capitals and digits), most
+    // take less; accents reach above h; a little room keeps neighbours from touching.
+    const double h = Text.Height;
+    const double w = static_cast<double>(Utf8Length(Text.Text)) * 0.9 * h;
+    const double margin = 0.05 * h;
+    const double u0 = -w * Text.HAlign / 2.0 - margin;
+    const double u1 = u0 + w + 2 * margin;
+    double vLow = -0.3 * h;
+    double vHigh = 1.1 * h;
+    if (Text.VAlign == 2) {
+        vLow = -0.8 * h;
+        vHigh = 0.6 * h;
+    } else if (Text.VAlign == 3) {
+        vLow = -1.3 * h;
+        vHigh = 0.1 * h;
+    }
+    vLow -= margin;
+    vHigh += margin;
+    const double a = Text.Angle * std::numbers::pi / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    TExtents box{1e300, 1e300, -1e300, -1e300};
+    for (const TPt& q : {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)}) {
+        const double x = Text.Pts[0].X + q.X * c - q.Y * s;
+        const double y = Text.Pts[0].Y + q.X * s + q.Y * c;
+        box.MinX = std::min(box.MinX, x);
+        box.MinY = std::min(box.MinY, y);
+        box.MaxX = std::max(box.MaxX, x);
+        box.MaxY = std::max(box.MaxY, y);
+    }
+    return box;
+}
 
 namespace {
 
@@ -222,7 +262,7 @@ class TPlacer {
         const double b = vertical ? dim->Pts[1].Y : dim->Pts[1].X;
         const double lo = std::min(a, b) + ext;
         const double hi = std::max(a, b) - ext;
-        const TExtents box = TextBox(T);
+        const TExtents box = LabelBox(T);
         const double length = vertical ? box.MaxY - box.MinY : box.MaxX - box.MinX;
         if (length <= hi - lo) {
             return;
@@ -258,8 +298,8 @@ class TPlacer {
         const bool lowFirst = lowContinues != highContinues ? highContinues : toLow <= toHigh;
         const TPrim ends[2] = {beyond(lowFirst), beyond(!lowFirst)};
         for (const TPrim& moved : ends) {
-            const TExtents b = TextBox(moved);
-            if (Within(b, limits) && ClearOfTexts(b) && ClearOfLines(b, T.Group)) {
+            const TExtents b = LabelBox(moved);
+            if (Within(TextBox(moved), limits) && ClearOfTexts(b) && ClearOfLines(b, T.Group)) {
                 T = moved;
                 return;
             }
@@ -274,8 +314,8 @@ class TPlacer {
         Moved = T;
         Moved.Pts[0].X += Dx;
         Moved.Pts[0].Y += Dy;
-        Box = TextBox(Moved);
-        return Within(Box, limits) && ClearOfTexts(Box) && ClearOfLines(Box, T.Group) &&
+        Box = LabelBox(Moved);
+        return Within(TextBox(Moved), limits) && ClearOfTexts(Box) && ClearOfLines(Box, T.Group) &&
                ClearOfStrokes(Box, T.Group);
     }
 
@@ -323,33 +363,44 @@ class TPlacer {
 
     void Place(int Index) {
         TPrim& t = d.GetPrim(Index);
+        if (t.Role == prFixed) {
+            placed.push_back(LabelBox(t)); // a table's cell stays; others keep clear of it
+            return;
+        }
         if (t.Role == prDimension) {
             PutDimensionTextOutside(t);
         }
-        const TExtents box = TextBox(t);
+        const TExtents box = LabelBox(t);
         if (ClearOfTexts(box) && ClearOfLines(box, t.Group)) {
             placed.push_back(box);
             return;
         }
-        // First a place off the drawing's strokes as well; failing that, any place off the
-        // texts, dimensions and leaders.
-        for (const bool s : {true, false}) {
-            strict = s;
-            if (Search(t)) {
-                placed.push_back(TextBox(t));
+        // First a place near by and off the drawing's strokes as well, then one near by off
+        // the texts, dimensions and leaders only; only then farther away, again first off the
+        // strokes. A label drawn over bars is better than one far from what it names.
+        const double near = 12 * t.Height;
+        const double span = std::hypot(limits.MaxX - limits.MinX, limits.MaxY - limits.MinY);
+        const std::pair<bool, double> stages[] = {
+            {true, near}, {false, near}, {true, span}, {false, span}};
+        for (const auto& [clearOfStrokes, reach] : stages) {
+            strict = clearOfStrokes;
+            if (Search(t, reach)) {
+                placed.push_back(LabelBox(t));
                 return;
             }
         }
         placed.push_back(box); // nowhere better: it stays, and later texts keep clear of it
     }
 
-    bool Search(TPrim& T) {
+    // The places of a label in order: near ones (above or below, left or right, along its
+    // leader), then farther ones up to Reach from where it stands.
+    bool Search(TPrim& T, double Reach) {
         const double h = T.Height;
         if (!(h > 0)) {
             return false;
         }
         TPrim* leader = LeaderLine(T);
-        const TExtents box = TextBox(T);
+        const TExtents box = LabelBox(T);
         const double width = box.MaxX - box.MinX;
         const double step = 0.5 * h;
         // Above or below, then left or right, a little farther each time.
@@ -380,8 +431,7 @@ class TPlacer {
         }
         // Farther away in every direction, with a line back to its place; the distance grows
         // until the whole drawing is covered.
-        const double span = std::hypot(limits.MaxX - limits.MinX, limits.MaxY - limits.MinY);
-        for (double r = 2 * h; r <= span; r *= 1.3) {
+        for (double r = 2 * h; r <= Reach; r *= 1.3) {
             for (int k = 0; k < 16; ++k) {
                 const double a = k * std::numbers::pi / 8;
                 const bool ok = leader != nullptr

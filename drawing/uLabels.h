@@ -5,9 +5,15 @@
 namespace brenvik {
 
 class TDrawing;
+struct TExtents;
+struct TPrim;
 
-// Runs once a drawing is built. Texts are taken in drawing order; one whose estimated box
-// (TextBox) overlaps an earlier text, or a line of a dimension or leader other than its own, is
+// The box a label needs to stay legible: generous where TextBox is the drawing's estimate of
+// its extents (about a text height per character, a little room all round).
+TExtents LabelBox(const TPrim& Text);
+
+// Runs once a drawing is built. Texts are taken in drawing order; one whose box (LabelBox)
+// overlaps an earlier text, or a line of a dimension or leader other than its own, is
 // moved to the first free place of a short list: above or below, then left or right, then
 // farther along its leader (or with a leader line added from where it stood). A dimension text
 // longer than the room between its extension lines goes outside, beyond the end nearer the

@@ -53,7 +53,9 @@ std::vector<std::string> TextOverlaps(const TDrawing& d) {
         }
         for (int j = i + 1; j < d.Count(); ++j) {
             const TPrim& b = d.GetPrim(j);
-            if (b.Kind == pkText && Overlap(TextBox(a), TextBox(b))) {
+            // A table lays out its own cells.
+            const bool cells = a.Role == prFixed && b.Role == prFixed;
+            if (b.Kind == pkText && !cells && Overlap(LabelBox(a), LabelBox(b))) {
                 out.push_back(a.Text + " / " + b.Text);
             }
         }
@@ -72,7 +74,7 @@ std::vector<std::string> TextsOnForeignLines(const TDrawing& d) {
         for (int j = 0; j < d.Count(); ++j) {
             const TPrim& l = d.GetPrim(j);
             if (l.Kind == pkLine && l.Role != prPlain && (t.Group == 0 || l.Group != t.Group) &&
-                Enters(l.Pts[0], l.Pts[1], TextBox(t))) {
+                Enters(l.Pts[0], l.Pts[1], LabelBox(t))) {
                 out.push_back(t.Text);
                 break;
             }
@@ -210,8 +212,8 @@ TEST(BeamLabels, TallShortBeamKeepsItsModelLabelsApart) {
     TDrawing plan;
     DrawReinforcementPlan(b, plan);
     EXPECT_TRUE(TextOverlaps(plan).empty());
-    EXPECT_FALSE(Overlap(TextBox(TextOf(plan, "2 - ~O8/200 obostrano")),
-                         TextBox(TextOf(plan, "3 - ~O8/200 obostrano"))));
+    EXPECT_FALSE(Overlap(LabelBox(TextOf(plan, "2 - ~O8/200 obostrano")),
+                         LabelBox(TextOf(plan, "3 - ~O8/200 obostrano"))));
 }
 
 TEST(BeamLabels, LongShallowBeamDimensionTextsApart) {
@@ -222,8 +224,8 @@ TEST(BeamLabels, LongShallowBeamDimensionTextsApart) {
     TDrawing plan;
     DrawReinforcementPlan(b, plan);
     const TPrim& ht = TextOf(plan, "ht=20");
-    EXPECT_FALSE(Overlap(TextBox(ht), TextBox(TextOf(plan, "180"))));
-    EXPECT_LT(TextBox(ht).MaxY, 0); // below the beam, outside its dimension
+    EXPECT_FALSE(Overlap(LabelBox(ht), LabelBox(TextOf(plan, "180"))));
+    EXPECT_LT(LabelBox(ht).MaxY, 0); // below the beam, outside its dimension
     EXPECT_TRUE(TextOverlaps(plan).empty());
 }
 
@@ -231,10 +233,10 @@ TEST(BeamLabels, MainTieMarkClearOfTheSectionMark) {
     const TBrenvik b = Designed([](TBVUlaz&) {});
     TDrawing plan;
     DrawReinforcementPlan(b, plan);
-    const TExtents mark = TextBox(TextOf(plan, "1 - 2~x4 ~O12"));
+    const TExtents mark = LabelBox(TextOf(plan, "1 - 2~x4 ~O12"));
     for (int i = 0; i < plan.Count(); ++i) {
         if (plan.GetPrim(i).Kind == pkText && plan.GetPrim(i).Text == "A") {
-            EXPECT_FALSE(Overlap(mark, TextBox(plan.GetPrim(i))));
+            EXPECT_FALSE(Overlap(mark, LabelBox(plan.GetPrim(i))));
         }
     }
 }
@@ -244,15 +246,20 @@ TEST(BeamLabels, MainTieMarkClearOfTheSectionMark) {
 TEST(BeamLabels, NothingMovesWhereNothingCollides) {
     const Beam beams[] = {
         {"default", [](TBVUlaz&) {}},
-        {"6 x 3,5 m",
+        {"3,5 x 2,5 m",
          [](TBVUlaz& in) {
-             in.Ln = 6000;
-             in.H = 3500;
+             in.Ln = 3500;
+             in.H = 2500;
          }},
-        {"4 x 4 m",
+        {"4,5 x 3 m",
          [](TBVUlaz& in) {
-             in.Ln = 4000;
-             in.H = 4000;
+             in.Ln = 4500;
+             in.H = 3000;
+         }},
+        {"2 x 2,5 m",
+         [](TBVUlaz& in) {
+             in.Ln = 2000;
+             in.H = 2500;
          }},
         {"3 x 2 m",
          [](TBVUlaz& in) {
