@@ -4,6 +4,7 @@
 #include "calc/uBVInput.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
+#include "cli/uCliPdf.h"
 #include "cli/uCliPictures.h"
 #include "cli/uJson.h"
 #include "drawing/uDrawing.h"
@@ -42,11 +43,13 @@ const char* const Usage =
     "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
     "  širina 1800 za shemu i 2600 za plan)\n"
-    "  --docx DATOTEKA   (izvještaj s oba crteža)\n";
+    "  --docx DATOTEKA   (izvještaj s oba crteža)\n"
+    "  --pdf DATOTEKA   (oblikovani izvještaj s oba crteža, kao PDF iz prozora)\n";
 
 struct Options {
     bool Report = false;
     std::optional<std::string> Docx; // report document with both drawings
+    std::optional<std::string> Pdf;  // the formatted report as PDF pages
     std::string SystemFile;          // picture of the static system, kind by extension
     std::string PlanFile;            // picture of the reinforcement plan
     int Width = 0;                   // picture width in pixels; 0: each drawing's own default
@@ -130,6 +133,11 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             opt.Help = true;
         } else if (arg == "--docx") {
             opt.Docx = fileName();
+        } else if (arg == "--pdf") {
+            if (!ReportPdfAvailable()) {
+                throw std::invalid_argument("Ova izvedba ne piše PDF izvještaj.");
+            }
+            opt.Pdf = fileName();
         } else if (arg == "--report") {
             opt.Report = true;
         } else if (arg == "--system" || arg == "--plan") {
@@ -254,6 +262,13 @@ int Run(int argc, char** argv) {
         ExportBeamToWord(beam, target.string(), pictures.Path());
         if (!opt.Json) {
             std::cout << "Spremljeno: " << target.string() << "\n";
+        }
+    }
+    if (opt.Pdf) {
+        const std::string target = std::filesystem::absolute(*opt.Pdf).string();
+        SaveReportPdfFile(beam, target);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << target << "\n";
         }
     }
     if (!opt.Json && !opt.Schedule && !opt.Report) {
