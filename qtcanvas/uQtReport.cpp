@@ -428,9 +428,31 @@ QFont PageFont(double SizePt) {
 void BuildScreenReport(QTextDocument& Doc, const TReport& Report, const TReportDrawings& Drawings,
                        const TReportDate& Date) {
     Doc.clear();
+    // The pictures of the previous report go with their handler.
+    for (TFigureHandler* old :
+         Doc.findChildren<TFigureHandler*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
     Doc.documentLayout()->registerHandler(FigureObject, new TFigureHandler(Drawings, 0, &Doc));
     TWriter writer(Doc, Drawings, Date);
     WriteItems(writer, Report, 0, Report.Count());
+}
+
+QString MarkupHtml(std::string_view Markup) {
+    QString html;
+    for (const TMarkupRun& run : MarkupRuns(Markup)) {
+        QString text = ToQ(run.Text).toHtmlEscaped();
+        if (run.Subscript) {
+            text = QStringLiteral("<sub>") + text + QStringLiteral("</sub>");
+        } else if (run.Superscript) {
+            text = QStringLiteral("<sup>") + text + QStringLiteral("</sup>");
+        }
+        if (run.Bold) {
+            text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
+        }
+        html += text;
+    }
+    return html;
 }
 
 struct TReportPages::TSection {

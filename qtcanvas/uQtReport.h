@@ -33,6 +33,9 @@ using TReportDrawings = std::vector<const TDrawing*>;
 void BuildScreenReport(QTextDocument& Doc, const TReport& Report, const TReportDrawings& Drawings,
                        const TReportDate& Date);
 
+// A markup text as HTML: bold, subscript and superscript groups as tags, codes as characters.
+QString MarkupHtml(std::string_view Markup);
+
 // The report on A4 pages: portrait, landscape after a landscape page break; the page header
 // holds the title (report markup) and the date, the footer "stranica N / M". Laid out once
 // against a fixed 1200-dpi reference, so that every device gets the same pages. The figures
