@@ -166,7 +166,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     CbLoadPos->addItem(Q(LoadPositionNames[0]));
     CbLoadPos->addItem(Q(LoadPositionNames[1]));
     CbLoadPos->setCurrentIndex(0);
-    FitCombo(CbLoadPos);
+    FitCombo(CbLoadPos, y);
     y += 6;
     AddSection(QStringLiteral("MATERIJALI I KOEFICIJENTI"), y);
     y += 20;
@@ -175,7 +175,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
         CbConcrete->addItem(QString::fromUtf8(ConcreteName(k)));
     }
     CbConcrete->setCurrentIndex(in.ConcreteClass);
-    FitCombo(CbConcrete);
+    FitCombo(CbConcrete, y);
     AddLabel(QStringLiteral("Čelik: B500B (fyk = 500 MPa)"), y);
     y += 22;
     EdDg = AddEdit(QStringLiteral("Najveće zrno agregata [mm]"), Q(FieldText(f[7], in.Dg)), y);
@@ -192,7 +192,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
             CbWk->setCurrentIndex(CbWk->count() - 1);
         }
     }
-    FitCombo(CbWk);
+    FitCombo(CbWk, y);
     y += 10;
     BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
     QFont bold = BtnCalc->font();
@@ -334,10 +334,26 @@ TPaintBox* TMainForm::CurrentDrawing() const {
     return PbPlan->parentWidget() == page ? PbPlan : nullptr;
 }
 
-void TMainForm::FitCombo(QComboBox* Combo) {
+void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
     constexpr int right = 275; // the right edge of every field
-    const int width = std::max(100, Combo->sizeHint().width());
-    Combo->setGeometry(right - width, Combo->y(), width, Combo->height());
+    const int width = Combo->sizeHint().width();
+    if (width <= Combo->width()) {
+        return;
+    }
+    int labelRight = 0;
+    for (const QLabel* label : inputArea_->findChildren<QLabel*>()) {
+        if (label->buddy() == Combo) {
+            labelRight = label->geometry().right();
+        }
+    }
+    if (right - width > labelRight + 6) {
+        Combo->setGeometry(right - width, Combo->y(), width, Combo->height());
+        return;
+    }
+    // Too long beside its caption: on a row of its own below it, and the rows after move down.
+    constexpr int rowShift = 20;
+    Combo->setGeometry(20, Combo->y() + rowShift, right - 20, Combo->height());
+    Y += rowShift;
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -433,8 +449,9 @@ QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& 
 }
 
 QComboBox* TMainForm::AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format) {
-    AddLabel(Caption, Y, Format);
+    QLabel* label = AddLabel(Caption, Y, Format);
     auto* combo = new QComboBox(inputArea_);
+    label->setBuddy(combo);
     combo->setEditable(false);
     combo->setGeometry(175, Y, 100, 21);
     combo->installEventFilter(this);

@@ -144,8 +144,9 @@ class TMainForm : public QMainWindow {
     QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y);
     void BuildMenu();
     void BuildViewMenus();
-    // Widens a combo box to its longest item, its right edge kept in line with the fields.
-    void FitCombo(QComboBox* Combo);
+    // Widens a combo box to its longest item, its right edge kept in line with the fields; one
+    // that no longer fits beside its caption goes below it, and Y grows by the row it takes.
+    void FitCombo(QComboBox* Combo, int& Y);
     // A field that could not be read: red frame and the focus, until it is changed.
     void MarkInvalid(QWidget* Field);
     void FieldChanged(QWidget* Field);

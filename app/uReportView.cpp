@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace brenvik {
 
@@ -27,6 +28,8 @@ void TReportView::ShowReport(const TReport& Report, const TReportDrawings& Drawi
                              const TReportDate& Date) {
     const int place = verticalScrollBar()->value();
     BuildScreenReport(*document(), Report, Drawings, Date);
+    // The caret (and so the view) would follow the text to its end.
+    setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(place);
 }
 

@@ -142,6 +142,7 @@ class TWriter {
     }
 
     bool Landscape = false;
+    bool Screen = false; // a flowing text as wide as the window, not a page
 
     void Item(const TRepItem& Item) {
         switch (Item.Kind) {
@@ -308,13 +309,27 @@ class TWriter {
         format.setCellPadding(0);
         format.setMargin(0);
         format.setHeaderRowCount(1);
+        // On paper the columns have their widths; on screen the same share of the text's
+        // width, so that a table never runs past the window's edge.
+        const TPageLook page = PageLook(Landscape);
+        const double body = page.Width - page.Left - page.Right;
+        double total = 0;
+        for (int c = 0; c < columns && static_cast<std::size_t>(c) < Item.ColWidths.size(); ++c) {
+            total += Item.ColWidths[static_cast<std::size_t>(c)];
+        }
+        const double share = 100 / std::max(body, total);
         QList<QTextLength> widths;
         for (int c = 0; c < columns; ++c) {
             const auto col = static_cast<std::size_t>(c);
-            widths.append(
-                col < Item.ColWidths.size()
-                    ? QTextLength(QTextLength::FixedLength, Item.ColWidths[col] * QtPxPerCm)
-                    : QTextLength(QTextLength::VariableLength, 0));
+            if (col >= Item.ColWidths.size()) {
+                widths.append(QTextLength(QTextLength::VariableLength, 0));
+            } else if (Screen) {
+                widths.append(
+                    QTextLength(QTextLength::PercentageLength, Item.ColWidths[col] * share));
+            } else {
+                widths.append(
+                    QTextLength(QTextLength::FixedLength, Item.ColWidths[col] * QtPxPerCm));
+            }
         }
         format.setColumnWidthConstraints(widths);
         QTextTable* table = cursor_.insertTable(rows, columns, format);
@@ -435,6 +450,7 @@ void BuildScreenReport(QTextDocument& Doc, const TReport& Report, const TReportD
     }
     Doc.documentLayout()->registerHandler(FigureObject, new TFigureHandler(Drawings, 0, &Doc));
     TWriter writer(Doc, Drawings, Date);
+    writer.Screen = true;
     WriteItems(writer, Report, 0, Report.Count());
 }
 
