@@ -27,7 +27,15 @@ TReportView::TReportView(QWidget* Parent) : QTextEdit(Parent) {
 void TReportView::ShowReport(const TReport& Report, const TReportDrawings& Drawings,
                              const TReportDate& Date) {
     const int place = verticalScrollBar()->value();
-    BuildScreenReport(*document(), Report, Drawings, Date);
+    // A new document each time: written without a layout, it takes milliseconds, where
+    // editing the one shown would lay it out after every change.
+    // The previous one goes: ours is deleted here, the editor's first one by the editor.
+    QTextDocument* old = document();
+    QTextDocument* ours = old->parent() == this ? old : nullptr;
+    std::unique_ptr<QTextDocument> doc = ScreenReport(Report, Drawings, Date);
+    doc->setParent(this);
+    setDocument(doc.release());
+    delete ours;
     // The caret (and so the view) would follow the text to its end.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(place);

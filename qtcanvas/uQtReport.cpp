@@ -133,8 +133,11 @@ class TFigureHandler : public QObject, public QTextObjectInterface {
 // Types report items into a document.
 class TWriter {
   public:
-    TWriter(QTextDocument& Doc, const TReportDrawings& Drawings, const TReportDate& Date)
-        : doc_(Doc), cursor_(&Doc), drawings_(Drawings), date_(Date) {
+    // UnitsPerCm: device units per centimetre of the layout the document will get; Qt lays
+    // the text out after every change once it has a layout, so it gets one only when written.
+    TWriter(QTextDocument& Doc, const TReportDrawings& Drawings, const TReportDate& Date,
+            double UnitsPerCm)
+        : doc_(Doc), cursor_(&Doc), drawings_(Drawings), date_(Date), unitsPerCm_(UnitsPerCm) {
         QFont font;
         font.setFamilies(Families());
         font.setPointSizeF(StyleLook(rsNormal).SizePt);
@@ -174,6 +177,7 @@ class TWriter {
     QTextCursor cursor_;
     const TReportDrawings& drawings_;
     TReportDate date_;
+    double unitsPerCm_;
     bool started_ = false;    // the document's first block is in use
     bool afterTable_ = false; // the next block follows a table
 
@@ -200,7 +204,7 @@ class TWriter {
                        : Align == raJustify ? Qt::AlignJustify
                                             : Qt::AlignLeft);
         // Qt scales a paragraph's spacing to the layout's device, but not its indent.
-        b.setLeftMargin(IndentCm * UnitsPerCm(&doc_));
+        b.setLeftMargin(IndentCm * unitsPerCm_);
         double before = look.SpaceBeforeCm;
         if (afterTable_ && Style == rsNormal) {
             before = std::max(before, AfterTableSpaceCm);
@@ -333,6 +337,15 @@ class TWriter {
         }
         format.setColumnWidthConstraints(widths);
         QTextTable* table = cursor_.insertTable(rows, columns, format);
+        // Formats first, cell by cell; then the texts from the last cell back to the first, so
+        // that the cells' positions stay valid and Qt need not find its cells anew after every
+        // insertion (which made a table take seconds).
+        struct TCellText {
+            int Position;
+            std::string Text;
+            QTextCharFormat Format;
+        };
+        std::vector<TCellText> texts;
         std::vector<std::string> cells;
         for (int r = 0; r < rows; ++r) {
             const auto row = static_cast<std::size_t>(r);
@@ -343,11 +356,6 @@ class TWriter {
             }
             for (int c = 0; c < columns; ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor at = cell.firstCursorPosition();
-                QTextBlockFormat b;
-                const TReportAlign align = CellAlign(Item, row, static_cast<std::size_t>(c));
-                b.setAlignment(align == raLeft ? Qt::AlignLeft : Qt::AlignHCenter);
-                at.setBlockFormat(b);
                 // The cell's format is its first paragraph's character format as well.
                 QTextTableCellFormat cf;
                 cf.merge(base);
@@ -359,11 +367,21 @@ class TWriter {
                     cf.setBackground(ToColor(ReportGrey));
                 }
                 cell.setFormat(cf);
+                QTextCursor at = cell.firstCursorPosition();
+                QTextBlockFormat b;
+                const TReportAlign align = CellAlign(Item, row, static_cast<std::size_t>(c));
+                b.setAlignment(align == raLeft ? Qt::AlignLeft : Qt::AlignHCenter);
+                at.setBlockFormat(b);
                 const auto col = static_cast<std::size_t>(c);
                 if (col < cells.size() && !IsBlankCell(cells[col])) {
-                    Runs(at, cells[col], base);
+                    texts.push_back({cell.firstPosition(), cells[col], base});
                 }
             }
+        }
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+            QTextCursor at(&doc_);
+            at.setPosition(it->Position);
+            Runs(at, it->Text, it->Format);
         }
         cursor_.movePosition(QTextCursor::End);
         cursor_.setBlockFormat(BlockFormat(raLeft, 0, rsNormal));
@@ -440,18 +458,16 @@ QFont PageFont(double SizePt) {
 
 } // namespace
 
-void BuildScreenReport(QTextDocument& Doc, const TReport& Report, const TReportDrawings& Drawings,
-                       const TReportDate& Date) {
-    Doc.clear();
-    // The pictures of the previous report go with their handler.
-    for (TFigureHandler* old :
-         Doc.findChildren<TFigureHandler*>(QString(), Qt::FindDirectChildrenOnly)) {
-        delete old;
-    }
-    Doc.documentLayout()->registerHandler(FigureObject, new TFigureHandler(Drawings, 0, &Doc));
-    TWriter writer(Doc, Drawings, Date);
+std::unique_ptr<QTextDocument> ScreenReport(const TReport& Report, const TReportDrawings& Drawings,
+                                            const TReportDate& Date) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    TWriter writer(*doc, Drawings, Date, 96 / 2.54);
     writer.Screen = true;
     WriteItems(writer, Report, 0, Report.Count());
+    doc->documentLayout()->registerHandler(FigureObject,
+                                           new TFigureHandler(Drawings, 0, doc.get()));
+    return doc;
 }
 
 QString MarkupHtml(std::string_view Markup) {
@@ -496,13 +512,14 @@ TReportPages::TReportPages(const TReport& Report, const TReportDrawings& Drawing
         section->Page = PageLook(landscape);
         section->Doc = std::make_unique<QTextDocument>();
         QTextDocument& doc = *section->Doc;
-        doc.documentLayout()->setPaintDevice(reference_.get());
+        doc.setUndoRedoEnabled(false);
         doc.setDocumentMargin(0);
-        section->Figures = new TFigureHandler(Drawings, FigureDpi, &doc);
-        doc.documentLayout()->registerHandler(FigureObject, section->Figures);
-        TWriter writer(doc, Drawings, Date);
+        TWriter writer(doc, Drawings, Date, ReferenceDpi / 2.54);
         writer.Landscape = landscape;
         WriteItems(writer, Report, from, to);
+        doc.documentLayout()->setPaintDevice(reference_.get());
+        section->Figures = new TFigureHandler(Drawings, FigureDpi, &doc);
+        doc.documentLayout()->registerHandler(FigureObject, section->Figures);
         const TPageLook& page = section->Page;
         doc.setPageSize(QSizeF((page.Width - page.Left - page.Right) * perCm,
                                (page.Height - page.Top - page.Bottom) * perCm));

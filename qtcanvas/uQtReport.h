@@ -26,12 +26,12 @@ class TDrawing;
 // plan); a missing or null one skips its figure.
 using TReportDrawings = std::vector<const TDrawing*>;
 
-// Fills Doc (cleared first) with the report as one flowing text for the screen: page breaks
-// start no page, and a figure is at most as wide as the text. Figures are painted from their
-// drawings when first shown, sharp at the screen's pixel ratio. The drawings must outlive Doc's
-// use.
-void BuildScreenReport(QTextDocument& Doc, const TReport& Report, const TReportDrawings& Drawings,
-                       const TReportDate& Date);
+// The report as one flowing text for the screen: page breaks start no page, tables take the
+// share of the width they take of a page, and a figure is at most as wide as the text. Figures
+// are painted from their drawings when first shown, sharp at the screen's pixel ratio. The
+// drawings must outlive the document's use.
+std::unique_ptr<QTextDocument> ScreenReport(const TReport& Report, const TReportDrawings& Drawings,
+                                            const TReportDate& Date);
 
 // A markup text as HTML: bold, subscript and superscript groups as tags, codes as characters.
 QString MarkupHtml(std::string_view Markup);
