@@ -1,6 +1,7 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
 
+#include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
 #include "beamdraw/uBVDraw.h"
@@ -45,15 +46,6 @@
 namespace brenvik {
 
 namespace {
-
-// Restores the default cursor however the command ends.
-class THourglass {
-  public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);

@@ -2,6 +2,7 @@
 // chooses, as PDF pages and in print, the drawings as pictures, and the "O programu" box.
 #include "app/uMain.h"
 
+#include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "calc/uAbout.h"
 #include "calc/uFileName.h"
@@ -23,15 +24,6 @@ namespace brenvik {
 
 namespace {
 
-// Restores the default cursor however the command ends.
-class TBusy {
-  public:
-    TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusy() { QApplication::restoreOverrideCursor(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -48,7 +40,7 @@ void TMainForm::DocxAsClick() {
     if (!file) {
         return;
     }
-    TBusy busy;
+    THourglass hourglass;
     // The metafiles serve only this document: a folder of their own, gone afterwards.
     const TPrivateFolder pictures;
     const TWordPictures p = SaveWordPictures(DrwSystem, DrwPlan, pictures.Path());
@@ -66,7 +58,7 @@ void TMainForm::PdfClick() {
     if (!file) {
         return;
     }
-    TBusy busy;
+    THourglass hourglass;
     const std::string title = ReportTitle(Beam);
     const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
     SaveReportPdf(pages, title, file->toStdString());
@@ -84,7 +76,7 @@ void TMainForm::PrintClick() {
     if (!dialogs_->AskPrint(this, printer)) {
         return;
     }
-    TBusy busy;
+    THourglass hourglass;
     const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
     pages.Paint(printer);
     StatusBar->showMessage(
@@ -109,7 +101,7 @@ void TMainForm::SaveDrawingAs(bool Plan) {
     const int width = FigurePictureWidth[Plan ? 1 : 0];
     const std::string name = file->toStdString();
     const QString kind = QFileInfo(*file).suffix().toLower();
-    TBusy busy;
+    THourglass hourglass;
     if (kind == QLatin1String("png")) {
         SavePng(drawing, name, width);
     } else if (kind == QLatin1String("svg")) {

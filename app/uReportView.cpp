@@ -12,7 +12,7 @@ void PaintStaleVeil(QWidget* Surface) {
     painter.fillRect(Surface->rect(), QColor(255, 255, 255, 150));
 }
 
-TReportView::TReportView(QWidget* Parent) : QTextEdit(Parent) {
+TReportView::TReportView(QWidget* Parent) : TStaleView<QTextEdit>(Parent) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -41,37 +41,9 @@ void TReportView::ShowReport(const TReport& Report, const TReportDrawings& Drawi
     verticalScrollBar()->setValue(place);
 }
 
-void TReportView::SetStale(bool Stale) {
-    if (stale_ != Stale) {
-        stale_ = Stale;
-        viewport()->update();
-    }
-}
-
-void TReportView::paintEvent(QPaintEvent* Event) {
-    QTextEdit::paintEvent(Event);
-    if (stale_) {
-        PaintStaleVeil(viewport());
-    }
-}
-
-TListing::TListing(QWidget* Parent) : QPlainTextEdit(Parent) {
+TListing::TListing(QWidget* Parent) : TStaleView<QPlainTextEdit>(Parent) {
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-}
-
-void TListing::SetStale(bool Stale) {
-    if (stale_ != Stale) {
-        stale_ = Stale;
-        viewport()->update();
-    }
-}
-
-void TListing::paintEvent(QPaintEvent* Event) {
-    QPlainTextEdit::paintEvent(Event);
-    if (stale_) {
-        PaintStaleVeil(viewport());
-    }
 }
 
 } // namespace brenvik
