@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace brenvik {
 
@@ -64,6 +65,68 @@ double ReadField(const TNumField& F, std::string_view Text) {
 
 std::string FieldText(const TNumField& F, double Value) {
     return FormatNum(Value / F.Scale, F.Decimals);
+}
+
+bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
+                     TProjectInfo& Project) {
+    for (const TNumField& f : NumFields()) {
+        if (Key == f.Key) {
+            In.*f.Field = ReadField(f, Value);
+            return true;
+        }
+    }
+    if (Key == "mark") {
+        In.Mark = ReadMark(Value);
+    } else if (Key == "load") {
+        if (Value != "top" && Value != "bottom") {
+            throw EInputError("Neispravna vrijednost: položaj opterećenja");
+        }
+        In.LoadAtBottom = Value == "bottom";
+    } else if (Key == "wk") {
+        In.Wk = ReadCrackWidth(Value);
+    } else if (Key == "concrete") {
+        int found = -1;
+        for (int k = 0; k < ConcreteClassCount; ++k) {
+            if (Value == ConcreteName(k)) {
+                found = k;
+            }
+        }
+        if (found < 0) {
+            throw EInputError("Neispravna vrijednost: beton");
+        }
+        In.ConcreteClass = found;
+    } else {
+        const std::pair<std::string_view, std::string TProjectInfo::*> texts[] = {
+            {"project", &TProjectInfo::Project},   {"client", &TProjectInfo::Client},
+            {"engineer", &TProjectInfo::Engineer}, {"revision", &TProjectInfo::Revision},
+            {"date", &TProjectInfo::Date},
+        };
+        for (const auto& [key, field] : texts) {
+            if (Key == key) {
+                Project.*field = std::string(Value);
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+bool IsInputField(std::string_view Key) {
+    TBVUlaz in;
+    TProjectInfo project;
+    // Every field reads its default: a known key never fails on it.
+    const auto& f = NumFields();
+    for (const TNumField& n : f) {
+        if (Key == n.Key) {
+            return true;
+        }
+    }
+    return ApplyInputField(Key,
+                           Key == "load"       ? "top"
+                           : Key == "concrete" ? "C30/37"
+                                               : "0,3",
+                           in, project);
 }
 
 double ReadCrackWidth(std::string_view Text) {

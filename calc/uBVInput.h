@@ -61,6 +61,16 @@ std::string MarkText(std::string_view Text);
 // MarkText, and EInputError for a mark longer than MaxMarkLength characters.
 std::string ReadMark(std::string_view Text);
 
+// One named field typed as text, as the command line and a batch list give it: Key is an
+// option without its dashes ("ln", "mark", "load", "concrete", "wk", "project", "client",
+// "engineer", "revision", "date", or a key of NumFields). The value is read as the window reads
+// its field (EInputError when it is not valid). False when Key names no field.
+bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
+                     TProjectInfo& Project);
+
+// Whether ApplyInputField knows Key.
+bool IsInputField(std::string_view Key);
+
 inline constexpr const char* LoadPositionNames[2] = {"gornjem rubu", "donjem rubu (ovješeno)"};
 
 } // namespace brenvik

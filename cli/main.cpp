@@ -4,18 +4,21 @@
 #include "calc/uBVInput.h"
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
+#include "cli/uBatch.h"
 #include "cli/uCliPdf.h"
 #include "cli/uCliPictures.h"
 #include "cli/uJson.h"
+#include "cli/uOutputs.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
-#include "export/uDxf.h"
+#include "export/uBeamFile.h"
 #include "export/uFileOut.h"
 #include "export/uIfc.h"
-#include "export/uWordBeam.h"
 #include "report/uReport.h"
 #include "report/uText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -25,6 +28,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace brenvik;
 
@@ -39,12 +44,17 @@ const char* const Usage =
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
     "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X --psi2 X --wk 0.2|0.3|0.4\n"
-    "Izlazi: --report --schedule --json [--bars]\n"
+    "  --project TEXT --client TEXT --engineer TEXT --revision TEXT --date TEXT\n"
+    "  --open DATOTEKA.brenvik   (polja iz datoteke nosača; gornje opcije ih mijenjaju)\n"
+    "Izlazi: --report --schedule --json [--bars]   --save DATOTEKA.brenvik\n"
     "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
     "  širina 1800 za shemu i 2600 za plan)\n"
     "  --docx DATOTEKA   (izvještaj s oba crteža)\n"
-    "  --pdf DATOTEKA   (oblikovani izvještaj s oba crteža, kao PDF iz prozora)\n";
+    "  --pdf DATOTEKA   (oblikovani izvještaj s oba crteža, kao PDF iz prozora)\n"
+    "Skupni proračun: --batch POPIS.csv --out MAPA [--report --dxf --ifc --docx --save]\n"
+    "  (zaglavlje: imena opcija bez crtica, npr. mark,ln,h,gk; izlazi bez imena datoteka,\n"
+    "  imenovani po oznaci; summary.csv s ishodom svakog retka)\n";
 
 struct Options {
     bool Report = false;
@@ -59,6 +69,12 @@ struct Options {
     bool Help = false;
     std::string DxfFile;
     std::string IfcFile;
+    std::string OpenFile; // beam file read before the field options
+    std::string SaveFile; // beam file written with the input as read
+    // A list of beams: its file, the output folder and the outputs of every row.
+    std::string BatchFile;
+    std::string OutDir;
+    TBatchOutputs BatchOutputs;
 };
 
 // Picture widths: the defaults suit a page; the limit keeps a typing slip from asking for
@@ -82,12 +98,23 @@ int ReadWidth(const std::string& text) {
     return width;
 }
 
-// Reads the command line into the beam's input and the output choices.
-// Throws EInputError for a bad value, std::invalid_argument for a bad option.
-void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
-    std::map<std::string, const TNumField*> numeric;
-    for (const TNumField& f : NumFields()) {
-        numeric[std::string("--") + f.Key] = &f;
+// Reads the command line into the beam's input and project and the output choices. A beam file
+// named by --open is read first, so that field options override it wherever they stand. In a
+// batch the outputs name no file.
+// Throws EInputError for a bad value, EBeamFileError for a bad beam file,
+// std::invalid_argument for a bad option.
+void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
+    const bool batch = std::any_of(argv + 1, argv + argc,
+                                   [](const char* a) { return std::strcmp(a, "--batch") == 0; });
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--open") == 0) {
+            opt.OpenFile = argv[i + 1];
+            if (opt.OpenFile.empty()) {
+                throw EInputError("Neispravna vrijednost: prazno ime datoteke za --open");
+            }
+            beam = ReadBeamFile(opt.OpenFile);
+            break;
+        }
     }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -105,34 +132,32 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             }
             return name;
         };
-        if (auto it = numeric.find(arg); it != numeric.end()) {
-            in.*(it->second->Field) = ReadField(*it->second, value());
-        } else if (arg == "--mark") {
-            in.Mark = ReadMark(value());
-        } else if (arg == "--load") {
-            const std::string v = value();
-            if (v != "top" && v != "bottom") {
-                throw EInputError("Neispravna vrijednost: položaj opterećenja");
+        // In a batch the outputs are switches; alone they name their file.
+        auto output = [&](bool& InBatch, std::string& File) {
+            if (batch) {
+                InBatch = true;
+            } else {
+                File = fileName();
             }
-            in.LoadAtBottom = v == "bottom";
-        } else if (arg == "--wk") {
-            in.Wk = ReadCrackWidth(value());
-        } else if (arg == "--concrete") {
-            const std::string v = value();
-            int found = -1;
-            for (int k = 0; k < ConcreteClassCount; ++k) {
-                if (v == ConcreteName(k)) {
-                    found = k;
-                }
-            }
-            if (found < 0) {
-                throw EInputError("Neispravna vrijednost: beton");
-            }
-            in.ConcreteClass = found;
+        };
+        if (arg.starts_with("--") && IsInputField(std::string_view(arg).substr(2))) {
+            ApplyInputField(std::string_view(arg).substr(2), value(), beam.Input, beam.Project);
         } else if (arg == "--help" || arg == "-h") {
             opt.Help = true;
+        } else if (arg == "--open") {
+            ++i; // read before every other option
+        } else if (arg == "--save") {
+            output(opt.BatchOutputs.Save, opt.SaveFile);
+        } else if (arg == "--batch") {
+            opt.BatchFile = fileName();
+        } else if (arg == "--out") {
+            opt.OutDir = fileName();
         } else if (arg == "--docx") {
-            opt.Docx = fileName();
+            std::string file;
+            output(opt.BatchOutputs.Docx, file);
+            if (!batch) {
+                opt.Docx = file;
+            }
         } else if (arg == "--pdf") {
             if (!ReportPdfAvailable()) {
                 throw std::invalid_argument("Ova izvedba ne piše PDF izvještaj.");
@@ -140,6 +165,7 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
             opt.Pdf = fileName();
         } else if (arg == "--report") {
             opt.Report = true;
+            opt.BatchOutputs.Report = true;
         } else if (arg == "--system" || arg == "--plan") {
             const std::string file = fileName();
             const std::optional<TPictureKind> kind = PictureKindOf(file);
@@ -160,21 +186,36 @@ void ParseArgs(int argc, char** argv, TBVUlaz& in, Options& opt) {
         } else if (arg == "--bars") {
             opt.Bars = true;
         } else if (arg == "--dxf") {
-            opt.DxfFile = fileName();
+            output(opt.BatchOutputs.Dxf, opt.DxfFile);
         } else if (arg == "--ifc") {
-            opt.IfcFile = fileName();
+            output(opt.BatchOutputs.Ifc, opt.IfcFile);
         } else {
             throw std::invalid_argument("Nepoznata opcija: " + arg);
         }
     }
+    if (batch) {
+        if (opt.OutDir.empty()) {
+            throw std::invalid_argument("Skupni proračun traži mapu za izlaze: --out MAPA");
+        }
+        if (opt.Json || opt.Schedule || opt.Bars || !opt.SystemFile.empty() ||
+            !opt.PlanFile.empty() || opt.Pdf) {
+            throw std::invalid_argument("U skupnom proračunu izlazi su --report, --dxf, --ifc, "
+                                        "--docx i --save.");
+        }
+    } else if (!opt.OutDir.empty()) {
+        throw std::invalid_argument("--out ide samo uz --batch");
+    }
 }
 
 int Run(int argc, char** argv) {
-    TBrenvik beam;
+    TBeamFile input;
     Options opt;
     try {
-        ParseArgs(argc, argv, beam.Input, opt);
+        ParseArgs(argc, argv, input, opt);
     } catch (const EInputError& e) {
+        std::cerr << e.what() << "\n";
+        return ExitRefused;
+    } catch (const EBeamFileError& e) {
         std::cerr << e.what() << "\n";
         return ExitRefused;
     } catch (const std::invalid_argument& e) {
@@ -185,10 +226,23 @@ int Run(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
-    if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+    if (const std::string domain = InputDomainError(input.Input); !domain.empty()) {
         std::cerr << domain << "\n";
         return ExitRefused;
     }
+    if (!opt.BatchFile.empty()) {
+        return RunBatch(opt.BatchFile, opt.OutDir, input, opt.BatchOutputs, std::cerr,
+                        isatty(STDERR_FILENO) != 0);
+    }
+    if (!opt.SaveFile.empty()) {
+        SaveBeamFile(opt.SaveFile, input);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << opt.SaveFile << "\n";
+        }
+    }
+    TBrenvik beam;
+    beam.Input = input.Input;
+    beam.Project = input.Project;
     const bool ok = beam.Calculate();
     if (opt.Json) {
         std::cout << BeamJson(beam, ok, opt.Bars) << "\n";
@@ -198,11 +252,7 @@ int Run(int argc, char** argv) {
         return ExitRefused;
     }
     if (opt.Report) {
-        TReport report;
-        beam.WriteReport(report);
-        for (const std::string& line : report.RenderText()) {
-            std::cout << line << "\n";
-        }
+        std::cout << ReportText(beam);
     }
     if (opt.Schedule) {
         for (const std::string& line : ScheduleLines(beam)) {
@@ -211,9 +261,7 @@ int Run(int argc, char** argv) {
     }
     // Files are written after the design succeeded; a write failure ends with its reason.
     if (!opt.DxfFile.empty()) {
-        TDrawing plan;
-        DrawReinforcementPlan(beam, plan);
-        SaveDxf(plan, opt.DxfFile);
+        SavePlanDxf(beam, opt.DxfFile);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << opt.DxfFile << "\n";
         }
@@ -256,12 +304,9 @@ int Run(int argc, char** argv) {
         }
     }
     if (opt.Docx) {
-        const std::filesystem::path target = std::filesystem::absolute(*opt.Docx);
-        // The metafiles serve only this document: a folder of their own, gone afterwards.
-        const TPrivateFolder pictures;
-        ExportBeamToWord(beam, target.string(), pictures.Path());
+        SaveReportDocx(beam, *opt.Docx);
         if (!opt.Json) {
-            std::cout << "Spremljeno: " << target.string() << "\n";
+            std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
         }
     }
     if (opt.Pdf) {

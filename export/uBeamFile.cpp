@@ -6,10 +6,7 @@
 #include "report/uText.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 namespace brenvik {
 
@@ -57,9 +54,9 @@ constexpr std::array<TTextKey, 5> ProjectKeys{{
     {"Date", &TProjectInfo::Date},
 }};
 
-// A number as JSON: a whole value within the exact range of a double as an integer, so that
-// 5500 reads "5500" and not "5500.0"; others as the shortest text that reads back exactly.
-Json Number(double V) {
+} // namespace
+
+Json JsonNumber(double V) {
     if (std::isfinite(V) && V == std::trunc(V) && std::abs(V) < 9007199254740992.0) {
         return static_cast<std::int64_t>(V);
     }
@@ -68,6 +65,8 @@ Json Number(double V) {
     }
     return V;
 }
+
+namespace {
 
 class TReader {
   public:
@@ -150,12 +149,12 @@ Json InputToJson(const TBVUlaz& In) {
     Json j = Json::object();
     j["Mark"] = JsonText(In.Mark);
     for (std::size_t k = 0; k < 7; ++k) {
-        j[NumberKeys[k].Name] = Number(In.*NumberKeys[k].Field);
+        j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
     }
     j["LoadAtBottom"] = In.LoadAtBottom;
     j["ConcreteClass"] = In.ConcreteClass;
     for (std::size_t k = 7; k < NumberKeys.size(); ++k) {
-        j[NumberKeys[k].Name] = Number(In.*NumberKeys[k].Field);
+        j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
     }
     return j;
 }
@@ -243,18 +242,14 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
 }
 
 TBeamFile ReadBeamFile(const std::string& Path) {
-    std::ifstream f(Path, std::ios::binary);
-    if (!f) {
-        throw EBeamFileError("Datoteka " + Path + " ne može se otvoriti: " + std::strerror(errno));
+    // No more than the limit is read, so a huge file (or an endless stream) is refused before
+    // anything is parsed.
+    std::string text;
+    try {
+        text = ReadFileUpTo(Path, BeamFileMaxBytes);
+    } catch (const std::runtime_error& e) {
+        throw EBeamFileError(e.what());
     }
-    // Read no more than the limit allows, so a huge file (or an endless stream) is refused
-    // before anything is parsed.
-    std::string text(BeamFileMaxBytes + 1, '\0');
-    f.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (f.bad()) {
-        throw EBeamFileError("Datoteka " + Path + " ne može se pročitati.");
-    }
-    text.resize(static_cast<std::size_t>(f.gcount()));
     if (text.size() > BeamFileMaxBytes) {
         throw EBeamFileError("Datoteka " + Path + " veća je od 1 MB i nije učitana.");
     }

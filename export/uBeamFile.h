@@ -29,6 +29,11 @@ struct TBeamFile {
     TProjectInfo Project;
 };
 
+// A number as JSON: a whole value within the exact range of a double as an integer, so that
+// 5500 reads "5500" and not "5500.0"; others as the shortest text that reads back exactly;
+// NaN and infinities as null.
+nlohmann::ordered_json JsonNumber(double V);
+
 // Every input field by its name, in the engine's units, in the input's order.
 nlohmann::ordered_json InputToJson(const TBVUlaz& In);
 nlohmann::ordered_json ProjectToJson(const TProjectInfo& Project);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -202,14 +203,6 @@ void Publish(const std::string& Temp, const fs::path& Target, const std::string&
     }
 }
 
-// The rename itself lasts only once the folder is on disk too; a failure here loses nothing.
-void SyncFolder(const fs::path& Folder) {
-    TFd dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Valid()) {
-        ::fsync(dir.Get());
-    }
-}
-
 #ifdef O_TMPFILE
 // An unnamed file in the folder, named only for the instant between link and rename, so that
 // a process killed while writing leaves nothing behind. False when the folder's file system
@@ -298,13 +291,14 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
         folder = ".";
     }
 #ifdef O_TMPFILE
+    // The folder is not synced as well: the file's data is on disk before the rename, so a
+    // crash leaves either the old file or the new one, whole; syncing the folder would only
+    // make the new name durable sooner, at the cost of a second journal commit per save.
     if (ReplaceUnnamed(folder, target, Bytes, mode, Path)) {
-        SyncFolder(folder);
         return;
     }
 #endif
     ReplaceNamed(folder, target, Bytes, mode, Path);
-    SyncFolder(folder);
 }
 
 TPrivateFolder::TPrivateFolder() {
@@ -321,6 +315,28 @@ TPrivateFolder::TPrivateFolder() {
 TPrivateFolder::~TPrivateFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+std::string ReadFileUpTo(const std::string& Path, std::size_t Limit) {
+    std::ifstream f(Path, std::ios::binary);
+    if (!f) {
+        throw std::runtime_error("Datoteka " + Path +
+                                 " ne može se otvoriti: " + std::strerror(errno));
+    }
+    // In pieces: a small file takes little memory and a huge one stops past the limit.
+    std::string text;
+    char piece[65536];
+    while (text.size() <= Limit &&
+           f.read(piece, static_cast<std::streamsize>(sizeof piece)).gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(f.gcount()));
+    }
+    if (f.bad()) {
+        throw std::runtime_error("Datoteka " + Path + " ne može se pročitati.");
+    }
+    if (text.size() > Limit + 1) {
+        text.resize(Limit + 1);
+    }
+    return text;
 }
 
 } // namespace brenvik

@@ -19,6 +19,11 @@ namespace brenvik {
 // file is left behind. A write-protected file and a folder are refused.
 void WriteFileAtomic(const std::string& Path, std::string_view Bytes);
 
+// Reads the file at Path, but no more than Limit + 1 bytes, so that a caller refuses a file
+// over its limit without reading (or holding) all of it. Throws std::runtime_error with a
+// Croatian message naming the file when it cannot be opened or read.
+std::string ReadFileUpTo(const std::string& Path, std::size_t Limit);
+
 // A new folder of its own (readable by its owner only) in the system's temporary folder, for
 // files that serve one command; removed with everything in it when the object goes.
 // Throws std::runtime_error when it cannot be made.

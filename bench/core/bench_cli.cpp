@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -96,5 +97,40 @@ void BM_CliEveryOutput8804Bars(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_CliEveryOutput8804Bars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A list of beams designed in one run, with the plan, the model and the beam file of each row:
+// the time per beam (the process's start shared among them).
+void BM_CliBatchPerBeam(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const fs::path dir =
+        fs::temp_directory_path() / ("brenvik_bench_batch_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream list(dir / "beams.csv", std::ios::binary);
+        list << "mark,ln,h,gk,qk\r\n";
+        for (int k = 0; k < rows; ++k) {
+            list << "Z" << k << "," << 3 + k % 5 << "," << 2 + k % 3 << "," << 20 + k % 90
+                 << ",25\r\n";
+        }
+    }
+    const std::vector<std::string> args = {
+        "--batch", (dir / "beams.csv").string(), "--out", (dir / "out").string(), "--dxf", "--ifc",
+        "--save"};
+    long peak = 0;
+    for (auto _ : state) {
+        peak = RunCli(args);
+        if (peak < 0) {
+            state.SkipWithError("brenvik-cli failed");
+            break;
+        }
+    }
+    state.counters["per_beam"] = benchmark::Counter(
+        static_cast<double>(rows),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_CliBatchPerBeam)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

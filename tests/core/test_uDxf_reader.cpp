@@ -156,6 +156,13 @@ TEST(DxfReader, ReinforcementPlans) {
     }
     EXPECT_EQ(notes, 1);
     CheckWithEzdxf(plan, "failing_plan");
+
+    // A beam with project data: the title block's texts reach CAD as typed.
+    TBrenvik project;
+    project.Project = {"Most ~ Sava 100%", "Grad Zagreb", "Ana Horvat-Šarić", "B", "16.12.2026."};
+    ASSERT_TRUE(project.Calculate());
+    DrawReinforcementPlan(project, plan);
+    CheckWithEzdxf(plan, "project_plan");
 }
 
 TEST(DxfReader, HostileMarks) {

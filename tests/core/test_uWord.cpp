@@ -474,6 +474,22 @@ TEST(WordCli, CheckSummaryWithFailingRowsInRed) {
     EXPECT_GE(Find(L, "r \" / (250·600) = 15,71 MPa > 14,96 MPa  →  \""), 0) << text;
 }
 
+TEST(WordCli, ProjectTableAndHeader) {
+    TempDir dir;
+    const fs::path file = dir.Path / "project.docx";
+    const std::string cmd = std::string("'") + BRENVIK_CLI +
+                            "' --project 'Zgrada ~ Lipa' --client Grad --docx '" + file.string() +
+                            "'";
+    ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0);
+    const std::string text = Dump(file);
+    const std::vector<std::string> L = Lines(text);
+    EXPECT_GE(Find(L, "header \"Zgrada ~ Lipa - Proračun brenvik BV-1\""), 0) << text;
+    const int head = Find(L, "cell 0 0 shade=D9D9D9 align=CENTER \"Projekt\"");
+    ASSERT_GE(head, 0) << text;
+    EXPECT_GE(Find(L, "cell 1 0 shade=None align=LEFT \"Zgrada ~ Lipa\"", head), 0);
+    EXPECT_GE(Find(L, "cell 1 1 shade=None align=CENTER \"Grad\"", head), 0);
+}
+
 TEST(WordColors, WordValuesToDocumentColours) {
     EXPECT_EQ(docx::ColorHex(WdColorAutomatic), "auto");
     EXPECT_EQ(docx::ColorHex(255), "FF0000");

@@ -23,3 +23,8 @@ done
 # A beam anchored with U-loops (support width 150 mm: 5300 mm long, 180 bars).
 "$cli" --t 15 --ifc "$out/loops.ifc" >/dev/null
 node "$here/check_ifc.mjs" "$out/loops.ifc" --bars 180 --box 5300,250,3000 --mark "BV-1"
+
+# Project data: the project's name on IfcProject, the engineer as the owner history's person.
+"$cli" --project "Most ~ Sava 'A'" --engineer "Ana Horvat-Šarić" --ifc "$out/project.ifc" >/dev/null
+node "$here/check_ifc.mjs" "$out/project.ifc" --bars 176 --box 5600,250,3000 --mark "BV-1" \
+    --project "Most ~ Sava 'A'" --person "Ana Horvat-Šarić"

@@ -1,0 +1,28 @@
+// Designing a list of beams from a CSV file: every row's outputs and a summary in one folder.
+#pragma once
+
+#include "export/uBeamFile.h"
+
+#include <ostream>
+#include <string>
+
+namespace brenvik {
+
+// The files written for every designed row, named from its mark.
+struct TBatchOutputs {
+    bool Report = false; // MARK.txt, the plain-text report
+    bool Dxf = false;    // MARK_armatura.dxf
+    bool Ifc = false;    // MARK.ifc
+    bool Docx = false;   // MARK.docx
+    bool Save = false;   // MARK.brenvik
+};
+
+// Reads CsvFile (a header row of option names without dashes, then one beam per row; a missing
+// column or an empty cell keeps the value of Base), designs every row and writes its outputs
+// and "summary.csv" into OutDir. A bad row never stops the others. Progress goes to Progress
+// (a bar when Tty). Returns 0 when every row was designed, 2 when a row was refused or invalid
+// (or the list itself cannot be read), 1 when a file could not be written.
+int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamFile& Base,
+             const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty);
+
+} // namespace brenvik
