@@ -3,8 +3,8 @@
 
 #include "tests/common/TestFiles.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +22,15 @@ inline std::vector<std::pair<double, double>> PdfPageSizes(const std::filesystem
     if (r.Code != 0) {
         return sizes;
     }
-    const std::regex size(R"(Page +\d+ size: +([\d.]+) x ([\d.]+) pts)");
-    for (std::sregex_iterator it(r.Out.begin(), r.Out.end(), size), end; it != end; ++it) {
-        sizes.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    std::istringstream lines(r.Out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int page = 0;
+        double width = 0;
+        double height = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf pts", &page, &width, &height) == 3) {
+            sizes.emplace_back(width, height);
+        }
     }
     return sizes;
 }
@@ -47,12 +53,21 @@ inline std::vector<TPdfWord> PdfWords(const std::filesystem::path& File, int Pag
     const std::string n = std::to_string(Page);
     const std::string xml =
         RunCommand("pdftotext -bbox -f " + n + " -l " + n + " " + Quoted(File) + " -", false).Out;
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<TPdfWord> words;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it) {
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                         std::stod((*it)[4]), (*it)[5]});
+    std::istringstream lines(xml);
+    std::string line;
+    while (std::getline(lines, line)) {
+        TPdfWord w{};
+        int textStart = 0;
+        if (std::sscanf(line.c_str(),
+                        " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%n", &w.X0,
+                        &w.Y0, &w.X1, &w.Y1, &textStart) == 4 &&
+            textStart > 0) {
+            const std::size_t end = line.find("</word>", static_cast<std::size_t>(textStart));
+            w.Text = line.substr(static_cast<std::size_t>(textStart),
+                                 end - static_cast<std::size_t>(textStart));
+            words.push_back(w);
+        }
     }
     return words;
 }
