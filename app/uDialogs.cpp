@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,8 +51,30 @@ std::optional<QString> TQtDialogs::AskSaveFile(QWidget* Parent, const QString& F
     return file;
 }
 
+namespace {
+
+// False when the desktop says for certain that no application opens files of this kind. A
+// desktop hands a file to its opener without waiting, so the opener's own failure would never
+// be seen.
+bool HasOpener(const QString& Path) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (program.isEmpty()) {
+        return true; // cannot tell: let the desktop try
+    }
+    QProcess query;
+    query.start(program, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(Path).name()});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+        query.exitCode() != 0) {
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool TQtDialogs::OpenDocument(const QString& Path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+    return HasOpener(Path) && QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
 }
 
 std::optional<QString> TQtDialogs::AskOpenFile(QWidget* Parent, const QString& Filter) {

@@ -593,9 +593,10 @@ void TMainForm::WordClick() {
     const TWordPictures pictures = SaveWordPictures(DrwSystem, DrwPlan, temp);
     try {
         // A fresh document each time: one still open in the word processor is never touched.
-        const std::string title = WordTitle(Beam.Input.Mark);
-        const std::string document = FreshFileName(temp.string(), title, ".docx");
-        ExportToWord(Report, pictures.Files, pictures.Aspects, title, document);
+        // Named by the mark alone (a project's name may be long); headed like every report.
+        const std::string document =
+            FreshFileName(temp.string(), WordTitle(Beam.Input.Mark), ".docx");
+        ExportToWord(Report, pictures.Files, pictures.Aspects, ReportTitle(Beam), document);
         const QString path = QString::fromStdString(document);
         if (!dialogs_->OpenDocument(path)) {
             // Written all the same: the user is told where, and can open its folder.
