@@ -140,6 +140,9 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     EdEngineer = AddEdit(QStringLiteral("Projektant"), Q(Beam.Project.Engineer), y);
     EdRevision = AddEdit(QStringLiteral("Revizija"), Q(Beam.Project.Revision), y);
     EdDate = AddEdit(QStringLiteral("Datum"), Q(Beam.Project.Date), y);
+    for (QLineEdit* e : {EdProject, EdClient, EdEngineer, EdRevision, EdDate}) {
+        e->setMaxLength(static_cast<int>(MaxProjectTextLength));
+    }
     y += 6;
     AddSection(QStringLiteral("GEOMETRIJA"), y);
     y += 20;
@@ -168,7 +171,8 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     }
     CbConcrete->setCurrentIndex(in.ConcreteClass);
     FitCombo(CbConcrete, y);
-    AddLabel(QStringLiteral("Čelik: B500B (fyk = 500 MPa)"), y);
+    LblSteel = AddLabel(QString(), y);
+    ShowSteel(in.Fyk);
     y += 22;
     EdDg = AddEdit(QStringLiteral("Najveće zrno agregata [mm]"), Q(FieldText(f[7], in.Dg)), y);
     EdGammaC = AddEdit(QStringLiteral("gama,c"), Q(FieldText(f[8], in.GammaC)), y);
@@ -510,13 +514,15 @@ std::array<QLineEdit*, 13> TMainForm::NumEdits() const {
 bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
     const auto& f = NumFields();
     const std::array<QLineEdit*, 13> edits = NumEdits();
-    QWidget* reading = EdMark; // the field being read, shown when it fails
+    QWidget* reading = nullptr; // the field being read, shown when it fails
     try {
-        Project.Project = S(EdProject->text());
-        Project.Client = S(EdClient->text());
-        Project.Engineer = S(EdEngineer->text());
-        Project.Revision = S(EdRevision->text());
-        Project.Date = S(EdDate->text());
+        QLineEdit* const project[] = {EdProject, EdClient, EdEngineer, EdRevision, EdDate};
+        for (std::size_t i = 0; i < ProjectFields().size(); ++i) {
+            const TProjectField& field = ProjectFields()[i];
+            reading = project[i];
+            Project.*field.Field = ReadProjectText(S(project[i]->text()), field.Name);
+        }
+        reading = EdMark;
         in.Mark = ReadMark(S(EdMark->text()));
         for (std::size_t i = 0; i < 7; ++i) {
             reading = edits[i];
@@ -712,7 +718,10 @@ void TMainForm::NewClick() {
     if (!ConfirmDiscard()) {
         return;
     }
-    FillFields(TBVUlaz{}, TProjectInfo{});
+    // The fields the window has no edit for (steel, alpha,cc, unit weight) start anew too.
+    Beam.Input = TBVUlaz{};
+    FillFields(Beam.Input, TProjectInfo{});
+    ShowSteel(Beam.Input.Fyk);
     SetFile(QString());
     CalculateClick();
     Modified = false;
@@ -743,7 +752,11 @@ void TMainForm::OpenFile(const QString& Path) {
         }
         return;
     }
+    // The file's fields that the window has no edit for are kept in the beam's input, so the
+    // design and a later save use them as the command line does.
+    Beam.Input = beam.Input;
     FillFields(beam.Input, beam.Project);
+    ShowSteel(beam.Input.Fyk);
     SetFile(Path);
     AddRecent(Path);
     CalculateClick();
@@ -786,6 +799,12 @@ bool TMainForm::SaveTo(const QString& Path) {
 
 void TMainForm::SetFile(const QString& Path) {
     FileName = Path.isEmpty() ? QString() : QFileInfo(Path).absoluteFilePath();
+}
+
+void TMainForm::ShowSteel(double Fyk) {
+    LblSteel->setText(QStringLiteral("Čelik: ") + Q(MarkupToPlain(SteelGradeName(Fyk))) +
+                      (Fyk == 500 ? QStringLiteral(" (fyk = 500 MPa)") : QString()));
+    LblSteel->adjustSize();
 }
 
 void TMainForm::UpdateTitle() {

@@ -67,6 +67,7 @@ class TMainForm : public QMainWindow {
     QLineEdit* EdDg = nullptr;
     QComboBox* CbConcrete = nullptr;
     QComboBox* CbLoadPos = nullptr;
+    QLabel* LblSteel = nullptr; // the steel the design uses
     QPushButton* BtnCalc = nullptr;
     QPushButton* BtnWord = nullptr;
     QPushButton* BtnDxf = nullptr;
@@ -164,6 +165,7 @@ class TMainForm : public QMainWindow {
     bool SaveTo(const QString& Path);
     void SetFile(const QString& Path);
     void UpdateTitle();
+    void ShowSteel(double Fyk);
     void AddRecent(const QString& Path);
     void UpdateRecentMenu();
     QComboBox* AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format = Qt::PlainText);

@@ -91,7 +91,8 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     TableWriter t(d, X);
     auto mm = [&d](double v) { return d.Paper(v); };
 
-    d.AddText("ISKAZ ARMATURE - B500B", lyIskaz, X, Y + mm(3), 3.5, 0, 0);
+    const std::string steel = SteelGradeName(Beam.Input.Fyk);
+    d.AddText("ISKAZ ARMATURE - " + steel, lyIskaz, X, Y + mm(3), 3.5, 0, 0);
     t.Rule(Y, 1);
     for (std::size_t j = 0; j < ScheduleColTitles.size(); ++j) {
         t.Cell(j, Y - mm(HeadRow / 2), ScheduleColTitles[j], 2.2);
@@ -127,7 +128,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("UKUPNO ARMATURA B500B", lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2);
+        d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2);
         t.Cell(7, yc, FormatNum(Beam.SteelMass, 2), 2.8);
         yt -= mm(SumRow);
         t.Rule(yt, 1);
@@ -148,7 +149,8 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
                   FormatNum(volume, 3) + " m~3;   Oplata: " + FormatNum(Beam.FormworkArea, 2) +
                   " m~2;   " + "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
               lyTekst, X, yb - mm(7), 2.5, 0, 0);
-    d.AddText("Armatura: B500B;   zaštitni sloj c_{nom} = " + FormatNum(Beam.Input.Cnom, 0) +
+    d.AddText("Armatura: " + steel +
+                  ";   zaštitni sloj c_{nom} = " + FormatNum(Beam.Input.Cnom, 0) +
                   " mm;   mjere u iskazu su vanjske mjere šipki u cm.",
               lyTekst, X, yb - mm(12), 2.5, 0, 0);
 }

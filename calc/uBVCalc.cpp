@@ -114,6 +114,10 @@ std::optional<double> CrackSpacingMax(double SigmaS, double Wk) {
     return k ? CrackTable(SpacingStress, SpacingTable[*k], SigmaS) : std::nullopt;
 }
 
+std::string SteelGradeName(double Fyk) {
+    return Fyk == 500 ? std::string("B500B") : "f_{yk} = " + FormatNum(Fyk, 0) + " MPa";
+}
+
 double MandrelMin(int Dia) {
     return (Dia <= 16 ? 4.0 : 7.0) * Dia;
 }

@@ -146,6 +146,10 @@ double TBVUlaz::*InputDomainField(const TBVUlaz& In);
 inline constexpr double NodeK1 = 1.0;
 inline constexpr double NodeK2 = 0.85;
 
+// The reinforcing steel's name in report markup: "B500B" for the steel the program is made for
+// (f_yk = 500 MPa), else its characteristic strength, "f_{yk} = 600 MPa".
+std::string SteelGradeName(double Fyk);
+
 double BarArea(int Dia); // mm²
 double BarMass(int Dia); // kg/m
 

@@ -96,14 +96,9 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
         }
         In.ConcreteClass = found;
     } else {
-        const std::pair<std::string_view, std::string TProjectInfo::*> texts[] = {
-            {"project", &TProjectInfo::Project},   {"client", &TProjectInfo::Client},
-            {"engineer", &TProjectInfo::Engineer}, {"revision", &TProjectInfo::Revision},
-            {"date", &TProjectInfo::Date},
-        };
-        for (const auto& [key, field] : texts) {
-            if (Key == key) {
-                Project.*field = std::string(Value);
+        for (const TProjectField& f : ProjectFields()) {
+            if (Key == f.Key) {
+                Project.*f.Field = ReadProjectText(Value, f.Name);
                 return true;
             }
         }
@@ -144,9 +139,42 @@ std::string CrackWidthText(double Wk) {
     return FormatNum(Wk, 1) + " mm";
 }
 
+std::string CleanText(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (char32_t c : Utf8Decode(Text)) {
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        Utf8Append(out, control ? U' ' : c);
+    }
+    return out;
+}
+
 std::string MarkText(std::string_view Text) {
-    const std::string_view mark = TrimBlanks(Text);
+    const std::string clean = CleanText(Text);
+    const std::string_view mark = TrimBlanks(clean);
     return mark.empty() ? std::string("BV") : std::string(mark);
+}
+
+const std::array<TProjectField, 5>& ProjectFields() {
+    static const std::array<TProjectField, 5> fields{{
+        {"project", "projekt", &TProjectInfo::Project},
+        {"client", "investitor", &TProjectInfo::Client},
+        {"engineer", "projektant", &TProjectInfo::Engineer},
+        {"revision", "revizija", &TProjectInfo::Revision},
+        {"date", "datum", &TProjectInfo::Date},
+    }};
+    return fields;
+}
+
+std::string ReadProjectText(std::string_view Text, const char* FieldName) {
+    const std::string clean = CleanText(Text);
+    const std::string text(TrimBlanks(clean));
+    if (const std::size_t length = Utf8Decode(text).size(); length > MaxProjectTextLength) {
+        throw EInputError(std::string("Neispravna vrijednost: ") + FieldName + " - najviše " +
+                          std::to_string(MaxProjectTextLength) + " znakova (upisano " +
+                          std::to_string(length) + ")");
+    }
+    return text;
 }
 
 std::string ReadMark(std::string_view Text) {

@@ -61,6 +61,25 @@ std::string MarkText(std::string_view Text);
 // MarkText, and EInputError for a mark longer than MaxMarkLength characters.
 std::string ReadMark(std::string_view Text);
 
+// A typed one-line text as UTF-8: a byte that is no UTF-8 read as Windows-1250, and line
+// breaks and other control characters turned into blanks, so that no output breaks its line.
+std::string CleanText(std::string_view Text);
+
+// The longest project text (project, client, engineer, revision, date), in characters.
+inline constexpr std::size_t MaxProjectTextLength = 200;
+
+// One project text: CleanText trimmed of blanks; EInputError ("Neispravna vrijednost: " +
+// FieldName + ...) when it is longer than MaxProjectTextLength characters.
+std::string ReadProjectText(std::string_view Text, const char* FieldName);
+
+// The project's texts with their names in messages, by the key ApplyInputField knows them.
+struct TProjectField {
+    const char* Key;
+    const char* Name;
+    std::string TProjectInfo::*Field;
+};
+const std::array<TProjectField, 5>& ProjectFields();
+
 // One named field typed as text, as the command line and a batch list give it: Key is an
 // option without its dashes ("ln", "mark", "load", "concrete", "wk", "project", "client",
 // "engineer", "revision", "date", or a key of NumFields). The value is read as the window reads

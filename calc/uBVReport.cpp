@@ -86,7 +86,7 @@ void WriteInput(const TBrenvik& b, TReport& r) {
         std::string("Položaj dodatnog opterećenja|-|") +
             (in.LoadAtBottom ? "donji rub (ovješeno)" : "gornji rub") + "|-",
         "Beton|-|" + cls + "|-",
-        "Čelik za armiranje|-|B500B|-",
+        "Čelik za armiranje|-|" + SteelGradeName(in.Fyk) + "|-",
         "Najveće zrno agregata|d_{g}|" + N(in.Dg, 0) + "|mm",
         "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|" + N(in.GammaC, 2) + " / " +
             N(in.GammaS, 2) + "|-",
@@ -109,7 +109,7 @@ void WriteMaterials(const TBrenvik& b, TReport& r) {
     r.AddFormula("f_{ctd} = ~a_{ct}~.f_{ctk,0,05} / ~g_{c} = 1,0~." + N(b.Fctk005, 2) + " / " +
                  N(in.GammaC, 2) + " = " + Bold(N(b.Fctd, 2) + " MPa"));
     r.AddFormula("~n' = 1 - f_{ck}/250 = 1 - " + N(b.Fck, 0) + "/250 = " + N(b.Nu, 3));
-    r.AddSection("2.2. Čelik B500B");
+    r.AddSection("2.2. Čelik " + SteelGradeName(in.Fyk));
     r.AddFormula("f_{yd} = f_{yk} / ~g_{s} = " + N(in.Fyk, 0) + " / " + N(in.GammaS, 2) + " = " +
                  Bold(N(b.Fyd, 2) + " MPa"));
 }
@@ -365,7 +365,7 @@ void WriteSchedule(const TBrenvik& b, TReport& r) {
         rec.Rows.push_back(I(d.Dia) + "|" + N(d.Length, 2) + "|" + N(BarMass(d.Dia), 3) + "|" +
                            N(d.Mass, 2));
     }
-    rec.Rows.push_back("Ukupno B500B| | |" + N(b.SteelMass, 2));
+    rec.Rows.push_back("Ukupno " + SteelGradeName(b.Input.Fyk) + "| | |" + N(b.SteelMass, 2));
 
     r.AddFormula(std::string("Beton ") + ConcreteName(in.ConcreteClass) +
                  ":  V = L~.h~.b = " + N(b.Ltot / 1000, 2) + "~." + N(in.H / 1000, 2) + "~." +

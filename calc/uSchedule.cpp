@@ -8,7 +8,8 @@ namespace brenvik {
 std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
     std::vector<std::string> lines;
     const std::string rule(100, '-');
-    lines.push_back("ISKAZ ARMATURE - " + Beam.Input.Mark + " (B500B)");
+    lines.push_back("ISKAZ ARMATURE - " + Beam.Input.Mark + " (" +
+                    StripGroups(SteelGradeName(Beam.Input.Fyk)) + ")");
     lines.emplace_back();
     lines.emplace_back("Poz.  fi    Oblik  a[cm]  b[cm]   n[kom]   l[m]    L[m]     m[kg]   Opis");
     lines.push_back(rule);

@@ -108,13 +108,18 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
                                    [](const char* a) { return std::strcmp(a, "--batch") == 0; });
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--open") == 0) {
+            if (!opt.OpenFile.empty()) {
+                throw std::invalid_argument("--open se može zadati samo jednom");
+            }
             opt.OpenFile = argv[i + 1];
             if (opt.OpenFile.empty()) {
                 throw EInputError("Neispravna vrijednost: prazno ime datoteke za --open");
             }
-            beam = ReadBeamFile(opt.OpenFile);
-            break;
+            ++i;
         }
+    }
+    if (!opt.OpenFile.empty()) {
+        beam = ReadBeamFile(opt.OpenFile);
     }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

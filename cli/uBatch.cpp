@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -29,7 +30,8 @@ const std::vector<std::string> SummaryHeader{"redak",
                                              "glavna armatura",
                                              "masa armature [kg]",
                                              "najveće iskorištenje [%]",
-                                             "prva nezadovoljena provjera ili greška"};
+                                             "prva nezadovoljena provjera ili greška",
+                                             "datoteke"};
 
 const char* const StatusDesigned = "proračunat";
 const char* const StatusFailing = "proračunat - ne zadovoljava";
@@ -57,16 +59,16 @@ std::string ReadList(const std::string& File) {
     return text;
 }
 
-// The largest utilisation in percent; "-" when a check has none.
+// The largest utilisation in percent among the checks that have one ("-" when none has); a
+// check without one fails and is named in the summary anyway.
 std::string LargestUtilisation(const TBrenvik& Beam) {
-    double largest = 0;
+    std::optional<double> largest;
     for (const TCheck& c : Beam.Checks) {
-        if (!c.Eta) {
-            return "-";
+        if (c.Eta) {
+            largest = std::max(largest.value_or(*c.Eta), *c.Eta);
         }
-        largest = std::max(largest, *c.Eta);
     }
-    return FormatNum(largest * 100, 0);
+    return largest ? FormatNum(*largest * 100, 0) : std::string("-");
 }
 
 // The file stem of a row: its mark made safe, with " (2)", " (3)" ... where an earlier row of
@@ -119,12 +121,14 @@ void ShowProgress(std::ostream& Out, bool Tty, std::size_t Done, std::size_t Tot
 
 int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamFile& Base,
              const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty) {
-    std::vector<std::vector<std::string>> records;
+    std::vector<TCsvRecord> records;
     try {
-        records = ParseCsv(ReadList(CsvFile));
-    } catch (const ECsvError& e) {
-        Progress << "Datoteka " << CsvFile << ": " << e.what() << "\n";
-        return 2;
+        std::string text = ReadList(CsvFile);
+        // A byte-order mark, as spreadsheets write one before UTF-8, is no part of the header.
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.erase(0, 3);
+        }
+        records = ParseCsvRecords(text);
     } catch (const std::runtime_error& e) {
         Progress << e.what() << "\n";
         return 2;
@@ -133,10 +137,14 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         Progress << "Datoteka " << CsvFile << " nema zaglavlja s imenima stupaca.\n";
         return 2;
     }
+    if (!records.front().Error.empty()) {
+        Progress << "Datoteka " << CsvFile << ": " << records.front().Error << "\n";
+        return 2;
+    }
     // The header names the columns; one that names no field would silently design every beam
     // without it, so the list is refused.
     std::vector<std::string> columns;
-    for (const std::string& raw : records.front()) {
+    for (const std::string& raw : records.front().Fields) {
         const std::string name = Trim(raw);
         if (!IsInputField(name)) {
             Progress << "Datoteka " << CsvFile << ": nepoznat stupac \"" << name << "\".\n";
@@ -163,7 +171,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
     bool refused = false;
     bool writeFailed = false;
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const std::vector<std::string>& cells = records[r];
+        const std::vector<std::string>& cells = records[r].Fields;
         TBrenvik beam;
         beam.Input = Base.Input;
         beam.Project = Base.Project;
@@ -172,7 +180,18 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         std::string bars;
         std::string mass;
         std::string largest;
+        std::string stem;
+        // The row's own mark names it in the summary even when another of its cells is bad.
+        std::string mark = MarkText(beam.Input.Mark);
+        for (std::size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
+            if (columns[c] == "mark" && !Trim(cells[c]).empty()) {
+                mark = MarkText(cells[c]);
+            }
+        }
         try {
+            if (!records[r].Error.empty()) {
+                throw EInputError(records[r].Error);
+            }
             if (cells.size() > columns.size()) {
                 throw EInputError("redak ima " + std::to_string(cells.size()) +
                                   " polja, a zaglavlje " + std::to_string(columns.size()));
@@ -196,7 +215,8 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 mass = FormatNum(beam.SteelMass, 1);
                 largest = LargestUtilisation(beam);
                 try {
-                    WriteOutputs(beam, dir, UniqueStem(beam.Input.Mark, stems), Outputs);
+                    stem = UniqueStem(beam.Input.Mark, stems);
+                    WriteOutputs(beam, dir, stem, Outputs);
                 } catch (const std::exception& e) {
                     status = StatusWriteError;
                     note = e.what();
@@ -208,8 +228,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
             note = e.what();
         }
         refused = refused || status == StatusRefused || status == StatusInvalid;
-        const std::string mark = MarkText(beam.Input.Mark);
-        summary += CsvRecord({std::to_string(r), mark, status, bars, mass, largest, note});
+        summary += CsvRecord({std::to_string(r), mark, status, bars, mass, largest, note, stem});
         ShowProgress(Progress, Tty, r, total, mark, status);
     }
     try {

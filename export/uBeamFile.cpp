@@ -41,19 +41,6 @@ constexpr std::array<TNumberKey, 17> NumberKeys{{
     {"ConcreteDensity", &TBVUlaz::ConcreteDensity},
 }};
 
-struct TTextKey {
-    const char* Name;
-    std::string TProjectInfo::*Field;
-};
-
-constexpr std::array<TTextKey, 5> ProjectKeys{{
-    {"Project", &TProjectInfo::Project},
-    {"Client", &TProjectInfo::Client},
-    {"Engineer", &TProjectInfo::Engineer},
-    {"Revision", &TProjectInfo::Revision},
-    {"Date", &TProjectInfo::Date},
-}};
-
 } // namespace
 
 Json JsonNumber(double V) {
@@ -67,6 +54,13 @@ Json JsonNumber(double V) {
 }
 
 namespace {
+
+// A project text's key in the file: its option name, capitalised ("Project", "Client" ...).
+std::string ProjectKey(const TProjectField& F) {
+    std::string key = F.Key;
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    return key;
+}
 
 class TReader {
   public:
@@ -161,8 +155,8 @@ Json InputToJson(const TBVUlaz& In) {
 
 Json ProjectToJson(const TProjectInfo& Project) {
     Json j = Json::object();
-    for (const TTextKey& k : ProjectKeys) {
-        j[k.Name] = JsonText(Project.*k.Field);
+    for (const TProjectField& f : ProjectFields()) {
+        j[ProjectKey(f)] = JsonText(Project.*f.Field);
     }
     return j;
 }
@@ -194,10 +188,11 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     if (version == nullptr || !version->is_number_integer()) {
         r.Fail("polje version mora biti cijeli broj.");
     }
-    if (version->get<std::int64_t>() > BeamFileVersion) {
-        r.Fail("inačica " + std::to_string(version->get<std::int64_t>()) +
-               " je novija od one koju ovaj program čita (" + std::to_string(BeamFileVersion) +
-               ").");
+    // A number too large for a signed integer is newer too.
+    if (version->is_number_unsigned() ? version->get<std::uint64_t>() > BeamFileVersion
+                                      : version->get<std::int64_t>() > BeamFileVersion) {
+        r.Fail("inačica " + version->dump() + " je novija od one koju ovaj program čita (" +
+               std::to_string(BeamFileVersion) + ").");
     }
     if (version->get<std::int64_t>() < 1) {
         r.Fail("nepoznata inačica " + std::to_string(version->get<std::int64_t>()) + ".");
@@ -235,8 +230,14 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     }
 
     const Json& project = r.Object(j, "Project", "Project");
-    for (const TTextKey& k : ProjectKeys) {
-        r.ReadText(project, "Project", k.Name, out.Project.*k.Field);
+    for (const TProjectField& f : ProjectFields()) {
+        std::string text;
+        r.ReadText(project, "Project", ProjectKey(f).c_str(), text);
+        try {
+            out.Project.*f.Field = ReadProjectText(text, f.Name);
+        } catch (const EInputError& e) {
+            r.Fail(std::string("polje Project.") + ProjectKey(f) + " - " + e.what());
+        }
     }
     return out;
 }

@@ -3,17 +3,16 @@
 
 namespace brenvik {
 
-std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
+std::vector<TCsvRecord> ParseCsvRecords(std::string_view Text) {
+    std::vector<TCsvRecord> records;
+    TCsvRecord record;
     std::string field;
     bool quoted = false;    // inside a quoted field
     bool wasQuoted = false; // the current field was quoted and has been closed
     bool any = false;       // the current record has begun
     int line = 1;
-    int quoteLine = 1; // where the open quote began
     auto endField = [&] {
-        record.push_back(std::move(field));
+        record.Fields.push_back(std::move(field));
         field.clear();
         wasQuoted = false;
     };
@@ -21,9 +20,17 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
         if (any) {
             endField();
             records.push_back(std::move(record));
-            record.clear();
+            record = TCsvRecord{};
         }
         any = false;
+    };
+    // A quote out of place spoils its record only: the record keeps the reason, and reading
+    // goes on at the next line.
+    auto spoil = [&](std::size_t& I, const char* Reason) {
+        record.Error = "Redak " + std::to_string(line) + ": " + Reason;
+        while (I + 1 < Text.size() && Text[I + 1] != '\n') {
+            ++I;
+        }
     };
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char c = Text[i];
@@ -57,28 +64,43 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
             ++line;
             break;
         case '"':
-            if (!field.empty() || wasQuoted) {
-                throw ECsvError("Redak " + std::to_string(line) +
-                                ": navodnik usred polja (polje s navodnicima počinje njima).");
-            }
-            quoted = true;
-            quoteLine = line;
             any = true;
+            if (!field.empty() || wasQuoted) {
+                spoil(i, "navodnik usred polja (polje s navodnicima počinje njima).");
+            } else {
+                quoted = true;
+                record.Line = line;
+            }
             break;
         default:
-            if (wasQuoted) {
-                throw ECsvError("Redak " + std::to_string(line) +
-                                ": tekst iza zatvorenih navodnika.");
-            }
             any = true;
-            field += c;
+            if (wasQuoted) {
+                spoil(i, "tekst iza zatvorenih navodnika.");
+            } else {
+                field += c;
+            }
+        }
+        if (any && record.Line == 0) {
+            record.Line = line;
         }
     }
     if (quoted) {
-        throw ECsvError("Redak " + std::to_string(quoteLine) + ": navodnici nisu zatvoreni.");
+        record.Error = "Redak " + std::to_string(record.Line) + ": navodnici nisu zatvoreni.";
+        any = true;
     }
     endRecord();
     return records;
+}
+
+std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
+    std::vector<std::vector<std::string>> out;
+    for (TCsvRecord& r : ParseCsvRecords(Text)) {
+        if (!r.Error.empty()) {
+            throw ECsvError(r.Error);
+        }
+        out.push_back(std::move(r.Fields));
+    }
+    return out;
 }
 
 std::string CsvField(std::string_view Text) {

@@ -19,6 +19,19 @@ class ECsvError : public std::runtime_error {
 // closing quote, throws ECsvError naming the line.
 std::vector<std::vector<std::string>> ParseCsv(std::string_view Text);
 
+// A record as read, with the reason it is broken (empty when it is whole) and the line it
+// starts on.
+struct TCsvRecord {
+    std::vector<std::string> Fields;
+    std::string Error;
+    int Line = 0;
+};
+
+// ParseCsv that goes on past a broken record: a quote out of place spoils only its record
+// (kept with its Error, its fields as far as they were read), and reading resumes at the next
+// line; a quote left open spoils the rest of the text.
+std::vector<TCsvRecord> ParseCsvRecords(std::string_view Text);
+
 // One field as CSV: quoted (with its quotes doubled) when it holds a comma, a quote or a line
 // break, or starts or ends with a blank.
 std::string CsvField(std::string_view Text);

@@ -278,12 +278,12 @@ struct TPositionTexts {
     std::string Tail;
 };
 
-TPositionTexts PositionTexts(const TPozicija& P) {
+TPositionTexts PositionTexts(const TPozicija& P, const std::string& Steel) {
     TPositionTexts t;
     t.Head = ",#5," + Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
              Quoted(P.Desc) + ",$,";
-    t.Tail = "," + Quoted(std::to_string(P.Number)) + ",'B500B'," + FormatFixed(P.Dia, 1) + "," +
-             FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
+    t.Tail = "," + Quoted(std::to_string(P.Number)) + "," + Steel + "," + FormatFixed(P.Dia, 1) +
+             "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
              RoleName(P.BarRole) + ",.TEXTURED.)";
     return t;
 }
@@ -413,6 +413,7 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     TStepWriter w(out, Rng);
     WriteFixedPart(w, Beam, Now);
 
+    const std::string steel = Quoted(SteelGradeName(Beam.Input.Fyk));
     std::vector<TPositionTexts> texts(Beam.Positions.size());
     std::vector<bool> known(Beam.Positions.size(), false);
     std::string barRefs;
@@ -420,7 +421,7 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
         const auto pos = static_cast<std::size_t>(bar.Pos);
         const TPozicija& p = Beam.Positions.at(pos);
         if (!known[pos]) {
-            texts[pos] = PositionTexts(p);
+            texts[pos] = PositionTexts(p, steel);
             known[pos] = true;
         }
         if (!barRefs.empty()) {
@@ -430,9 +431,9 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     }
     std::string contained = "#44";
     if (!barRefs.empty()) {
-        const int steel = w.AddEntity("IFCMATERIAL('B500B')");
+        const int material = w.AddEntity("IFCMATERIAL(" + steel + ")");
         w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.GuidText() + ",#5,$,$,(" + barRefs + ")," +
-                    TStepWriter::RefText(steel) + ")");
+                    TStepWriter::RefText(material) + ")");
         contained += "," + barRefs;
     }
     w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + ",#5,$,$,(" + contained +

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -102,6 +103,36 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     form.ActSave->trigger();
     EXPECT_EQ(log.ProposedNames.size(), 1u);
     EXPECT_EQ(ReadBeamFile((dir / "zid.brenvik").string()).Input.Qk, 30);
+}
+
+TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
+    // Steel, alpha,cc and unit weight have no edit: a file's values are designed with and saved
+    // back, as the command line does.
+    TBeamFile beam;
+    beam.Input.Fyk = 600;
+    beam.Input.AlphaCC = 0.85;
+    beam.Input.ConcreteDensity = 0;
+    SaveBeamFile((dir / "steel.brenvik").string(), beam);
+    form.OpenFile(File("steel.brenvik"));
+    EXPECT_EQ(form.Beam.Input.Fyk, 600);
+    EXPECT_EQ(form.Beam.Input.AlphaCC, 0.85);
+    EXPECT_EQ(form.Beam.Gsw, 0);
+    EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
+    EXPECT_TRUE(
+        form.MemoReport->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
+    Type(form.EdGk, QStringLiteral("45"));
+    log.SaveAnswer = File("again.brenvik");
+    form.ActSaveAs->trigger();
+    const TBeamFile again = ReadBeamFile((dir / "again.brenvik").string());
+    EXPECT_EQ(again.Input.Fyk, 600);
+    EXPECT_EQ(again.Input.AlphaCC, 0.85);
+    EXPECT_EQ(again.Input.ConcreteDensity, 0);
+    EXPECT_EQ(again.Input.Gk, 45);
+    // A new beam starts with the steel the program is made for.
+    log.ChangesAnswer = TSaveChanges::Discard;
+    form.ActNew->trigger();
+    EXPECT_EQ(form.Beam.Input.Fyk, 500);
+    EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
 }
 
 TEST_F(BeamFiles, ClosingWithUnsavedChangesAsks) {

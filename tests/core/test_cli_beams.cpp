@@ -73,6 +73,15 @@ TEST_F(CliBeamFiles, RefusedFilesAndOptions) {
     EXPECT_EQ(missing.Out.rfind("Datoteka none.brenvik ne može se otvoriti: ", 0), 0u);
     EXPECT_EQ(Cli("--save ''").Code, 2);
     EXPECT_EQ(Cli("--out x").Code, 2); // only with --batch
+    EXPECT_EQ(Cli("--open a.brenvik --open b.brenvik").Code, 2);
+    std::ofstream(dir / "huge.brenvik") << "{\"format\":\"brenvik-beam\",\"version\":"
+                                           "18446744073709551615}";
+    EXPECT_EQ(Cli("--open huge.brenvik").Out,
+              "Datoteka huge.brenvik: inačica 18446744073709551615 je novija od one koju ovaj "
+              "program čita (1).\n");
+    const auto long_ = Cli("--project " + std::string(201, 'x'));
+    EXPECT_EQ(long_.Code, 2);
+    EXPECT_EQ(long_.Out, "Neispravna vrijednost: projekt - najviše 200 znakova (upisano 201)\n");
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
@@ -108,7 +117,7 @@ TEST_F(CliBeamFiles, BatchOfFiveHundred) {
     EXPECT_EQ(summary[0],
               (std::vector<std::string>{"redak", "oznaka", "stanje", "glavna armatura",
                                         "masa armature [kg]", "najveće iskorištenje [%]",
-                                        "prva nezadovoljena provjera ili greška"}));
+                                        "prva nezadovoljena provjera ili greška", "datoteke"}));
     EXPECT_EQ(summary[13][2], "neispravan unos");
     EXPECT_EQ(summary[13][6], "Neispravna vrijednost: svijetli raspon");
     EXPECT_EQ(summary[14][6], "Neispravna vrijednost: beton");
@@ -116,7 +125,7 @@ TEST_F(CliBeamFiles, BatchOfFiveHundred) {
     EXPECT_EQ(summary[16][2], "neispravan unos");
     int designed = 0;
     for (std::size_t r = 1; r < summary.size(); ++r) {
-        ASSERT_EQ(summary[r].size(), 7u) << r;
+        ASSERT_EQ(summary[r].size(), 8u) << r;
         EXPECT_EQ(summary[r][0], std::to_string(r));
         const std::string& status = summary[r][2];
         if (status == "proračunat" || status == "proračunat - ne zadovoljava") {
@@ -126,6 +135,9 @@ TEST_F(CliBeamFiles, BatchOfFiveHundred) {
         }
     }
     EXPECT_EQ(designed, 496);
+    EXPECT_EQ(summary[107][1], "ZID");
+    EXPECT_EQ(summary[107][7], "ZID (2)"); // which row wrote which files
+    EXPECT_EQ(summary[13][1], "Z13");      // the row's own mark, though its span was bad
 
     // Every designed row has its files; repeated marks get " (2)", " (3)" ...
     for (const char* name : {"Z1_armatura.dxf", "Z1.brenvik", "ZID.brenvik", "ZID (2).brenvik",
@@ -153,18 +165,42 @@ TEST_F(CliBeamFiles, BatchOfFiveHundred) {
     EXPECT_EQ(audit.Out, "ok 10\n");
 }
 
+TEST_F(CliBeamFiles, BrokenRowsStopNothingElse) {
+    // A byte-order mark as a spreadsheet writes it; a stray quote in row 2; a span before the
+    // mark that cannot be read; a mark with a line break.
+    std::ofstream(dir / "list.csv", std::ios::binary)
+        << "\xEF\xBB\xBFmark,ln\r\nA,5\r\nB,5\"x\"\r\nC,abc\r\n\"D\nE\",6\r\n";
+    const auto run = Cli("--batch list.csv --out out --save");
+    EXPECT_EQ(run.Code, 2) << run.Out;
+    const auto summary = ParseCsv(ReadAll(dir / "out" / "summary.csv"));
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[1][2], "proračunat");
+    EXPECT_EQ(summary[2][2], "neispravan unos");
+    EXPECT_EQ(summary[2][6], "Redak 3: navodnik usred polja (polje s navodnicima počinje njima).");
+    EXPECT_EQ(summary[3][1], "C");
+    EXPECT_EQ(summary[3][6], "Neispravna vrijednost: svijetli raspon");
+    EXPECT_EQ(summary[4][1], "D E"); // a line break in a mark becomes a blank
+    EXPECT_EQ(summary[4][2], "proračunat");
+    EXPECT_TRUE(fs::exists(dir / "out" / "D E.brenvik"));
+}
+
 TEST_F(CliBeamFiles, BatchListsThatCannotBeRead) {
     std::ofstream(dir / "unknown.csv") << "mark,span\nA,5\n";
     const auto unknown = Cli("--batch unknown.csv --out out");
     EXPECT_EQ(unknown.Code, 2);
     EXPECT_EQ(unknown.Out, "Datoteka unknown.csv: nepoznat stupac \"span\".\n");
     std::ofstream(dir / "open.csv") << "mark,ln\n\"A,5\n";
-    const auto open = Cli("--batch open.csv --out out");
-    EXPECT_EQ(open.Code, 2);
-    EXPECT_EQ(open.Out, "Datoteka open.csv: Redak 2: navodnici nisu zatvoreni.\n");
     EXPECT_EQ(Cli("--batch open.csv").Code, 2); // no folder given
     EXPECT_EQ(Cli("--batch unknown.csv --out out --json").Code, 2);
     EXPECT_FALSE(fs::exists(dir / "out"));
+    std::ofstream(dir / "badhead.csv") << "mark,\"ln\"x\nA,5\n";
+    EXPECT_EQ(Cli("--batch badhead.csv --out out").Out,
+              "Datoteka badhead.csv: Redak 1: tekst iza zatvorenih navodnika.\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    // A quote left open spoils the rest of the list: that row is invalid, the list goes on.
+    const auto open = Cli("--batch open.csv --out opened");
+    EXPECT_EQ(open.Code, 2);
+    EXPECT_EQ(open.Out, "1/1 A,5: neispravan unos\n");
     std::ofstream(dir / "good.csv") << "mark\nA\nB\n";
     const auto good = Cli("--batch good.csv --out out --report --ifc --docx");
     EXPECT_EQ(good.Code, 0) << good.Out;

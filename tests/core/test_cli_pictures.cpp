@@ -150,7 +150,9 @@ TEST_F(CliPictures, SvgOfAHostileMarkIsWellFormedXml) {
             true);
         EXPECT_EQ(xml.Code, 0) << name << ": " << xml.Out;
     }
-    EXPECT_NE(ReadAll(dir / "p.svg").find("ABCD&lt;&amp;&gt;"), std::string::npos);
+    // Control characters became blanks when the mark was read; the non-character is dropped
+    // where the text is drawn.
+    EXPECT_NE(ReadAll(dir / "p.svg").find("A B CD&lt;&amp;&gt;"), std::string::npos);
 }
 
 // Qt is loaded only for the pictures that need it (the dynamic loader names every library it

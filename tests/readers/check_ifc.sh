@@ -16,7 +16,8 @@ i=0
 for mark in "${marks[@]}"; do
     file=$out/beam$i.ifc
     "$cli" --mark "$mark" --ifc "$file" >/dev/null
-    node "$here/check_ifc.mjs" "$file" --bars 176 --box 5600,250,3000 --mark "$mark"
+    # A line break of a mark is read as a blank.
+    node "$here/check_ifc.mjs" "$file" --bars 176 --box 5600,250,3000 --mark "${mark//$'\n'/ }"
     i=$((i + 1))
 done
 
