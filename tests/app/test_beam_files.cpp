@@ -119,7 +119,7 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     EXPECT_EQ(form.Beam.Gsw, 0);
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
     EXPECT_TRUE(
-        form.MemoReport->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
+        form.ReportView->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
     Type(form.EdGk, QStringLiteral("45"));
     log.SaveAnswer = File("again.brenvik");
     form.ActSaveAs->trigger();
