@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct RunsCase {
     const char* Markup;
     std::vector<TMarkupRun> Runs;
 };
+
+// Names a case by its markup in the test list.
+void PrintTo(const RunsCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Markup << '"';
+}
 
 TMarkupRun R(const char16_t* Text, bool Bold = false, bool Sub = false, bool Sup = false) {
     return {Text, Bold, Sub, Sup};
