@@ -1,12 +1,12 @@
-// Program entry: the application titled "Brenvik" and its one window.
+// Program entry: the application, in Croatian, and its one window.
+#include "app/uAppSetup.h"
 #include "app/uMain.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brenvik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brenvik"));
+    brenvik::SetupApplication(app);
     brenvik::TMainForm form;
     form.show();
     return QApplication::exec();

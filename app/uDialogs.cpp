@@ -6,7 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace brenvik {
@@ -25,8 +31,16 @@ std::optional<QString> TQtDialogs::AskSaveFile(QWidget* Parent, const QString& F
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilter(Filter);
     dlg.setDefaultSuffix(DefaultExt);
-    // The dialog remembers its folder between the two file commands, nothing else.
-    dlg.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
+    // With several kinds to choose from, a name typed without an extension takes the chosen one.
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& chosen) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(chosen);
+        if (m.hasMatch()) {
+            dlg.setDefaultSuffix(m.captured(1));
+        }
+    });
+    // The dialog remembers its folder between the file commands, nothing else.
+    dlg.setDirectory(StartFolder());
     dlg.selectFile(ProposedName);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
@@ -37,8 +51,30 @@ std::optional<QString> TQtDialogs::AskSaveFile(QWidget* Parent, const QString& F
     return file;
 }
 
+namespace {
+
+// False when the desktop says for certain that no application opens files of this kind. A
+// desktop hands a file to its opener without waiting, so the opener's own failure would never
+// be seen.
+bool HasOpener(const QString& Path) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (program.isEmpty()) {
+        return true; // cannot tell: let the desktop try
+    }
+    QProcess query;
+    query.start(program, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(Path).name()});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+        query.exitCode() != 0) {
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool TQtDialogs::OpenDocument(const QString& Path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+    return HasOpener(Path) && QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
 }
 
 std::optional<QString> TQtDialogs::AskOpenFile(QWidget* Parent, const QString& Filter) {
@@ -46,7 +82,7 @@ std::optional<QString> TQtDialogs::AskOpenFile(QWidget* Parent, const QString& F
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilter(Filter);
-    dlg.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
+    dlg.setDirectory(StartFolder());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -67,6 +103,34 @@ TSaveChanges TQtDialogs::AskSaveChanges(QWidget* Parent) {
         return TSaveChanges::Save;
     }
     return box.clickedButton() == no ? TSaveChanges::Discard : TSaveChanges::Cancel;
+}
+
+QString TQtDialogs::StartFolder() const {
+    if (!lastFolder_.isEmpty()) {
+        return lastFolder_;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void TQtDialogs::ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Brenvik"), Text, QMessageBox::Ok,
+                    Parent);
+    QPushButton* open = box.addButton(QStringLiteral("Otvori mapu"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == open) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+    }
+}
+
+bool TQtDialogs::AskPrint(QWidget* Parent, QPrinter& Printer) {
+    QPrintDialog dlg(&Printer, Parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void TQtDialogs::ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) {
+    QMessageBox::about(Parent, Title, Text);
 }
 
 } // namespace brenvik

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace brenvik {
@@ -27,10 +28,18 @@ class TUserDialogs {
     virtual std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) = 0;
     // "Spremiti promjene?" with Da / Ne / Odustani.
     virtual TSaveChanges AskSaveChanges(QWidget* Parent) = 0;
+    // An information box about a document that was written but that no program could open:
+    // Text, and a button that opens Folder.
+    virtual void ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) = 0;
+    // The system's print dialog, which sets up Printer; false when cancelled.
+    virtual bool AskPrint(QWidget* Parent, QPrinter& Printer) = 0;
+    // The "O programu" box; Text is rich text.
+    virtual void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) = 0;
 };
 
-// The real dialogs: QMessageBox, QFileDialog (overwrite prompt, existing folder) and
-// QDesktopServices.
+// The real dialogs: QMessageBox, QFileDialog (overwrite prompt, existing folder), QPrintDialog
+// and QDesktopServices. The first file dialog opens in the user's documents folder; later ones
+// where the last file was chosen.
 class TQtDialogs : public TUserDialogs {
   public:
     void ShowError(QWidget* Parent, const QString& Text) override;
@@ -40,6 +49,12 @@ class TQtDialogs : public TUserDialogs {
     bool OpenDocument(const QString& Path) override;
     std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) override;
     TSaveChanges AskSaveChanges(QWidget* Parent) override;
+    void ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) override;
+    bool AskPrint(QWidget* Parent, QPrinter& Printer) override;
+    void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) override;
+
+    // The folder the next file dialog opens in.
+    QString StartFolder() const;
 
   private:
     QString lastFolder_;

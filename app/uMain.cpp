@@ -1,7 +1,9 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
 
+#include "app/uHourglass.h"
 #include "app/uPaintBox.h"
+#include "app/uReportView.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVInput.h"
 #include "calc/uFileName.h"
@@ -13,20 +15,22 @@
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtCanvas.h"
+#include "qtcanvas/uQtReport.h"
 #include "report/uText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,15 +46,6 @@
 namespace brenvik {
 
 namespace {
-
-// Restores the default cursor however the command ends.
-class THourglass {
-  public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -80,10 +75,8 @@ QFont MemoFont() {
     return f;
 }
 
-QPlainTextEdit* NewMemo(QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+TListing* NewListing(QWidget* parent) {
+    auto* memo = new TListing(parent);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFont(MemoFont());
@@ -168,6 +161,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     CbLoadPos->addItem(Q(LoadPositionNames[0]));
     CbLoadPos->addItem(Q(LoadPositionNames[1]));
     CbLoadPos->setCurrentIndex(0);
+    FitCombo(CbLoadPos, y);
     y += 6;
     AddSection(QStringLiteral("MATERIJALI I KOEFICIJENTI"), y);
     y += 20;
@@ -176,6 +170,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
         CbConcrete->addItem(QString::fromUtf8(ConcreteName(k)));
     }
     CbConcrete->setCurrentIndex(in.ConcreteClass);
+    FitCombo(CbConcrete, y);
     LblSteel = AddLabel(QString(), y);
     ShowSteel(in.Fyk);
     y += 22;
@@ -193,12 +188,14 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
             CbWk->setCurrentIndex(CbWk->count() - 1);
         }
     }
+    FitCombo(CbWk, y);
     y += 10;
     BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
     QFont bold = BtnCalc->font();
     bold.setBold(true);
     BtnCalc->setFont(bold);
     BtnWord = AddButton(QStringLiteral("Izvještaj u Word..."), y, &TMainForm::WordClick);
+    BtnPdf = AddButton(QStringLiteral("Izvještaj u PDF…"), y, &TMainForm::PdfClick);
     BtnDxf = AddButton(QStringLiteral("Spremi nacrt u DXF..."), y, &TMainForm::DxfClick);
     BtnIfc = AddButton(QStringLiteral("Spremi model u IFC..."), y, &TMainForm::IfcClick);
     inputArea_->setFixedSize(285, y + 8);
@@ -206,17 +203,26 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
 
     Pages = new QTabWidget(central);
     row->addWidget(Pages, 1);
-    MemoReport = NewMemo(AddTab(QStringLiteral("Proračun")));
+    // The note shown while the results are stale, beside the tabs: its coming and going never
+    // moves or resizes what the tabs show.
+    LblStale =
+        new QLabel(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."), Pages);
+    LblStale->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fff3c4; color: #5c4400; padding: 2px 8px; font-weight: bold; }"));
+    Pages->setCornerWidget(LblStale, Qt::TopRightCorner);
+    LblStale->setVisible(false);
+    ReportView = new TReportView(AddTab(QStringLiteral("Proračun")));
     PbSystem = new TPaintBox(AddTab(QStringLiteral("Statički sustav")));
     PbPlan = new TPaintBox(AddTab(QStringLiteral("Nacrt armature")));
-    MemoSchedule = NewMemo(AddTab(QStringLiteral("Iskaz armature")));
-    for (QWidget* w : {static_cast<QWidget*>(MemoReport), static_cast<QWidget*>(PbSystem),
+    MemoSchedule = NewListing(AddTab(QStringLiteral("Iskaz armature")));
+    for (QWidget* w : {static_cast<QWidget*>(ReportView), static_cast<QWidget*>(PbSystem),
                        static_cast<QWidget*>(PbPlan), static_cast<QWidget*>(MemoSchedule)}) {
         w->parentWidget()->layout()->addWidget(w);
     }
 
     PbSystem->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwSystem); });
     PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwPlan); });
+    BuildViewMenus();
 
     Calculated = false;
     CalculateClick();
@@ -242,6 +248,12 @@ void TMainForm::BuildMenu() {
     ActSaveAs = add(QStringLiteral("Spremi &kao…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     &TMainForm::SaveAsClick);
     MnuFile->addSeparator();
+    ActWord = add(QStringLiteral("Izvještaj u &Word..."), QKeySequence(), &TMainForm::WordClick);
+    ActDocxAs =
+        add(QStringLiteral("Spremi izvještaj kao .docx…"), QKeySequence(), &TMainForm::DocxAsClick);
+    ActPdf = add(QStringLiteral("Izvještaj u &PDF…"), QKeySequence(), &TMainForm::PdfClick);
+    ActPrint = add(QStringLiteral("&Ispis…"), QKeySequence::Print, &TMainForm::PrintClick);
+    MnuFile->addSeparator();
     for (QAction*& recent : ActRecent) {
         recent = MnuFile->addAction(QString());
         recent->setVisible(false);
@@ -257,6 +269,144 @@ void TMainForm::BuildMenu() {
     ActExit = MnuFile->addAction(QStringLiteral("&Izlaz"));
     connect(ActExit, &QAction::triggered, this, [this] { close(); });
     UpdateRecentMenu();
+}
+
+void TMainForm::BuildViewMenus() {
+    // Zoom acts on the drawing tab in front.
+    MnuView = menuBar()->addMenu(QStringLiteral("&Prikaz"));
+    auto onDrawing = [this](const QString& Caption, const QList<QKeySequence>& Keys,
+                            void (TPaintBox::*Command)()) {
+        QAction* a = MnuView->addAction(Caption);
+        a->setShortcuts(Keys);
+        connect(a, &QAction::triggered, this, [this, Command] {
+            if (TPaintBox* box = CurrentDrawing()) {
+                (box->*Command)();
+            }
+        });
+        return a;
+    };
+    ActZoomIn = onDrawing(QStringLiteral("&Povećaj"),
+                          {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                          &TPaintBox::ZoomIn);
+    ActZoomOut = onDrawing(QStringLiteral("&Smanji"), {QKeySequence::ZoomOut}, &TPaintBox::ZoomOut);
+    ActFit = onDrawing(QStringLiteral("&Cijeli crtež"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                       &TPaintBox::Fit);
+
+    MnuHelp = menuBar()->addMenu(QStringLiteral("Po&moć"));
+    ActAbout = MnuHelp->addAction(QStringLiteral("&O programu"));
+    connect(ActAbout, &QAction::triggered, this, [this] { Guarded([&] { AboutClick(); }); });
+
+    // Each drawing's context menu: save it, and the view commands.
+    const auto drawingMenu = [this](TPaintBox* Box, bool Plan) {
+        Box->setContextMenuPolicy(Qt::ActionsContextMenu);
+        QAction* save = new QAction(QStringLiteral("Spremi crtež kao…"), Box);
+        connect(save, &QAction::triggered, this,
+                [this, Plan] { Guarded([&] { SaveDrawingAs(Plan); }); });
+        Box->addAction(save);
+        auto* separator = new QAction(Box);
+        separator->setSeparator(true);
+        Box->addAction(separator);
+        const std::pair<const char*, void (TPaintBox::*)()> view[] = {
+            {"Povećaj", &TPaintBox::ZoomIn},
+            {"Smanji", &TPaintBox::ZoomOut},
+            {"Cijeli crtež", &TPaintBox::Fit},
+        };
+        for (const auto& [caption, command] : view) {
+            QAction* a = new QAction(QString::fromUtf8(caption), Box);
+            connect(a, &QAction::triggered, Box, [Box, command] { (Box->*command)(); });
+            Box->addAction(a);
+        }
+        return save;
+    };
+    ActSaveSystem = drawingMenu(PbSystem, false);
+    ActSavePlan = drawingMenu(PbPlan, true);
+}
+
+TPaintBox* TMainForm::CurrentDrawing() const {
+    QWidget* page = Pages->currentWidget();
+    if (PbSystem->parentWidget() == page) {
+        return PbSystem;
+    }
+    return PbPlan->parentWidget() == page ? PbPlan : nullptr;
+}
+
+void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
+    constexpr int right = 275; // the right edge of every field
+    const int width = Combo->sizeHint().width();
+    if (width <= Combo->width()) {
+        return;
+    }
+    int labelRight = 0;
+    for (const QLabel* label : inputArea_->findChildren<QLabel*>()) {
+        if (label->buddy() == Combo) {
+            labelRight = label->geometry().right();
+        }
+    }
+    if (right - width > labelRight + 6) {
+        Combo->setGeometry(right - width, Combo->y(), width, Combo->height());
+        return;
+    }
+    // Too long beside its caption: on a row of its own below it, and the rows after move down.
+    constexpr int rowShift = 20;
+    Combo->setGeometry(20, Combo->y() + rowShift, right - 20, Combo->height());
+    Y += rowShift;
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guarded([&] { CalculateClick(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainForm::MarkInvalid(QWidget* Field) {
+    if (Field == nullptr) {
+        return;
+    }
+    if (invalidField_ != nullptr && invalidField_ != Field) {
+        invalidField_->setStyleSheet(QString());
+    }
+    invalidField_ = Field;
+    Field->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+    Field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(Field)) {
+        edit->selectAll();
+    }
+}
+
+void TMainForm::FieldChanged(QWidget* Field) {
+    if (Field == invalidField_ && !canonical_) {
+        invalidField_->setStyleSheet(QString());
+        invalidField_ = nullptr;
+    }
+    InputChanged();
+}
+
+void TMainForm::ShowCanonical() {
+    // The value read is what the fields show: "5.5" becomes "5,50".
+    canonical_ = true;
+    const auto& f = NumFields();
+    const std::array<QLineEdit*, 13> edits = NumEdits();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const QString text = Q(FieldText(f[i], Beam.Input.*f[i].Field));
+        if (edits[i]->text() != text) {
+            edits[i]->setText(text);
+        }
+    }
+    canonical_ = false;
+}
+
+void TMainForm::UpdateStale() {
+    const bool stale = !Calculated;
+    LblStale->setVisible(stale);
+    ReportView->SetStale(stale);
+    MemoSchedule->SetStale(stale);
+    PbSystem->SetStale(stale);
+    PbPlan->SetStale(stale);
 }
 
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
@@ -288,17 +438,20 @@ QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& 
     AddLabel(Caption, Y);
     auto* edit = new QLineEdit(Text, inputArea_);
     edit->setGeometry(175, Y, 100, 21);
-    connect(edit, &QLineEdit::textChanged, this, [this] { InputChanged(); });
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { FieldChanged(edit); });
     Y += 24;
     return edit;
 }
 
 QComboBox* TMainForm::AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format) {
-    AddLabel(Caption, Y, Format);
+    QLabel* label = AddLabel(Caption, Y, Format);
     auto* combo = new QComboBox(inputArea_);
+    label->setBuddy(combo);
     combo->setEditable(false);
     combo->setGeometry(175, Y, 100, 21);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+    combo->installEventFilter(this);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { FieldChanged(combo); });
     Y += 24;
     return combo;
 }
@@ -333,6 +486,9 @@ template <typename F> void TMainForm::Guarded(F&& Command) {
 }
 
 void TMainForm::InputChanged() {
+    if (canonical_) {
+        return;
+    }
     if (!filling_ && !Modified) {
         Modified = true;
         UpdateTitle();
@@ -342,6 +498,7 @@ void TMainForm::InputChanged() {
     if (Calculated) {
         Calculated = false;
         SetStatus(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."));
+        UpdateStale();
     }
 }
 
@@ -349,32 +506,49 @@ bool TMainForm::ReadInput() {
     return ReadFields(Beam.Input, Beam.Project);
 }
 
+std::array<QLineEdit*, 13> TMainForm::NumEdits() const {
+    return {EdLn, EdH,      EdB,      EdT,      EdCnom,   EdGk,  EdQk,
+            EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+}
+
 bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
     const auto& f = NumFields();
+    const std::array<QLineEdit*, 13> edits = NumEdits();
+    QWidget* reading = nullptr; // the field being read, shown when it fails
     try {
         QLineEdit* const project[] = {EdProject, EdClient, EdEngineer, EdRevision, EdDate};
         for (std::size_t i = 0; i < ProjectFields().size(); ++i) {
             const TProjectField& field = ProjectFields()[i];
+            reading = project[i];
             Project.*field.Field = ReadProjectText(S(project[i]->text()), field.Name);
         }
+        reading = EdMark;
         in.Mark = ReadMark(S(EdMark->text()));
-        QLineEdit* const before[] = {EdLn, EdH, EdB, EdT, EdCnom, EdGk, EdQk};
         for (std::size_t i = 0; i < 7; ++i) {
-            in.*f[i].Field = ReadField(f[i], S(before[i]->text()));
+            reading = edits[i];
+            in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
         }
         in.LoadAtBottom = CbLoadPos->currentIndex() == 1;
         in.ConcreteClass = CbConcrete->currentIndex();
-        QLineEdit* const after[] = {EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
-        for (std::size_t i = 0; i < 6; ++i) {
-            in.*f[7 + i].Field = ReadField(f[7 + i], S(after[i]->text()));
+        for (std::size_t i = 7; i < f.size(); ++i) {
+            reading = edits[i];
+            in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
         }
         in.Wk = CrackWidths[static_cast<std::size_t>(std::max(CbWk->currentIndex(), 0))];
         // Values beyond what any deep beam can be are refused here already, with their name.
         if (const std::string domain = InputDomainError(in); !domain.empty()) {
+            reading = nullptr;
+            const double TBVUlaz::*field = InputDomainField(in);
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                if (f[i].Field == field) {
+                    reading = edits[i];
+                }
+            }
             throw EInputError(domain);
         }
     } catch (const EInputError& e) {
         dialogs_->ShowError(this, QString::fromUtf8(e.what()));
+        MarkInvalid(reading);
         return false;
     }
     return true;
@@ -384,18 +558,21 @@ void TMainForm::CalculateClick() {
     if (!ReadInput()) {
         return;
     }
+    ShowCanonical();
     THourglass hourglass;
     if (!Beam.Calculate()) {
         Calculated = false;
+        UpdateStale();
         dialogs_->ShowError(this, Q(Beam.ErrorText));
         return;
     }
     Beam.WriteReport(Report);
-    SetLines(MemoReport, Report.RenderText());
     DrawStaticSystem(Beam, DrwSystem);
     DrawReinforcementPlan(Beam, DrwPlan);
+    ReportView->ShowReport(Report, {&DrwSystem, &DrwPlan}, Today());
     FillSchedule();
     Calculated = true;
+    UpdateStale();
     PbSystem->Invalidate();
     PbPlan->Invalidate();
     SetStatus(Q(StatusText(Beam)));
@@ -422,12 +599,23 @@ void TMainForm::WordClick() {
     const TWordPictures pictures = SaveWordPictures(DrwSystem, DrwPlan, temp);
     try {
         // A fresh document each time: one still open in the word processor is never touched.
-        const std::string title = WordTitle(Beam.Input.Mark);
-        const std::string document = FreshFileName(temp.string(), title, ".docx");
-        ExportToWord(Report, pictures.Files, pictures.Aspects, title, document);
-        if (!dialogs_->OpenDocument(QString::fromStdString(document))) {
-            throw std::runtime_error("Dokument " + document +
-                                     " je spremljen, ali nijedan program ga ne može otvoriti.");
+        // Named by the mark alone (a project's name may be long); headed like every report.
+        const std::string document =
+            FreshFileName(temp.string(), WordTitle(Beam.Input.Mark), ".docx");
+        ExportToWord(Report, pictures.Files, pictures.Aspects, ReportTitle(Beam), document);
+        const QString path = QString::fromStdString(document);
+        if (!dialogs_->OpenDocument(path)) {
+            // Written all the same: the user is told where, and can open its folder.
+            SetStatus(QStringLiteral("Izvještaj spremljen: ") + path);
+            dialogs_->ShowSavedDocument(
+                this,
+                QStringLiteral("Izvještaj je spremljen u datoteku\n") + path +
+                    QStringLiteral("\n\nNa ovom računalu nijedan program ne otvara .docx "
+                                   "dokumente. Datoteku možete otvoriti na drugom računalu ili "
+                                   "je spremiti drugdje naredbom \"Spremi izvještaj kao "
+                                   ".docx…\"."),
+                QString::fromStdString(temp.string()));
+            return;
         }
         SetStatus(QStringLiteral("Izvještaj je otvoren u Wordu."));
     } catch (const std::exception& e) {

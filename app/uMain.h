@@ -21,7 +21,6 @@ class QPainter;
 class QRect;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
@@ -30,7 +29,9 @@ class QWidget;
 
 namespace brenvik {
 
+class TListing;
 class TPaintBox;
+class TReportView;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -71,9 +72,11 @@ class TMainForm : public QMainWindow {
     QPushButton* BtnWord = nullptr;
     QPushButton* BtnDxf = nullptr;
     QPushButton* BtnIfc = nullptr;
+    QPushButton* BtnPdf = nullptr;
+    QLabel* LblStale = nullptr; // the note over the results while they are stale
     QTabWidget* Pages = nullptr;
-    QPlainTextEdit* MemoReport = nullptr;
-    QPlainTextEdit* MemoSchedule = nullptr;
+    TReportView* ReportView = nullptr;
+    TListing* MemoSchedule = nullptr;
     TPaintBox* PbSystem = nullptr;
     TPaintBox* PbPlan = nullptr;
     QStatusBar* StatusBar = nullptr;
@@ -82,7 +85,19 @@ class TMainForm : public QMainWindow {
     QAction* ActOpen = nullptr;
     QAction* ActSave = nullptr;
     QAction* ActSaveAs = nullptr;
+    QAction* ActWord = nullptr;
+    QAction* ActDocxAs = nullptr;
+    QAction* ActPdf = nullptr;
+    QAction* ActPrint = nullptr;
     QAction* ActExit = nullptr;
+    QMenu* MnuView = nullptr;
+    QAction* ActZoomIn = nullptr;
+    QAction* ActZoomOut = nullptr;
+    QAction* ActFit = nullptr;
+    QMenu* MnuHelp = nullptr;
+    QAction* ActAbout = nullptr;
+    QAction* ActSaveSystem = nullptr; // "Spremi crtež kao…" of each drawing
+    QAction* ActSavePlan = nullptr;
     std::array<QAction*, 5> ActRecent{}; // the last five files, hidden while unused
 
     TBrenvik Beam;
@@ -104,20 +119,44 @@ class TMainForm : public QMainWindow {
     QStringList RecentFiles() const;
     void CalculateClick();
     void WordClick();
+    void DocxAsClick();
+    void PdfClick();
+    void PrintClick();
     void DxfClick();
     void IfcClick();
+    void AboutClick();
+    // Saves the static system (Plan false) or the reinforcement plan as a PNG, SVG, PDF or EMF
+    // picture, the kind by the chosen name's extension.
+    void SaveDrawingAs(bool Plan);
     void FillSchedule();
+    // The drawing tab in front, or nullptr when a text tab is.
+    TPaintBox* CurrentDrawing() const;
 
     TUserDialogs& Dialogs() { return *dialogs_; }
 
   protected:
     void closeEvent(QCloseEvent* Event) override;
+    // Enter in any input field calculates.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
     QLabel* AddLabel(const QString& Caption, int Top, Qt::TextFormat Format = Qt::PlainText);
     void AddSection(const QString& Caption, int Top); // a bold section caption
     QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y);
     void BuildMenu();
+    void BuildViewMenus();
+    // Widens a combo box to its longest item, its right edge kept in line with the fields; one
+    // that no longer fits beside its caption goes below it, and Y grows by the row it takes.
+    void FitCombo(QComboBox* Combo, int& Y);
+    // A field that could not be read: red frame and the focus, until it is changed.
+    void MarkInvalid(QWidget* Field);
+    void FieldChanged(QWidget* Field);
+    // Every numeric field shows the value read, in its canonical form.
+    void ShowCanonical();
+    // Dims the results and shows the note while they are stale.
+    void UpdateStale();
+    // The numeric edits in the order of NumFields().
+    std::array<QLineEdit*, 13> NumEdits() const;
     // Reads every field into In and Project; shows the first invalid one and returns false.
     bool ReadFields(TBVUlaz& In, TProjectInfo& Project);
     void FillFields(const TBVUlaz& In, const TProjectInfo& Project);
@@ -143,7 +182,9 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<TUserDialogs> dialogs_;
     std::unique_ptr<QSettings> settings_;
     QWidget* inputArea_ = nullptr;
-    bool filling_ = false; // fields being filled by the program, not typed
+    bool filling_ = false;   // fields being filled by the program, not typed
+    bool canonical_ = false; // fields rewritten in canonical form: no change of input
+    QWidget* invalidField_ = nullptr;
 };
 
 } // namespace brenvik

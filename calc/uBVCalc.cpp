@@ -204,6 +204,16 @@ const std::array<DomainRow, 15> Domain{{
 
 } // namespace
 
+double TBVUlaz::*InputDomainField(const TBVUlaz& In) {
+    for (const DomainRow& row : Domain) {
+        const double v = In.*row.Field;
+        if (!(v >= row.Min && v <= row.Max)) {
+            return row.Field;
+        }
+    }
+    return nullptr;
+}
+
 std::string InputDomainError(const TBVUlaz& In) {
     for (const DomainRow& row : Domain) {
         const double v = In.*row.Field;
@@ -323,7 +333,7 @@ bool TBrenvik::RunDesign() {
 
     // Struts and nodes.
     Theta = std::atan(Z / (L / 4));
-    SigmaRdNode = 0.85 * Nu * Fcd;
+    SigmaRdNode = NodeK2 * Nu * Fcd;
     SigmaEd = REd / (in.B * in.T);
     // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
     PTrans = VEd / (in.B * in.T);
@@ -343,7 +353,7 @@ bool TBrenvik::RunDesign() {
         Warnings.push_back("Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.");
     }
     SigmaCT = Ft / (in.B * Xc);
-    SigmaRdTop = 1.0 * Nu * Fcd;
+    SigmaRdTop = NodeK1 * Nu * Fcd;
 
     // Anchorage of the main bars.
     SigmaSd = Fyd * AsReq / AsProv;

@@ -137,6 +137,15 @@ inline constexpr std::array<int, 6> MainDiameters{12, 14, 16, 20, 25, 28};
 // Checked by Calculate and, earlier, by every reader of typed input.
 std::string InputDomainError(const TBVUlaz& In);
 
+// The field whose value InputDomainError names, or nullptr when it names none or no value is
+// outside the domain.
+double TBVUlaz::*InputDomainField(const TBVUlaz& In);
+
+// Coefficients of the design strength of a node's concrete (EC2 6.5.4(4), values of the
+// national annex): k1 for a node in compression only, k2 for a node that anchors a tie.
+inline constexpr double NodeK1 = 1.0;
+inline constexpr double NodeK2 = 0.85;
+
 // The reinforcing steel's name in report markup: "B500B" for the steel the program is made for
 // (f_yk = 500 MPa), else its characteristic strength, "f_{yk} = 600 MPa".
 std::string SteelGradeName(double Fyk);

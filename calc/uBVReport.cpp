@@ -202,8 +202,8 @@ void WriteNodes(const TBrenvik& b, TReport& r) {
     r.AddFormula("Sila u kosom štapu:  F_{c} = V_{Ed} / sin ~t = " + N(b.VEd / 1000, 2) + " / " +
                  N(sinT, 3) + " = " + N(b.Fc / 1000, 2) + " kN");
     r.AddSection("6.1. Čvor nad ležajem (tlak-tlak-vlak, EC2 6.5.4(4)b)");
-    r.AddFormula("~s_{Rd,max} = k_{2}~.~n'~.f_{cd} = 0,85~." + N(b.Nu, 3) + "~." + N(b.Fcd, 2) +
-                 " = " + Bold(N(b.SigmaRdNode, 2) + " MPa"));
+    r.AddFormula("~s_{Rd,max} = k_{2}~.~n'~.f_{cd} = " + N(NodeK2, 2) + "~." + N(b.Nu, 3) + "~." +
+                 N(b.Fcd, 2) + " = " + Bold(N(b.SigmaRdNode, 2) + " MPa"));
     r.AddCheck("Naprezanje na ležaju:  ~s_{Ed} = R_{Ed} / (b~.t) = " + N(b.REd / 1000, 2) +
                    "~.10^{3} / (" + N(in.B, 0) + "~." + N(in.T, 0) + ") = " + N(b.SigmaEd, 2) +
                    " MPa ~< " + N(b.SigmaRdNode, 2) + " MPa",
@@ -225,8 +225,8 @@ void WriteNodes(const TBrenvik& b, TReport& r) {
                    " mm < h_{ef} = " + N(b.Hef, 0) + " mm",
                b.OkModel);
     r.AddFormula("Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = " + N(b.Xc, 0) + " mm");
-    r.AddFormula("~s_{Rd,max} = k_{1}~.~n'~.f_{cd} = 1,0~." + N(b.Nu, 3) + "~." + N(b.Fcd, 2) +
-                 " = " + N(b.SigmaRdTop, 2) + " MPa");
+    r.AddFormula("~s_{Rd,max} = k_{1}~.~n'~.f_{cd} = " + N(NodeK1, 1) + "~." + N(b.Nu, 3) + "~." +
+                 N(b.Fcd, 2) + " = " + N(b.SigmaRdTop, 2) + " MPa");
     r.AddCheck("~s_{c,t} = F_{t} / (b~.x_{c}) = " + N(b.Ft / 1000, 2) + "~.10^{3} / (" +
                    N(in.B, 0) + "~." + N(b.Xc, 0) + ") = " + N(b.SigmaCT, 2) + " MPa ~< " +
                    N(b.SigmaRdTop, 2) + " MPa",

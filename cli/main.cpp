@@ -5,6 +5,7 @@
 #include "calc/uSchedule.h"
 #include "calc/uStatus.h"
 #include "cli/uBatch.h"
+#include "cli/uCliPdf.h"
 #include "cli/uCliPictures.h"
 #include "cli/uJson.h"
 #include "cli/uOutputs.h"
@@ -50,6 +51,7 @@ const char* const Usage =
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
     "  širina 1800 za shemu i 2600 za plan)\n"
     "  --docx DATOTEKA   (izvještaj s oba crteža)\n"
+    "  --pdf DATOTEKA   (oblikovani izvještaj s oba crteža, kao PDF iz prozora)\n"
     "Skupni proračun: --batch POPIS.csv --out MAPA [--report --dxf --ifc --docx --save]\n"
     "  (zaglavlje: imena opcija bez crtica, npr. mark,ln,h,gk; izlazi bez imena datoteka,\n"
     "  imenovani po oznaci; summary.csv s ishodom svakog retka)\n";
@@ -57,6 +59,7 @@ const char* const Usage =
 struct Options {
     bool Report = false;
     std::optional<std::string> Docx; // report document with both drawings
+    std::optional<std::string> Pdf;  // the formatted report as PDF pages
     std::string SystemFile;          // picture of the static system, kind by extension
     std::string PlanFile;            // picture of the reinforcement plan
     int Width = 0;                   // picture width in pixels; 0: each drawing's own default
@@ -160,6 +163,11 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
             if (!batch) {
                 opt.Docx = file;
             }
+        } else if (arg == "--pdf") {
+            if (!ReportPdfAvailable()) {
+                throw std::invalid_argument("Ova izvedba ne piše PDF izvještaj.");
+            }
+            opt.Pdf = fileName();
         } else if (arg == "--report") {
             opt.Report = true;
             opt.BatchOutputs.Report = true;
@@ -195,7 +203,7 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
             throw std::invalid_argument("Skupni proračun traži mapu za izlaze: --out MAPA");
         }
         if (opt.Json || opt.Schedule || opt.Bars || !opt.SystemFile.empty() ||
-            !opt.PlanFile.empty()) {
+            !opt.PlanFile.empty() || opt.Pdf) {
             throw std::invalid_argument("U skupnom proračunu izlazi su --report, --dxf, --ifc, "
                                         "--docx i --save.");
         }
@@ -304,6 +312,13 @@ int Run(int argc, char** argv) {
         SaveReportDocx(beam, *opt.Docx);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
+        }
+    }
+    if (opt.Pdf) {
+        const std::string target = std::filesystem::absolute(*opt.Pdf).string();
+        SaveReportPdfFile(beam, target);
+        if (!opt.Json) {
+            std::cout << "Spremljeno: " << target << "\n";
         }
     }
     if (!opt.Json && !opt.Schedule && !opt.Report) {

@@ -33,6 +33,7 @@ std::filesystem::path ModulePath() {
 // The loaded module's functions. The module stays loaded until the program ends: Qt does not
 // support being unloaded.
 struct TModule {
+    void* Handle = nullptr;
     TBrenvikPicturesOpen Open = nullptr;
     TBrenvikPicturesClose Close = nullptr;
     TBrenvikPicturesSave Save = nullptr;
@@ -47,6 +48,7 @@ TModule LoadModule() {
                                  (why != nullptr ? why : "nema ga") + ")");
     }
     TModule m;
+    m.Handle = handle;
     m.Open = reinterpret_cast<TBrenvikPicturesOpen>(::dlsym(handle, "brenvik_pictures_open"));
     m.Close = reinterpret_cast<TBrenvikPicturesClose>(::dlsym(handle, "brenvik_pictures_close"));
     m.Save = reinterpret_cast<TBrenvikPicturesSave>(::dlsym(handle, "brenvik_pictures_save"));
@@ -110,6 +112,15 @@ TPictureSession::~TPictureSession() {
     if (state->Session != nullptr) {
         state->Module.Close(state->Session);
     }
+#endif
+}
+
+void* TPictureSession::ModuleFunction(const char* Name) const {
+#ifdef BRENVIK_HAS_QTCANVAS
+    return state->Module.Handle != nullptr ? ::dlsym(state->Module.Handle, Name) : nullptr;
+#else
+    (void)Name;
+    return nullptr;
 #endif
 }
 

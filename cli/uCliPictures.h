@@ -28,6 +28,9 @@ class TPictureSession {
     TPictureSession(const TPictureSession&) = delete;
     TPictureSession& operator=(const TPictureSession&) = delete;
 
+    // A function of the loaded module by its name; nullptr without the module or the function.
+    void* ModuleFunction(const char* Name) const;
+
   private:
     struct TState;
     std::unique_ptr<TState> state;

@@ -7,7 +7,7 @@
 
 namespace brenvik {
 
-// The calculation report as the plain text the report tab shows, one line per line.
+// The calculation report in its plain-text layout, one line per line.
 std::string ReportText(const TBrenvik& Beam);
 
 // The reinforcement plan as DXF.

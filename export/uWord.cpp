@@ -2,6 +2,7 @@
 #include "export/uWord.h"
 
 #include "export/uFileOut.h"
+#include "report/uReportStyle.h"
 #include "report/uText.h"
 
 #include <cstdio>
@@ -13,10 +14,10 @@ namespace brenvik {
 
 namespace {
 
-constexpr int StackDepth = 16;
-constexpr std::int32_t ColorRed = 255;
-constexpr std::int32_t ColorDarkRed = 192;
-constexpr std::int32_t ColorLightGrey = 14277081; // D9D9D9
+// A colour of the report (0xRRGGBB) as the word processor's value (0x00BBGGRR).
+std::int32_t WordColor(std::uint32_t Rgb) {
+    return static_cast<std::int32_t>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
+}
 
 // Puts the paragraph back to plain body text.
 void SetParagraph(TWordDocument& doc, int alignment, double indentCm) {
@@ -26,158 +27,96 @@ void SetParagraph(TWordDocument& doc, int alignment, double indentCm) {
     TWordFont& f = doc.SelectionFont();
     f.SetItalic(false);
     f.SetBold(false);
-    f.SetSize(10);
+    f.SetSize(StyleLook(rsNormal).SizePt);
     f.SetColor(WdColorAutomatic);
 }
 
-// Types a markup text as runs: subscript, superscript and bold groups become formatting,
-// symbol codes become their characters.
-class TMarkupTyper {
-  public:
-    // Text outside bold groups keeps the boldness the paragraph had before typing, so that a
-    // heading typed through its style stays bold.
-    explicit TMarkupTyper(TWordDocument& doc) : Doc_(doc), BaseBold_(doc.SelectionFont().Bold) {}
-
-    void Type(std::string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if ((c == '*' || c == '^' || c == '_') && i + 1 < text.size() && text[i + 1] == '{') {
-                FlushRun();
-                if (Depth_ < StackDepth) {
-                    Stack_[Depth_++] = c;
-                }
-                ++i;
-            } else if (c == '}' && Depth_ > 0) {
-                FlushRun();
-                --Depth_;
-            } else {
-                Buffer_ += c;
-            }
-        }
-        FlushRun();
-        TWordFont& f = Doc_.SelectionFont();
-        f.SetSubscript(false);
-        f.SetSuperscript(false);
-        f.Bold = BaseBold_;
-    }
-
-  private:
-    void FlushRun() {
-        if (Buffer_.empty()) {
-            return;
-        }
-        bool bold = false;
-        bool sub = false;
-        bool sup = false;
-        for (int k = 0; k < Depth_; ++k) {
-            if (Stack_[k] == '*') {
-                bold = true;
-            } else if (Stack_[k] == '^') {
-                sup = true;
-                sub = false;
-            } else {
-                sub = true;
-                sup = false;
-            }
-        }
-        TWordFont& f = Doc_.SelectionFont();
-        f.SetSubscript(sub);
-        f.SetSuperscript(sup);
-        f.Bold = bold ? std::optional<bool>(true) : BaseBold_;
-        Doc_.TypeText(MarkupToWide(Buffer_));
-        Buffer_.clear();
-    }
-
-    TWordDocument& Doc_;
-    std::optional<bool> BaseBold_;
-    char Stack_[StackDepth] = {};
-    int Depth_ = 0;
-    std::string Buffer_;
-};
-
+// Types a markup text as its formatted runs. Text outside bold groups keeps the boldness the
+// paragraph had before typing, so that a heading typed through its style stays bold.
 void TypeMarkup(TWordDocument& doc, std::string_view text) {
-    TMarkupTyper(doc).Type(text);
-}
-
-// A text typed as one run: groups dropped, codes as their characters. The title, the captions
-// and the page header all take this way, so the beam mark reads the same in each.
-std::u16string OneRun(std::string_view text) {
-    return MarkupToWide(StripGroups(text));
-}
-
-// Blanks and control characters only, as a trimmed cell is judged empty.
-bool IsBlank(std::string_view s) {
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) > ' ') {
-            return false;
-        }
+    TWordFont& f = doc.SelectionFont();
+    const std::optional<bool> baseBold = f.Bold;
+    for (const TMarkupRun& run : MarkupRuns(text)) {
+        f.SetSubscript(run.Subscript);
+        f.SetSuperscript(run.Superscript);
+        f.Bold = run.Bold ? std::optional<bool>(true) : baseBold;
+        doc.TypeText(run.Text);
     }
-    return true;
+    f.SetSubscript(false);
+    f.SetSuperscript(false);
+    f.Bold = baseBold;
 }
 
-std::string DateLine(const TDocxStamp& now) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Datum: %02d.%02d.%04d.", now.Day, now.Month, now.Year);
-    return buf;
+// Margins and header distances of a page; the sheet itself turns with the orientation.
+void Margins(TWordPageSetup& ps, const TPageLook& page) {
+    ps.TopMargin = CmToPt(page.Top);
+    ps.BottomMargin = CmToPt(page.Bottom);
+    ps.LeftMargin = CmToPt(page.Left);
+    ps.RightMargin = CmToPt(page.Right);
 }
 
 void PageSetup(TWordPageSetup& ps) {
-    ps.PageWidth = CmToPt(21);
-    ps.PageHeight = CmToPt(29.7);
-    ps.TopMargin = CmToPt(2);
-    ps.BottomMargin = CmToPt(2);
-    ps.LeftMargin = CmToPt(2.5);
-    ps.RightMargin = CmToPt(2);
-    ps.HeaderDistance = CmToPt(1);
-    ps.FooterDistance = CmToPt(1);
+    const TPageLook page = PageLook(false);
+    ps.PageWidth = CmToPt(page.Width);
+    ps.PageHeight = CmToPt(page.Height);
+    Margins(ps, page);
+    ps.HeaderDistance = CmToPt(page.HeaderDistance);
+    ps.FooterDistance = CmToPt(page.FooterDistance);
+}
+
+void StyleFrom(TWordStyle& style, TReportStyle look) {
+    const TStyleLook l = StyleLook(look);
+    style.Font.SetName(ReportFont);
+    style.Font.SetSize(l.SizePt);
+    if (l.Bold) {
+        style.Font.SetBold(true);
+    }
 }
 
 void Styles(TWordDocument& doc) {
     TWordStyle& normal = doc.Style(WdStyleNormal);
-    normal.Font.SetName("Arial");
-    normal.Font.SetSize(10);
-    normal.ParagraphFormat.SetSpaceBefore(CmToPt(0));
-    normal.ParagraphFormat.SetSpaceAfter(CmToPt(0.12));
+    StyleFrom(normal, rsNormal);
+    normal.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsNormal).SpaceBeforeCm));
+    normal.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsNormal).SpaceAfterCm));
     normal.ParagraphFormat.SetLineSpacingRule(0);
 
     TWordStyle& h1 = doc.Style(WdStyleHeading1);
-    h1.Font.SetName("Arial");
-    h1.Font.SetSize(13);
-    h1.Font.SetBold(true);
+    StyleFrom(h1, rsHeading1);
     h1.Font.SetColor(WdColorAutomatic);
-    h1.ParagraphFormat.SetSpaceBefore(CmToPt(0.45));
-    h1.ParagraphFormat.SetSpaceAfter(CmToPt(0.2));
+    h1.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading1).SpaceBeforeCm));
+    h1.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading1).SpaceAfterCm));
 
     TWordStyle& h2 = doc.Style(WdStyleHeading2);
-    h2.Font.SetName("Arial");
-    h2.Font.SetSize(11);
-    h2.Font.SetBold(true);
+    StyleFrom(h2, rsHeading2);
     h2.Font.SetItalic(false);
     h2.Font.SetColor(WdColorAutomatic);
-    h2.ParagraphFormat.SetSpaceBefore(CmToPt(0.3));
-    h2.ParagraphFormat.SetSpaceAfter(CmToPt(0.15));
+    h2.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading2).SpaceBeforeCm));
+    h2.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading2).SpaceAfterCm));
 }
 
 void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) {
     SetParagraph(doc, WdAlignCenter, 0);
-    doc.SelectionFont().SetSize(16);
+    doc.SelectionFont().SetSize(TitleSizePt);
     doc.SelectionFont().SetBold(true);
-    doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(0.5));
-    doc.TypeText(OneRun(item.Text));
+    doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(TitleSpaceAfterCm));
+    doc.TypeText(PlainRun(item.Text));
     doc.TypeParagraph();
     SetParagraph(doc, WdAlignCenter, 0);
-    doc.TypeText(MarkupToWide(DateLine(now)));
+    doc.TypeText(MarkupToWide(DateLine({now.Year, now.Month, now.Day})));
     doc.TypeParagraph();
 }
 
-void TypeColoured(TWordDocument& doc, const std::string& text, int indentCm, bool red,
-                  std::int32_t color) {
-    SetParagraph(doc, WdAlignLeft, indentCm);
-    if (red) {
-        doc.SelectionFont().SetColor(color);
+// Prose, formulas, checks and warnings.
+void TypeBody(TWordDocument& doc, const TRepItem& item) {
+    const TItemLook look = ItemLook(item);
+    SetParagraph(doc, look.Align, look.IndentCm);
+    if (look.Color) {
+        doc.SelectionFont().SetColor(WordColor(*look.Color));
     }
-    TypeMarkup(doc, text);
-    doc.SelectionFont().SetColor(WdColorAutomatic);
+    TypeMarkup(doc, item.Text);
+    if (look.Color) {
+        doc.SelectionFont().SetColor(WdColorAutomatic);
+    }
     doc.TypeParagraph();
 }
 
@@ -191,10 +130,7 @@ void PageBreak(TWordDocument& doc, bool landscape) {
         return;
     }
     ps.SetOrientation(WdOrientLandscape);
-    ps.TopMargin = CmToPt(1.5);
-    ps.BottomMargin = CmToPt(1.5);
-    ps.LeftMargin = CmToPt(2);
-    ps.RightMargin = CmToPt(1.5);
+    Margins(ps, PageLook(true));
 }
 
 bool FileExists(const std::string& name) {
@@ -211,21 +147,16 @@ void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<std::str
         return;
     }
     SetParagraph(doc, WdAlignCenter, 0);
-    double w = landscape ? 26 : 16;
-    const double hMax = landscape ? 15.5 : 20;
-    const double a = aspects[static_cast<std::size_t>(k)];
-    if (w * a > hMax) {
-        w = hMax / a;
-    }
+    const TFigureLook size = FigureLook(aspects[static_cast<std::size_t>(k)], landscape);
     TWordShape shape = doc.AddPicture(std::filesystem::path(pictures[static_cast<std::size_t>(k)]));
     shape.SetLockAspectRatio(true);
-    shape.SetWidth(CmToPt(w));
-    shape.SetHeight(CmToPt(w * a));
+    shape.SetWidth(CmToPt(size.WidthCm));
+    shape.SetHeight(CmToPt(size.HeightCm));
     doc.TypeParagraph();
     SetParagraph(doc, WdAlignCenter, 0);
     doc.SelectionFont().SetItalic(true);
-    doc.SelectionFont().SetSize(9);
-    doc.TypeText(OneRun(item.Text));
+    doc.SelectionFont().SetSize(CaptionSizePt);
+    doc.TypeText(PlainRun(item.Text));
     doc.SelectionFont().SetItalic(false);
     doc.TypeParagraph();
 }
@@ -236,20 +167,20 @@ void Table(TWordDocument& doc, const TRepItem& item) {
     }
     SetParagraph(doc, WdAlignLeft, 0);
     std::vector<std::string> cells;
-    const int columns = SplitCells(item.Rows.front(), cells);
+    const int columns = TableColumns(item);
     const int rows = static_cast<int>(item.Rows.size());
     TWordTable table = doc.AddTable(rows, columns);
     table.SetBordersEnable(true);
     table.SetRowsAlignment(WdAlignCenter);
-    table.Range().EditFont([](TWordFont& f) { f.SetSize(9); });
+    table.Range().EditFont([](TWordFont& f) { f.SetSize(TableSizePt); });
     table.Range().EditParagraphFormat([](TWordParaFormat& p) {
         p.SetSpaceBefore(0);
         p.SetSpaceAfter(0);
         p.SetLeftIndent(0);
         p.SetAlignment(WdAlignCenter);
     });
-    table.SetTopPadding(CmToPt(0.05));
-    table.SetBottomPadding(CmToPt(0.05));
+    table.SetTopPadding(CmToPt(CellPaddingCm));
+    table.SetBottomPadding(CmToPt(CellPaddingCm));
     for (int i = 1; i <= columns; ++i) {
         if (static_cast<std::size_t>(i - 1) < item.ColWidths.size()) {
             table.SetColumnWidth(i, CmToPt(item.ColWidths[static_cast<std::size_t>(i - 1)]));
@@ -259,29 +190,29 @@ void Table(TWordDocument& doc, const TRepItem& item) {
         const int n = SplitCells(item.Rows[static_cast<std::size_t>(r)], cells);
         for (int c = 0; c < n && c < columns; ++c) {
             const std::string& text = cells[static_cast<std::size_t>(c)];
-            if (IsBlank(text)) {
+            if (IsBlankCell(text)) {
                 continue;
             }
             table.SelectCell(r + 1, c + 1);
-            if (c == 0 && r > 0 && item.FirstColLeft) {
-                doc.SelectionParagraphFormat().SetAlignment(WdAlignLeft);
+            const TReportAlign align =
+                CellAlign(item, static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+            if (align != raCenter) {
+                doc.SelectionParagraphFormat().SetAlignment(align);
             }
             TypeMarkup(doc, text);
         }
     }
     table.RowRange(1).EditFont([](TWordFont& f) { f.SetBold(true); });
-    for (std::size_t r : item.AlertRows) {
-        if (r < item.Rows.size()) {
-            table.RowRange(static_cast<int>(r) + 1).EditFont([](TWordFont& f) {
-                f.SetColor(ColorRed);
-            });
+    for (int r = 0; r < rows; ++r) {
+        if (IsAlertRow(item, static_cast<std::size_t>(r))) {
+            table.RowRange(r + 1).EditFont([](TWordFont& f) { f.SetColor(WordColor(ReportRed)); });
         }
     }
-    table.SetRowShading(1, ColorLightGrey);
+    table.SetRowShading(1, WordColor(ReportGrey));
     table.SetRowHeadingFormat(1, true);
     doc.EndKey(WdStory);
     SetParagraph(doc, WdAlignLeft, 0);
-    doc.SelectionParagraphFormat().SetSpaceBefore(CmToPt(0.2));
+    doc.SelectionParagraphFormat().SetSpaceBefore(CmToPt(AfterTableSpaceCm));
 }
 
 } // namespace
@@ -298,8 +229,8 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
                 const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
     PageSetup(Doc.PageSetup());
     Styles(Doc);
-    Doc.SetHeaderText(OneRun(Title));
-    Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(8); });
+    Doc.SetHeaderText(PlainRun(Title));
+    Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(HeaderSizePt); });
     Doc.AddPageNumbers(WdAlignCenter, true);
 
     bool landscape = false;
@@ -311,25 +242,16 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
             break;
         case rkChapter:
         case rkSection:
-            Doc.SetSelectionStyle(item.Kind == rkChapter ? WdStyleHeading1 : WdStyleHeading2);
+            Doc.SetSelectionStyle(ItemLook(item).Style == rsHeading1 ? WdStyleHeading1
+                                                                     : WdStyleHeading2);
             TypeMarkup(Doc, item.Text);
             Doc.TypeParagraph();
             break;
         case rkParagraph:
-            SetParagraph(Doc, WdAlignJustify, 0);
-            TypeMarkup(Doc, item.Text);
-            Doc.TypeParagraph();
-            break;
         case rkFormula:
-            SetParagraph(Doc, WdAlignLeft, 1);
-            TypeMarkup(Doc, item.Text);
-            Doc.TypeParagraph();
-            break;
         case rkCheck:
-            TypeColoured(Doc, item.Text, 1, !item.Ok, ColorRed);
-            break;
         case rkWarning:
-            TypeColoured(Doc, item.Text, 0, true, ColorDarkRed);
+            TypeBody(Doc, item);
             break;
         case rkPageBreak:
             PageBreak(Doc, item.Landscape);

@@ -15,8 +15,8 @@ TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
     TWordPictures p;
     p.Files = {(Folder / "bv_shema.emf").string(), (Folder / "bv_nacrt.emf").string()};
     p.Aspects.assign(2, 1.0);
-    SaveMetafile(System, p.Files[0], 1800, p.Aspects[0]);
-    SaveMetafile(Plan, p.Files[1], 2600, p.Aspects[1]);
+    SaveMetafile(System, p.Files[0], FigurePictureWidth[0], p.Aspects[0]);
+    SaveMetafile(Plan, p.Files[1], FigurePictureWidth[1], p.Aspects[1]);
     return p;
 }
 

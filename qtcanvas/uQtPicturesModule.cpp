@@ -3,6 +3,7 @@
 // the program each hold their own copy of the core, built from the same sources.
 #include "qtcanvas/uPicturesModule.h"
 #include "qtcanvas/uQtPictures.h"
+#include "qtcanvas/uQtReport.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -65,6 +66,19 @@ int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName
             CopyError("Nepodržana vrsta slike.", Error, ErrorSize);
             return 1;
         }
+    } catch (const std::exception& e) {
+        CopyError(e.what(), Error, ErrorSize);
+    } catch (...) {
+        CopyError("Nepoznata greška.", Error, ErrorSize);
+    }
+    return 1;
+}
+
+int brenvik_report_pdf(const brenvik::TBrenvik* Beam, const char* FileName, char* Error,
+                       std::size_t ErrorSize) {
+    try {
+        brenvik::SaveBeamReportPdf(*Beam, FileName, brenvik::Today());
+        return 0;
     } catch (const std::exception& e) {
         CopyError(e.what(), Error, ErrorSize);
     } catch (...) {

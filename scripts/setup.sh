@@ -13,7 +13,7 @@ fi
 # Real package names only: a virtual name is never reported as installed.
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libzip-dev libpng-dev nlohmann-json3-dev
     fonts-dejavu-core fonts-liberation2
 )

@@ -21,6 +21,9 @@ class TSilentDialogs : public brenvik::TUserDialogs {
     brenvik::TSaveChanges AskSaveChanges(QWidget*) override {
         return brenvik::TSaveChanges::Discard;
     }
+    void ShowSavedDocument(QWidget*, const QString&, const QString&) override {}
+    bool AskPrint(QWidget*, QPrinter&) override { return false; }
+    void ShowAbout(QWidget*, const QString&, const QString&) override {}
 };
 
 void BM_StartToFirstPaint(benchmark::State& state) {

@@ -3,6 +3,8 @@
 
 #include "app/uDialogs.h"
 
+#include <QPrinter>
+
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,11 @@ struct TDialogLog {
     std::optional<QString> OpenAnswer; // nullopt: the open dialog is cancelled
     TSaveChanges ChangesAnswer = TSaveChanges::Cancel;
     int ChangesAsked = 0;
+    std::vector<QString> SavedTexts; // information boxes about documents nothing opened
+    std::vector<QString> SavedFolders;
+    std::optional<QString> PrintTo; // nullopt: printing is cancelled; else the printer's PDF file
+    int PrintAsked = 0;
+    std::vector<QString> AboutTexts;
 };
 
 class TFakeDialogs : public TUserDialogs {
@@ -43,6 +50,22 @@ class TFakeDialogs : public TUserDialogs {
     TSaveChanges AskSaveChanges(QWidget*) override {
         ++log_.ChangesAsked;
         return log_.ChangesAnswer;
+    }
+    void ShowSavedDocument(QWidget*, const QString& Text, const QString& Folder) override {
+        log_.SavedTexts.push_back(Text);
+        log_.SavedFolders.push_back(Folder);
+    }
+    bool AskPrint(QWidget*, QPrinter& Printer) override {
+        ++log_.PrintAsked;
+        if (!log_.PrintTo) {
+            return false;
+        }
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(*log_.PrintTo);
+        return true;
+    }
+    void ShowAbout(QWidget*, const QString&, const QString& Text) override {
+        log_.AboutTexts.push_back(Text);
     }
 
   private:

@@ -1,5 +1,6 @@
 // Beam files in the window: save, edit, the question about unsaved changes, open, recent files.
 #include "app/uMain.h"
+#include "app/uReportView.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
 
@@ -95,7 +96,7 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     EXPECT_EQ(form.Beam.Input.Gk, 55);
     EXPECT_FALSE(form.Modified);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1 - zid.brenvik"));
-    EXPECT_TRUE(form.MemoReport->toPlainText().contains(QStringLiteral("Zgrada A")));
+    EXPECT_TRUE(form.ReportView->toPlainText().contains(QStringLiteral("Zgrada A")));
 
     // Spremi with a file writes it again without asking.
     Type(form.EdQk, QStringLiteral("30"));
@@ -118,7 +119,7 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     EXPECT_EQ(form.Beam.Gsw, 0);
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
     EXPECT_TRUE(
-        form.MemoReport->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
+        form.ReportView->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
     Type(form.EdGk, QStringLiteral("45"));
     log.SaveAnswer = File("again.brenvik");
     form.ActSaveAs->trigger();

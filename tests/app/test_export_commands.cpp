@@ -150,16 +150,20 @@ TEST_F(ExportCommands, WordWritesMetafilesAndAFreshDocumentAndOpensIt) {
     EXPECT_EQ(Status(), QStringLiteral("Izvještaj je otvoren u Wordu."));
 }
 
-TEST_F(ExportCommands, WordWithoutAnApplicationShowsTheWordError) {
+// Written but opened by nothing: an information box with the path and its folder, no error.
+TEST_F(ExportCommands, WordWithoutAnApplicationTellsWhereTheDocumentIs) {
     log.OpenSucceeds = false;
-    form.StatusBar->showMessage(QStringLiteral("prije"));
     QTest::mouseClick(form.BtnWord, Qt::LeftButton);
-    ASSERT_EQ(log.Errors.size(), 1u);
-    EXPECT_TRUE(log.Errors[0].startsWith(QStringLiteral("Greška pri radu s MS Wordom:\r\n")));
-    EXPECT_EQ(Status(), QStringLiteral("prije"));
-    for (const QString& doc : log.Opened) {
-        fs::remove(doc.toStdString());
-    }
+    EXPECT_TRUE(log.Errors.empty());
+    ASSERT_EQ(log.Opened.size(), 1u);
+    const QString document = log.Opened[0];
+    ASSERT_EQ(log.SavedTexts.size(), 1u);
+    EXPECT_TRUE(log.SavedTexts[0].contains(document));
+    EXPECT_EQ(fs::path(log.SavedFolders[0].toStdString()),
+              fs::path(document.toStdString()).parent_path());
+    EXPECT_EQ(Status(), QStringLiteral("Izvještaj spremljen: ") + document);
+    EXPECT_EQ(ReadAll(document.toStdString()).substr(0, 2), "PK");
+    fs::remove(document.toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: typing, clicking, answering dialogs.
 #include "app/uMain.h"
 #include "app/uPaintBox.h"
+#include "app/uReportView.h"
 #include "tests/app/FakeDialogs.h"
 
 #include <QComboBox>
@@ -70,9 +71,10 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     ASSERT_EQ(schedule.size(), 14);
     EXPECT_EQ(schedule[0], QStringLiteral("ISKAZ ARMATURE - BV-1 (B500B)"));
     EXPECT_EQ(schedule[13], QStringLiteral("Oplata: 36,35 m2"));
-    const QStringList report = form.MemoReport->toPlainText().split('\n');
+    const QStringList report = form.ReportView->toPlainText().split('\n');
     ASSERT_GT(report.size(), 100);
-    EXPECT_EQ(report[1], QStringLiteral("PRORAČUN BRENVIK BV-1"));
+    EXPECT_EQ(report[0], QStringLiteral("PRORAČUN BRENVIK BV-1"));
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("Datum: ")));
 }
 
 TEST_F(MainWindow, PaintBoxesDrawTheirDrawings) {
@@ -104,7 +106,9 @@ TEST_F(MainWindow, PlanIsPaintedAgainOnlyAfterACalculationOrAResize) {
     EXPECT_EQ(form.PbPlan->PaintCount(), painted);
 
     Type(form.EdLn, QStringLiteral("7"));
-    EXPECT_EQ(form.PbPlan->grab().toImage(), first) << "a stale design still shows";
+    const QImage stale = form.PbPlan->grab().toImage();
+    EXPECT_NE(stale, first) << "a stale design shows dimmed";
+    EXPECT_EQ(form.PbPlan->PaintCount(), painted) << "from the kept picture";
     Calculate();
     const QImage longer = form.PbPlan->grab().toImage();
     EXPECT_EQ(form.PbPlan->PaintCount(), painted + 1);
@@ -224,8 +228,8 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
     EXPECT_TRUE(log.Errors.empty());
     EXPECT_EQ(form.Beam.Input.Psi2, 0.6);
     EXPECT_EQ(form.Beam.Input.Wk, 0.2);
-    EXPECT_TRUE(form.MemoReport->toPlainText().contains(
-        QStringLiteral("Granična širina pukotine                wmax           0,2          mm")));
+    EXPECT_TRUE(form.ReportView->toPlainText().contains(
+        QStringLiteral("Granična širina pukotine\nwmax\n0,2\nmm")));
 
     const std::pair<QString, QString> bad[] = {
         {QStringLiteral("x"), QStringLiteral("Neispravna vrijednost: psi,2")},

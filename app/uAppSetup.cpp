@@ -1,0 +1,27 @@
+// The application as a whole: its name and its language.
+#include "app/uAppSetup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace brenvik {
+
+bool SetupApplication(QApplication& App) {
+    QApplication::setApplicationName(QStringLiteral("Brenvik"));
+    // No display name: the window system would append it to every window title, which already
+    // starts with the program's name.
+    const QLocale croatian(QLocale::Croatian, QLocale::Croatia);
+    QLocale::setDefault(croatian);
+    auto* translator = new QTranslator(&App);
+    if (!translator->load(croatian, QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
+}
+
+} // namespace brenvik

@@ -1,0 +1,128 @@
+// The window's report and drawing commands: the report as a document saved where the user
+// chooses, as PDF pages and in print, the drawings as pictures, and the "O programu" box.
+#include "app/uMain.h"
+
+#include "app/uHourglass.h"
+#include "app/uPaintBox.h"
+#include "calc/uAbout.h"
+#include "calc/uFileName.h"
+#include "drawing/uEmf.h"
+#include "export/uFileOut.h"
+#include "export/uWordBeam.h"
+#include "qtcanvas/uQtPictures.h"
+#include "qtcanvas/uQtReport.h"
+#include "uVersion.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace brenvik {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void TMainForm::DocxAsClick() {
+    if (!EnsureCalculated()) {
+        return;
+    }
+    const auto file =
+        dialogs_->AskSaveFile(this, QStringLiteral("Word dokument (*.docx)"),
+                              QStringLiteral("docx"), Q(SafeFileStem(Beam.Input.Mark) + ".docx"));
+    if (!file) {
+        return;
+    }
+    THourglass hourglass;
+    // The metafiles serve only this document: a folder of their own, gone afterwards.
+    const TPrivateFolder pictures;
+    const TWordPictures p = SaveWordPictures(DrwSystem, DrwPlan, pictures.Path());
+    ExportToWord(Report, p.Files, p.Aspects, ReportTitle(Beam), file->toStdString());
+    StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
+}
+
+void TMainForm::PdfClick() {
+    if (!EnsureCalculated()) {
+        return;
+    }
+    const auto file =
+        dialogs_->AskSaveFile(this, QStringLiteral("PDF dokument (*.pdf)"), QStringLiteral("pdf"),
+                              Q(SafeFileStem(Beam.Input.Mark) + ".pdf"));
+    if (!file) {
+        return;
+    }
+    THourglass hourglass;
+    const std::string title = ReportTitle(Beam);
+    const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
+    SaveReportPdf(pages, title, file->toStdString());
+    StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
+}
+
+void TMainForm::PrintClick() {
+    if (!EnsureCalculated()) {
+        return;
+    }
+    const std::string title = ReportTitle(Beam);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdU16String(PlainRun(title)));
+    printer.setCreator(QStringLiteral("Brenvik"));
+    if (!dialogs_->AskPrint(this, printer)) {
+        return;
+    }
+    THourglass hourglass;
+    const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
+    pages.Paint(printer);
+    StatusBar->showMessage(
+        QStringLiteral("Izvještaj je poslan na ispis (%1 str.).").arg(pages.PageCount()));
+}
+
+void TMainForm::SaveDrawingAs(bool Plan) {
+    if (!EnsureCalculated()) {
+        return;
+    }
+    const TDrawing& drawing = Plan ? DrwPlan : DrwSystem;
+    const auto file = dialogs_->AskSaveFile(
+        this,
+        QStringLiteral("PNG slika (*.png);;SVG crtež (*.svg);;PDF dokument (*.pdf);;"
+                       "EMF metadatoteka (*.emf)"),
+        QStringLiteral("png"),
+        Q(SafeFileStem(Beam.Input.Mark) + (Plan ? "_nacrt.png" : "_shema.png")));
+    if (!file) {
+        return;
+    }
+    // The widths the report's pictures have.
+    const int width = FigurePictureWidth[Plan ? 1 : 0];
+    const std::string name = file->toStdString();
+    const QString kind = QFileInfo(*file).suffix().toLower();
+    THourglass hourglass;
+    if (kind == QLatin1String("png")) {
+        SavePng(drawing, name, width);
+    } else if (kind == QLatin1String("svg")) {
+        SaveSvg(drawing, name, width);
+    } else if (kind == QLatin1String("pdf")) {
+        SavePdf(drawing, name, width);
+    } else if (kind == QLatin1String("emf")) {
+        double aspect = 1;
+        SaveMetafile(drawing, name, width, aspect);
+    } else {
+        throw std::runtime_error("Nepodržana vrsta slike (.png, .svg, .pdf, .emf): " + name);
+    }
+    StatusBar->showMessage(QStringLiteral("Spremljeno: ") + *file);
+}
+
+void TMainForm::AboutClick() {
+    QString html;
+    for (const std::string& paragraph : AboutText(ProgramVersion)) {
+        html += QStringLiteral("<p>") + MarkupHtml(paragraph) + QStringLiteral("</p>");
+    }
+    dialogs_->ShowAbout(this, QStringLiteral("O programu"), html);
+}
+
+} // namespace brenvik

@@ -1,0 +1,19 @@
+// The formatted report of brenvik-cli as a PDF: the pages the window writes, made by the Qt
+// pictures module so that the program itself starts without Qt.
+#pragma once
+
+#include <string>
+
+namespace brenvik {
+
+class TBrenvik;
+
+// False when this build has no Qt pictures module beside the program.
+bool ReportPdfAvailable();
+
+// Writes the report of the calculated Beam, with both drawings, to FileName; the previous file
+// is replaced only once the new one is complete. Throws std::runtime_error when the module
+// cannot be loaded or the file cannot be written.
+void SaveReportPdfFile(const TBrenvik& Beam, const std::string& FileName);
+
+} // namespace brenvik
