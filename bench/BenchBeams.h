@@ -22,8 +22,8 @@ inline TBVUlaz BenchInput(int Which) {
         in.B = 5000;
     }
     if (Which >= 2) {
-        in.Cnom = 1;
-        in.Dg = 1;
+        in.Cnom = 10;
+        in.Dg = 4;
         in.GammaS = 0.5;
         in.GammaC = 10;
         in.ConcreteClass = 0;

@@ -345,9 +345,14 @@ int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
 }
 
 TGuidChars RandomGuidChars(std::mt19937_64& Rng) {
+    // Two draws of 64 bits give the 16 bytes: a draw per byte made the ids a sixth of the model's
+    // build time.
     std::array<std::uint8_t, 16> b{};
-    for (std::uint8_t& v : b) {
-        v = static_cast<std::uint8_t>(Rng() >> 56);
+    const std::uint64_t hi = Rng();
+    const std::uint64_t lo = Rng();
+    for (std::size_t i = 0; i < 8; ++i) {
+        b[i] = static_cast<std::uint8_t>(hi >> (56 - 8 * i));
+        b[i + 8] = static_cast<std::uint8_t>(lo >> (56 - 8 * i));
     }
     // Version 4 (random) and the RFC 4122 variant.
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);

@@ -71,8 +71,8 @@ void BM_CliEveryOutput8804Bars(benchmark::State& state) {
                                            "--h",        "50",
                                            "--t",        "1000",
                                            "--b",        "500",
-                                           "--cnom",     "0.1",
-                                           "--dg",       "1",
+                                           "--cnom",     "1",
+                                           "--dg",       "4",
                                            "--gamma-s",  "0.5",
                                            "--gamma-c",  "10",
                                            "--concrete", "C20/25",
@@ -124,9 +124,9 @@ void BM_CliBatchPerBeam(benchmark::State& state) {
             break;
         }
     }
-    state.counters["per_beam"] = benchmark::Counter(
-        static_cast<double>(rows),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_beam"] = benchmark::Counter(static_cast<double>(rows),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
     std::error_code ec;
     fs::remove_all(dir, ec);
