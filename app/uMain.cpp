@@ -1,14 +1,14 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
+#include "report/uBVReport.h"
 
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
+#include "base/uFileName.h"
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVInput.h"
-#include "calc/uFileName.h"
-#include "calc/uSchedule.h"
-#include "calc/uStatus.h"
 #include "drawing/uEmf.h"
 #include "export/uBeamFile.h"
 #include "export/uDxf.h"
@@ -16,7 +16,8 @@
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtCanvas.h"
 #include "qtcanvas/uQtReport.h"
-#include "report/uText.h"
+#include "report/uSchedule.h"
+#include "report/uStatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -566,7 +567,7 @@ void TMainForm::CalculateClick() {
         dialogs_->ShowError(this, Q(Beam.ErrorText));
         return;
     }
-    Beam.WriteReport(Report);
+    WriteReport(Beam, Report);
     DrawStaticSystem(Beam, DrwSystem);
     DrawReinforcementPlan(Beam, DrwPlan);
     ReportView->ShowReport(Report, {&DrwSystem, &DrwPlan}, Today());

@@ -4,13 +4,13 @@
 
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
-#include "calc/uAbout.h"
-#include "calc/uFileName.h"
+#include "base/uFileName.h"
+#include "base/uFileOut.h"
 #include "drawing/uEmf.h"
-#include "export/uFileOut.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
+#include "report/uAbout.h"
 #include "uVersion.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // brenvik-cli: designs one deep beam without a window and writes the chosen outputs.
+#include "base/uFileOut.h"
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
-#include "calc/uSchedule.h"
-#include "calc/uStatus.h"
 #include "cli/uBatch.h"
 #include "cli/uCliPdf.h"
 #include "cli/uCliPictures.h"
@@ -12,10 +12,10 @@
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
 #include "export/uBeamFile.h"
-#include "export/uFileOut.h"
 #include "export/uIfc.h"
 #include "report/uReport.h"
-#include "report/uText.h"
+#include "report/uSchedule.h"
+#include "report/uStatus.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Designing a list of beams from a CSV file.
 #include "cli/uBatch.h"
 
+#include "base/uFileName.h"
+#include "base/uFileOut.h"
+#include "base/uText.h"
 #include "calc/uBVInput.h"
-#include "calc/uFileName.h"
 #include "cli/uOutputs.h"
 #include "export/uCsv.h"
-#include "export/uFileOut.h"
 #include "export/uIfc.h"
-#include "report/uText.h"
 
 #include <algorithm>
 #include <filesystem>

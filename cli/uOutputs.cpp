@@ -1,10 +1,11 @@
 // The files one designed beam can be written to.
 #include "cli/uOutputs.h"
+#include "report/uBVReport.h"
 
+#include "base/uFileOut.h"
 #include "beamdraw/uBVDraw.h"
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
-#include "export/uFileOut.h"
 #include "export/uWordBeam.h"
 #include "report/uReport.h"
 
@@ -14,7 +15,7 @@ namespace brenvik {
 
 std::string ReportText(const TBrenvik& Beam) {
     TReport report;
-    Beam.WriteReport(report);
+    WriteReport(Beam, report);
     std::string text;
     for (const std::string& line : report.RenderText()) {
         text += line;

@@ -1,7 +1,7 @@
 // PNG, SVG and PDF pictures of a drawing.
 #include "qtcanvas/uQtPictures.h"
 
-#include "export/uFileOut.h"
+#include "base/uFileOut.h"
 #include "qtcanvas/uQtCanvas.h"
 
 #include <QBuffer>

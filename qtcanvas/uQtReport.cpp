@@ -1,15 +1,16 @@
 // The formatted report in Qt's rich text, on screen and on A4 pages.
 #include "qtcanvas/uQtReport.h"
+#include "report/uBVReport.h"
 
+#include "base/uClock.h"
+#include "base/uFileOut.h"
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
-#include "export/uClock.h"
-#include "export/uFileOut.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtCanvas.h"
-#include "report/uText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -635,7 +636,7 @@ TReportDate Today() {
 
 void SaveBeamReportPdf(const TBrenvik& Beam, const std::string& FileName, const TReportDate& Date) {
     TReport report;
-    Beam.WriteReport(report);
+    WriteReport(Beam, report);
     TDrawing system;
     TDrawing plan;
     DrawStaticSystem(Beam, system);

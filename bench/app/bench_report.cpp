@@ -5,6 +5,7 @@
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "qtcanvas/uQtReport.h"
+#include "report/uBVReport.h"
 #include "report/uReport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,7 +29,7 @@ struct TReportInputs {
 TReportInputs InputsOf(int which) {
     TReportInputs in;
     in.Beam = brenvik::bench::BenchBeam(which).Beam;
-    in.Beam.WriteReport(in.Report);
+    WriteReport(in.Beam, in.Report);
     brenvik::DrawStaticSystem(in.Beam, in.System);
     brenvik::DrawReinforcementPlan(in.Beam, in.Plan);
     return in;

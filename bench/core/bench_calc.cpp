@@ -1,7 +1,7 @@
 // How long one design with its detailing takes, for every benchmark beam.
 #include "bench/BenchBeams.h"
 #include "calc/uBVCalc.h"
-#include "calc/uSchedule.h"
+#include "report/uSchedule.h"
 
 #include <benchmark/benchmark.h>
 

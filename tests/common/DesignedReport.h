@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/uBVCalc.h"
+#include "report/uBVReport.h"
 #include "report/uReport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ inline Designed Design(const std::function<void(TBVUlaz&)>& Change = {}) {
         Change(d.Beam.Input);
     }
     EXPECT_TRUE(d.Beam.Calculate()) << d.Beam.ErrorText;
-    d.Beam.WriteReport(d.Report);
+    WriteReport(d.Beam, d.Report);
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "export/uBeamFile.h"
+#include "report/uBVReport.h"
 #include "report/uReport.h"
 
 #include "tests/common/TestFiles.h"
@@ -180,7 +181,7 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     b.Project = {"Most ~ Sava", "Grad | Zagreb", "A. Horvat", "B", "16. 12. 2026."};
     ASSERT_TRUE(b.Calculate());
     TReport r;
-    b.WriteReport(r);
+    WriteReport(b, r);
     const TRepItem& t = r.GetItem(1);
     ASSERT_EQ(t.Kind, rkTable);
     EXPECT_EQ(t.Rows, (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum",

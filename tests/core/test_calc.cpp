@@ -1,6 +1,6 @@
 // The design engine against the figures of hand calculations: the default beam and its variants.
+#include "base/uText.h"
 #include "calc/uBVCalc.h"
-#include "report/uText.h"
 
 #include "tests/common/BeamInputs.h"
 

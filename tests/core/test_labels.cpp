@@ -1,11 +1,11 @@
 // Label placement: texts moved off other texts, dimensions and leaders, long dimension texts put
 // outside, nothing moved where nothing collides, and a seeded sweep over both beam drawings.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uLabels.h"
 #include "export/uDxf.h"
-#include "report/uText.h"
 
 #include "tests/common/TestFiles.h"
 

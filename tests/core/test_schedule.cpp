@@ -1,5 +1,5 @@
 // The bar schedule listing: the exact lines of the default beam and columns that overflow.
-#include "calc/uSchedule.h"
+#include "report/uSchedule.h"
 
 #include <gtest/gtest.h>
 

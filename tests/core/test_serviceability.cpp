@@ -1,10 +1,10 @@
 // Serviceability of the tie against hand calculations: steel stress under the characteristic
 // load, crack control by the tables of EC2 7.3.3 at the quasi-permanent stress, and the minimum
 // tie steel; the inputs psi2 and w_max; and a seeded sweep that recomputes the three checks.
+#include "base/uText.h"
 #include "calc/uBVCalc.h"
-#include "calc/uStatus.h"
 #include "report/uReport.h"
-#include "report/uText.h"
+#include "report/uStatus.h"
 
 #include "tests/common/DesignedReport.h"
 #include "tests/common/TestFiles.h"

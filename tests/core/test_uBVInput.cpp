@@ -1,11 +1,12 @@
 // Reading typed input: numbers that could mislead, marks of bounded length, and a sweep of the
 // accepted input domain that never yields a result that is not a number.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
 #include "drawing/uDrawing.h"
+#include "report/uBVReport.h"
 #include "report/uReport.h"
-#include "report/uText.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST(InputDomain, NoAcceptedInputGivesAResultThatIsNoNumber) {
             ASSERT_TRUE(std::isfinite(v)) << "run " << run;
         }
         TReport report;
-        b.WriteReport(report);
+        WriteReport(b, report);
         for (const std::string& line : report.RenderText()) {
             ASSERT_FALSE(ShowsNoNumber(line)) << "run " << run << ": " << line;
         }

@@ -1,9 +1,9 @@
 // Reinforcement plan read back primitive by primitive: scale, section, leaders, odd beams.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "beamdraw/uBVSection.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
-#include "report/uText.h"
 #include "tests/core/bvdraw_probe.h"
 
 #include "tests/common/BeamInputs.h"

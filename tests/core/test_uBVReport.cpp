@@ -1,7 +1,8 @@
 // The calculation report of a beam: the default report line by line, and every branch.
+#include "base/uText.h"
 #include "calc/uBVCalc.h"
+#include "report/uBVReport.h"
 #include "report/uReport.h"
-#include "report/uText.h"
 
 #include "tests/common/BeamInputs.h"
 #include "tests/common/DesignedReport.h"
@@ -250,7 +251,7 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     // Writing again replaces the report instead of appending to it.
     TReport again;
     again.AddTitle("stale");
-    d.Beam.WriteReport(again);
+    WriteReport(d.Beam, again);
     EXPECT_EQ(again.RenderText(), rendered);
 }
 
@@ -419,7 +420,7 @@ TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
                 .Length = 3000,
                 .Desc = "c"};
     d.Beam.Positions = {a, b, c};
-    d.Beam.WriteReport(d.Report);
+    WriteReport(d.Beam, d.Report);
     const int sched = Find(d.Report, rkTable, "", Find(d.Report, rkChapter, "10. "));
     const TRepItem& s = d.Report.GetItem(sched);
     EXPECT_EQ(s.Rows[1], "1|14|a|U|50|20|2|1,00|2,00|2,42");

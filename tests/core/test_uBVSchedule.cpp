@@ -1,8 +1,8 @@
 // Bar schedule table read back: rows, sketches, totals per diameter, frame and notes.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
-#include "report/uText.h"
 #include "tests/core/bvdraw_probe.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Static system drawing read back primitive by primitive.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
-#include "report/uText.h"
 #include "tests/core/bvdraw_probe.h"
 
 #include <gtest/gtest.h>

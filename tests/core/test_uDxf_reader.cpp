@@ -1,11 +1,11 @@
 // DXF files read back by ezdxf (tests/readers/check_dxf.py): the reinforcement plan of the
 // default beam, of a beam with U-loops, of beams with hostile marks, and a drawing with every
 // kind of primitive. The reader compares layers, entity counts and texts with the drawing.
+#include "base/uText.h"
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
-#include "report/uText.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Safe file output: whole files replace old ones; failures leave the old file and no debris.
-#include "export/uFileOut.h"
+#include "base/uFileOut.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The appending and the short number formatter against the routine they replaced: a table of hard
 // cases and a seeded comparison over millions of values of every kind (random bit patterns, decimal
 // inputs, drawing coordinates, values next to a rounding tie and next to the zero threshold).
-#include "report/uText.h"
+#include "base/uText.h"
 
 #include <gtest/gtest.h>
 

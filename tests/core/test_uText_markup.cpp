@@ -1,5 +1,5 @@
 // Report markup: codes, groups, the code page and every conversion of one markup text.
-#include "report/uText.h"
+#include "base/uText.h"
 
 #include <gtest/gtest.h>
 

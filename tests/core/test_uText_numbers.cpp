@@ -1,5 +1,5 @@
 // Number formatting and parsing: rounding, signs, separators, noise tolerance.
-#include "report/uText.h"
+#include "base/uText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // cracked web, the height of the model, bars that can be bent and placed, the turned relation
 // signs, the check summary and the outcome line; and a seeded sweep that recomputes the
 // bearing, strut, model and bending checks independently.
+#include "base/uText.h"
 #include "calc/uBVCalc.h"
-#include "calc/uStatus.h"
 #include "report/uReport.h"
-#include "report/uText.h"
+#include "report/uStatus.h"
 
 #include "tests/common/DesignedReport.h"
 

@@ -1,8 +1,8 @@
 // The beam-file reader over arbitrary text: it accepts only input the design accepts, refuses
 // everything else with its own message, and reads back what it writes.
+#include "base/uText.h"
 #include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
-#include "report/uText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstdint>

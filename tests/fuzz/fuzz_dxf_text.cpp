@@ -1,8 +1,8 @@
 // The DXF text encoder over arbitrary bytes: a value line of code page 1250 that never ends
 // early, whose escapes decode back to the text, inside a file whose groups stay in step.
+#include "base/uText.h"
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
-#include "report/uText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The report markup conversions over arbitrary bytes: every output is well formed for where
 // it goes, whatever a mark or a report text holds.
-#include "report/uText.h"
+#include "base/uText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Typed numbers: ParseNum and the field reader over arbitrary text.
+#include "base/uText.h"
 #include "calc/uBVInput.h"
-#include "report/uText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cmath>

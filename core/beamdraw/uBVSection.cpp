@@ -1,0 +1,78 @@
+// Section A-A of the reinforcement plan: mapping, break line and cut bars.
+#include "beamdraw/uBVSection.h"
+
+#include "base/uText.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+
+#include <algorithm>
+
+namespace brenvik {
+
+namespace {
+constexpr double Eps = 1e-6;
+} // namespace
+
+double TPlanSection::SectionX(double Y) const {
+    return X0 + Y * F;
+}
+
+double TPlanSection::SectionY(double Z) const {
+    if (!Broken || Z <= Lower + Eps) {
+        return Z * F;
+    }
+    return (Z - (H - Upper)) * F + Gap;
+}
+
+bool TPlanSection::SectionVisible(double Z) const {
+    return !(Broken && Lower + Eps < Z && Z < H - Upper - Eps);
+}
+
+std::string PlanTitle(const TBrenvik& Beam) {
+    return "BRENVIK " + Beam.Input.Mark + " - PLAN ARMATURE";
+}
+
+TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
+    TPlanSection s;
+    const double k = Drawing.Scale;
+    s.H = Beam.Input.H;
+    s.F = k >= 40 ? k / 20 : k / 10;
+    // The section's own title starts 8 paper mm left of the section; it keeps clear of the
+    // plan's title (taken a text height per character) by 4 more.
+    const double title = Drawing.Paper(PlanTitleHeight) *
+                         static_cast<double>(Utf8Length(StripGroups(PlanTitle(Beam))));
+    s.X0 = std::max(Beam.Ltot + Drawing.Paper(45), title + Drawing.Paper(12));
+    const double topMain = Beam.MainZ.empty() ? Beam.Ht : Beam.MainZ.back();
+    const double pitch = std::max(Beam.HPitch, 100.0);
+    s.Lower = std::max(Beam.Ht, topMain) + 2 * pitch + 100;
+    s.Upper = 2 * pitch + 150;
+    s.Broken = s.Lower + s.Upper + 400 < s.H;
+    s.Gap = s.Broken ? s.Lower * s.F + Drawing.Paper(14) : 0;
+    return s;
+}
+
+void SectionBar(TDrawing& Drawing, const TPlanSection& S, int Layer, std::uint8_t Weight, double Y,
+                double Z1, double Z2) {
+    const double x = S.SectionX(Y);
+    if (!S.Broken) {
+        Drawing.AddLine(Layer, Weight, x, S.SectionY(Z1), x, S.SectionY(Z2));
+        return;
+    }
+    if (Z1 < S.Lower) {
+        Drawing.AddLine(Layer, Weight, x, S.SectionY(Z1), x, S.SectionY(std::min(S.Lower, Z2)));
+    }
+    const double top = S.H - S.Upper;
+    if (Z2 > top) {
+        Drawing.AddLine(Layer, Weight, x, S.SectionY(std::max(top, Z1)), x, S.SectionY(Z2));
+    }
+}
+
+void AddBreakLine(TDrawing& Drawing, double X, double Len, double Y) {
+    const double m2 = Drawing.Paper(2);
+    const double m15 = Drawing.Paper(1.5);
+    Drawing.AddPolyline({Pt(X - m2, Y), Pt(X + 0.4 * Len, Y), Pt(X + 0.47 * Len, Y + m15),
+                         Pt(X + 0.53 * Len, Y - m15), Pt(X + 0.6 * Len, Y), Pt(X + Len + m2, Y)},
+                        0, 0, false, false);
+}
+
+} // namespace brenvik

@@ -1,0 +1,133 @@
+// Static system drawing: beam on its supports, loads, strut-and-tie model, dimensions and
+// moment diagram.
+#include "beamdraw/uBVDraw.h"
+
+#include "base/uText.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "drawing/uLabels.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace brenvik {
+
+namespace {
+
+constexpr int ArrowCount = 17;
+constexpr int ParabolaPoints = 41;
+constexpr int OrdinateSteps = 16;
+
+void AddSupport(TDrawing& d, double x1, double x2, double s) {
+    d.AddRect(lyKontura, 0, x1, -s, x2, 0);
+    d.AddHatch(lySrafura, x1, -s, x2, 0, 1.5);
+}
+
+} // namespace
+
+void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
+    TDrawing& d = Drawing;
+    const TBVUlaz& in = Beam.Input;
+    const double H = in.H;
+    const double T = in.T;
+    const double Ltot = Beam.Ltot;
+
+    d.Clear();
+    d.Scale = std::max(Ltot, 1.6 * H) / 150;
+
+    const double xA = T / 2;
+    const double xB = Ltot - T / 2;
+    const double xC = xA + Beam.L / 4;
+    const double xD = xB - Beam.L / 4;
+    const double yT = Beam.Zt;
+    const double yC = Beam.Zt + Beam.Z;
+    const double s = d.Paper(6);
+    const double yq = H + d.Paper(9);
+    const double yl = in.LoadAtBottom ? -s - d.Paper(14) : -s - d.Paper(8);
+    const double yd = yl - d.Paper(8);
+    const double yb = yd - d.Paper(10);
+    const double m = d.Paper(16);
+
+    // Beam and supports.
+    d.AddRect(lyKontura, 1, 0, 0, Ltot, H);
+    AddSupport(d, 0, T, s);
+    AddSupport(d, Ltot - T, Ltot, s);
+    for (double x : {xA, xB}) {
+        d.AddLine(lyOsi, 0, x, -s - d.Paper(3), x, H + d.Paper(4), true);
+    }
+
+    // Loads on the top edge, and the hanging load when there is one.
+    for (int i = 0; i < ArrowCount; ++i) {
+        const double x = xA + (xB - xA) * i / (ArrowCount - 1);
+        d.AddArrow(lyOpterecenje, 0, x, yq, x, H);
+    }
+    d.AddLine(lyOpterecenje, 1, xA, yq, xB, yq);
+    if (in.LoadAtBottom) {
+        d.AddText("g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(in.GammaG * Beam.Gsw, 2) + " kN/m",
+                  lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, 1, 0);
+        for (int i = 0; i < ArrowCount; ++i) {
+            const double x = T + (Ltot - 2 * T) * i / (ArrowCount - 1);
+            d.AddArrow(lyOpterecenje, 0, x, 0, x, -d.Paper(7));
+        }
+        d.AddText("p_{Ed,d} = " + FormatNum(Beam.PEdD, 2) + " kN/m", lyOpterecenje, Ltot / 2,
+                  -d.Paper(10.5), 2.5, 1, 0);
+    } else {
+        d.AddText("p_{Ed} = " + FormatNum(Beam.PEd, 2) + " kN/m", lyOpterecenje, Ltot / 2,
+                  yq + d.Paper(1.2), 2.5, 1, 0);
+    }
+
+    // Strut-and-tie model.
+    d.AddLine(lyArmGlavna, 2, xA, yT, xB, yT);
+    d.AddLine(lyModel, 2, xA, yT, xC, yC, true);
+    d.AddLine(lyModel, 2, xC, yC, xD, yC, true);
+    d.AddLine(lyModel, 2, xD, yC, xB, yT, true);
+    const double r = d.Paper(1);
+    d.AddDot(lyModel, xA, yT, r);
+    d.AddDot(lyModel, xB, yT, r);
+    d.AddDot(lyModel, xC, yC, r);
+    d.AddDot(lyModel, xD, yC, r);
+
+    // Forces and the strut angle; the chord carries the tie force.
+    const std::string tie = FormatNum(Beam.Ft / 1000, 1);
+    d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5, 1, 0);
+    d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, 1, 0);
+    d.AddText("F_{c} = " + FormatNum(Beam.Fc / 1000, 1) + " kN", lyModel,
+              (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, 0, 2);
+    d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
+              xA + d.Paper(6), yT + d.Paper(5.5), 2.5, 0, 0);
+    d.AddText("R_{Ed} = " + FormatNum(Beam.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
+              yT + d.Paper(1.5), 2.5, 0, 0);
+
+    // Dimensions.
+    d.AddDimV("z = " + DimText(Beam.Z), yT, yC, Ltot + d.Paper(9), Ltot);
+    d.AddDimV("z_{t}", 0, yT, Ltot + d.Paper(9), Ltot);
+    d.AddDimV("h = " + DimText(H), 0, H, -d.Paper(9), 0);
+    d.AddDimH("l = " + DimText(Beam.L), xA, xB, yl, -s);
+    d.AddDimH(DimText(T), 0, T, yd, -s);
+    d.AddDimH("l_{n} = " + DimText(in.Ln), T, Ltot - T, yd, -s);
+    d.AddDimH(DimText(T), Ltot - T, Ltot, yd, -s);
+
+    // Moment diagram: a parabola of fixed depth, hanging below its base line.
+    auto depthAt = [m](double t) { return 4 * m * t * (1 - t); };
+    d.AddLine(lyDijagram, 1, xA, yb, xB, yb);
+    std::vector<TPt> curve;
+    curve.reserve(ParabolaPoints);
+    for (int i = 0; i < ParabolaPoints; ++i) {
+        const double t = static_cast<double>(i) / (ParabolaPoints - 1);
+        curve.push_back(Pt(xA + (xB - xA) * t, yb - depthAt(t)));
+    }
+    d.AddPolyline(std::span<const TPt>(curve), lyDijagram, 1, false, false);
+    for (int i = 1; i < OrdinateSteps; ++i) {
+        const double t = static_cast<double>(i) / OrdinateSteps;
+        const double x = xA + (xB - xA) * t;
+        d.AddLine(lyDijagram, 0, x, yb, x, yb - depthAt(t));
+    }
+    d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDijagram,
+              Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, 0, 3);
+    d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, 2, 2);
+    if (PlaceTexts) {
+        PlaceLabels(d);
+    }
+}
+
+} // namespace brenvik

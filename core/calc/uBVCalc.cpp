@@ -1,0 +1,790 @@
+// The design engine: materials, loads, strut-and-tie model, web mesh, anchorage and detailing.
+#include "calc/uBVCalc.h"
+
+#include "base/uText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace brenvik {
+
+namespace {
+
+struct ConcreteRow {
+    const char* Name;
+    double Fck;
+};
+constexpr std::array<ConcreteRow, ConcreteClassCount> ConcreteTable{{
+    {"C20/25", 20},
+    {"C25/30", 25},
+    {"C30/37", 30},
+    {"C35/45", 35},
+    {"C40/50", 40},
+    {"C45/55", 45},
+    {"C50/60", 50},
+}};
+
+// Whole counts: a ceiling with an allowance so that a quotient that is whole up to noise
+// is not raised. Counts stay in double until they are known to be small.
+double CeilCount(double x) {
+    return std::ceil(x - 1e-9);
+}
+
+const std::string WarnMesh =
+    "Potrebna mrežasta armatura veća je od " + DiaLabel(14) + "/100 - povećati debljinu nosača.";
+
+// A check is satisfied when its demand does not exceed the resistance (less the allowance that
+// keeps rounding noise from failing an exact fit), or stays below it when Strict. A resistance
+// of zero or less satisfies nothing.
+TCheck MakeCheck(std::string Name, std::string Clause, double Demand, double Resistance,
+                 double Allowance, bool Strict) {
+    TCheck c;
+    c.Name = std::move(Name);
+    c.Clause = std::move(Clause);
+    c.Demand = Demand;
+    c.Resistance = Resistance;
+    if (Resistance > 0) {
+        c.Eta = Demand / Resistance;
+        c.Ok = Strict ? Demand < Resistance : Demand - Allowance <= Resistance;
+    }
+    return c;
+}
+
+constexpr double Allowance = 1e-6;
+
+} // namespace
+
+namespace {
+
+// Stress rows of the crack-control tables, MPa, and their columns for w = 0.2, 0.3, 0.4 mm; a
+// negative cell is a "-" of the table.
+constexpr std::array<double, 8> PhiStarStress{160, 200, 240, 280, 320, 360, 400, 450};
+constexpr std::array<std::array<double, 8>, 3> PhiStarTable{{
+    {25, 16, 12, 8, 6, 5, 4, -1},   // w = 0.2
+    {32, 25, 16, 12, 10, 8, 6, 5},  // w = 0.3
+    {40, 32, 20, 16, 12, 10, 8, 6}, // w = 0.4
+}};
+constexpr std::array<double, 6> SpacingStress{160, 200, 240, 280, 320, 360};
+constexpr std::array<std::array<double, 6>, 3> SpacingTable{{
+    {200, 150, 100, 50, -1, -1},    // w = 0.2
+    {300, 250, 200, 150, 100, 50},  // w = 0.3
+    {300, 300, 250, 200, 150, 100}, // w = 0.4
+}};
+
+std::optional<std::size_t> CrackColumn(double Wk) {
+    for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+        if (std::abs(Wk - CrackWidths[k]) < 1e-9) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<double> CrackTable(const std::array<double, N>& Stress,
+                                 const std::array<double, N>& Value, double Sigma) {
+    if (!(Sigma <= Stress.back())) { // beyond the last row, or no stress at all
+        return std::nullopt;
+    }
+    if (Sigma <= Stress.front()) {
+        return Value.front() < 0 ? std::nullopt : std::optional<double>(Value.front());
+    }
+    std::size_t i = 1;
+    while (Stress[i] < Sigma) {
+        ++i;
+    }
+    if (Value[i - 1] < 0 || Value[i] < 0) {
+        return std::nullopt;
+    }
+    const double t = (Sigma - Stress[i - 1]) / (Stress[i] - Stress[i - 1]);
+    return Value[i - 1] + t * (Value[i] - Value[i - 1]);
+}
+
+} // namespace
+
+std::optional<double> CrackPhiStar(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(PhiStarStress, PhiStarTable[*k], SigmaS) : std::nullopt;
+}
+
+std::optional<double> CrackSpacingMax(double SigmaS, double Wk) {
+    const std::optional<std::size_t> k = CrackColumn(Wk);
+    return k ? CrackTable(SpacingStress, SpacingTable[*k], SigmaS) : std::nullopt;
+}
+
+std::string SteelGradeName(double Fyk) {
+    return Fyk == 500 ? std::string("B500B") : "f_{yk} = " + FormatNum(Fyk, 0) + " MPa";
+}
+
+double MandrelMin(int Dia) {
+    return (Dia <= 16 ? 4.0 : 7.0) * Dia;
+}
+
+TTocka3D Tocka3D(double X, double Y, double Z) {
+    return TTocka3D{X, Y, Z};
+}
+
+const char* ConcreteName(int ConcreteClass) {
+    if (ConcreteClass < 0 || ConcreteClass >= ConcreteClassCount) {
+        return "";
+    }
+    return ConcreteTable[static_cast<std::size_t>(ConcreteClass)].Name;
+}
+
+double ConcreteFck(int ConcreteClass) {
+    if (ConcreteClass < 0 || ConcreteClass >= ConcreteClassCount) {
+        return 0;
+    }
+    return ConcreteTable[static_cast<std::size_t>(ConcreteClass)].Fck;
+}
+
+double BarArea(int Dia) {
+    const long double d = Dia;
+    return static_cast<double>(d * (d * std::numbers::pi_v<long double>) / 4);
+}
+
+double BarMass(int Dia) {
+    return static_cast<double>(static_cast<long double>(BarArea(Dia)) * 0.00785L);
+}
+
+TBrenvik::TBrenvik() {
+    SetDefaults();
+}
+
+void TBrenvik::SetDefaults() {
+    Input = TBVUlaz{};
+}
+
+bool TBrenvik::Calculate() {
+    // The design runs on a copy so that a refusal found late (after results were derived)
+    // still leaves the previous design untouched.
+    TBrenvik work(*this);
+    const bool ok = work.RunDesign();
+    if (ok) {
+        *this = std::move(work);
+        return true;
+    }
+    Input.ConcreteClass = work.Input.ConcreteClass;
+    Warnings.clear();
+    ErrorText = work.ErrorText;
+    return false;
+}
+
+namespace {
+
+struct DomainRow {
+    double TBVUlaz::*Field;
+    double Min;
+    double Max;
+    const char* Text; // the whole message
+};
+
+// What a deep beam can be, with a wide margin; outside it the design is refused so that no
+// input can make it allocate without bound or overflow a count.
+const std::array<DomainRow, 15> Domain{{
+    // Lower bounds: below them a "beam" is a sliver whose bars are wider than its concrete.
+    {&TBVUlaz::Ln, 500, 100000, "Svijetli raspon mora biti između 0,5 i 100 m."},
+    {&TBVUlaz::H, 500, 50000, "Visina nosača mora biti između 0,5 i 50 m."},
+    {&TBVUlaz::B, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."},
+    {&TBVUlaz::T, 50, 10000, "Širina oslonca mora biti između 5 i 1000 cm."},
+    {&TBVUlaz::Cnom, 10, 200, "Zaštitni sloj mora biti između 1 i 20 cm."},
+    {&TBVUlaz::Gk, 0, 100000, "Stalno opterećenje mora biti između 0 i 100000 kN/m."},
+    {&TBVUlaz::Qk, 0, 100000, "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."},
+    {&TBVUlaz::Dg, 4, 200, "Najveće zrno agregata mora biti između 4 i 200 mm."},
+    {&TBVUlaz::GammaC, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."},
+    {&TBVUlaz::GammaS, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."},
+    {&TBVUlaz::GammaG, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."},
+    {&TBVUlaz::GammaQ, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."},
+    {&TBVUlaz::Fyk, 100, 2000, "Granica popuštanja čelika mora biti između 100 i 2000 MPa."},
+    {&TBVUlaz::AlphaCC, 0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5."},
+    {&TBVUlaz::Psi2, 0, 1, "Faktor psi,2 mora biti između 0 i 1."},
+}};
+
+} // namespace
+
+double TBVUlaz::*InputDomainField(const TBVUlaz& In) {
+    for (const DomainRow& row : Domain) {
+        const double v = In.*row.Field;
+        if (!(v >= row.Min && v <= row.Max)) {
+            return row.Field;
+        }
+    }
+    return nullptr;
+}
+
+std::string InputDomainError(const TBVUlaz& In) {
+    for (const DomainRow& row : Domain) {
+        const double v = In.*row.Field;
+        if (!(v >= row.Min && v <= row.Max)) {
+            return row.Text;
+        }
+    }
+    if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
+        return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
+    }
+    if (!CrackColumn(In.Wk)) {
+        return "Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm.";
+    }
+    return {};
+}
+
+bool TBrenvik::RunDesign() {
+    TBVUlaz& in = Input;
+    Warnings.clear();
+    ErrorText.clear();
+
+    if (!(in.Ln > 0) || !(in.H > 0) || !(in.B > 0) || !(in.T > 0) || !(in.Cnom > 0)) {
+        ErrorText = "Geometrijski podaci moraju biti veći od nule.";
+        return false;
+    }
+    if (in.ConcreteClass < 0 || in.ConcreteClass > 6) {
+        in.ConcreteClass = 2;
+    }
+    if (in.B <= 2 * in.Cnom + 40) {
+        ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
+        return false;
+    }
+    ErrorText = InputDomainError(in);
+    if (!ErrorText.empty()) {
+        return false;
+    }
+
+    // Materials.
+    Fck = ConcreteFck(in.ConcreteClass);
+    Fcd = in.AlphaCC * Fck / in.GammaC;
+    Fyd = in.Fyk / in.GammaS;
+    Fctm = 0.3 * std::pow(Fck, 2.0 / 3.0);
+    Fctk005 = 0.7 * Fctm;
+    Fctd = 1.0 * Fctk005 / in.GammaC;
+    Nu = 1 - Fck / 250;
+    Fbd = 2.25 * Fctd;
+    FbdPoor = 1.575 * Fctd;
+
+    // Geometry.
+    Ltot = in.Ln + 2 * in.T;
+    L = in.Ln + in.T;
+    Hef = std::min(in.H, L);
+    LtoH = L / in.H;
+    if (LtoH >= 3) {
+        Warnings.push_back("l/h = " + FormatNum(LtoH, 2) +
+                           " ~> 3: prema EC2 5.3.1(3) element nije brenvik; " +
+                           "rezultate provjeriti proračunom grede.");
+    }
+    if (in.B < 120) {
+        Warnings.push_back("Debljina b < 120 mm - provjeriti izvedivost i bočnu stabilnost.");
+    }
+
+    // Loads.
+    Gsw = (in.B / 1000) * in.ConcreteDensity * (in.H / 1000);
+    GkTot = Gsw + in.Gk;
+    PEd = in.GammaG * GkTot + in.GammaQ * in.Qk;
+    PEdD = in.LoadAtBottom ? in.GammaG * in.Gk + in.GammaQ * in.Qk : 0;
+
+    // Forces, lever arm and tie.
+    MEd = PEd * L * L / 8;
+    VEd = PEd * L / 2;
+    // The supports carry the load standing over them as well (EC2 6.5.4).
+    REd = PEd * Ltot / 2;
+    ZByFormula = 0.2 * (L + 2 * Hef);
+    ZMax = 0.85 * Hef;
+    Z = std::min(ZByFormula, ZMax);
+    Ft = MEd / Z;
+    AsReq = Ft / Fyd;
+    HtByFormula = 0.25 * Hef - 0.05 * L;
+    Ht = std::max(HtByFormula, 0.1 * Hef);
+
+    // Web reinforcement demand and the two meshes.
+    AsDbMin = std::max(0.001 * in.B * 1000, 150.0);
+    SMax = std::min(2 * in.B, 300.0);
+    AsvHang = PEdD * 1000 / Fyd / 2;
+    AsvReq = std::max(AsDbMin, AsvHang);
+    ChooseMesh(HDia, HSpacing, AshProv, AsDbMin);
+    ChooseMesh(VDia, VSpacing, AsvProv, AsvReq);
+
+    ChooseMainBars();
+    // Main layers that reach above the top cover would put bars outside the concrete.
+    const double topAxis = MainFirst + (MainLayers - 1) * MainPitch;
+    if (topAxis + MainDia / 2.0 > in.H - in.Cnom) {
+        ErrorText = "Glavna armatura ne stane u visinu nosača: gornji sloj (os na " +
+                    (topAxis < 1e9 ? FormatNum(topAxis, 1) + " mm" : std::string("> 1000 km")) +
+                    ") izlazi iznad gornjeg zaštitnog sloja. Povećati visinu h ili debljinu b.";
+        return false;
+    }
+    // Bars must not cross over and leave the concrete. Along the beam the main bars (shortened
+    // by the U-loops at both ends) and the horizontal bars need room between the end covers.
+    // Across it, with a cover thinner than a bar, the main or horizontal bar of one face, laid
+    // inside the vertical bar, would reach out of the other face.
+    const double widest = std::max(MainDia, HDia);
+    if (Ltot - 2 * in.Cnom - VDia < 2 * widest) {
+        ErrorText = "Nosač je prekratak za zadani zaštitni sloj: nema mjesta za armaturu.";
+        return false;
+    }
+    if (in.B - (in.Cnom + VDia) < widest) {
+        ErrorText = "Debljina nosača premala je za odabranu armaturu - povećati debljinu b.";
+        return false;
+    }
+
+    // Clear distances of the tie bars: between layers, and between the bars of the two faces.
+    MainClear = MainPitch - MainDia;
+    MainClearAcross = in.B - 2 * (in.Cnom + VDia + MainDia);
+    MainClearMin = std::max({static_cast<double>(MainDia), in.Dg + 5, 20.0});
+
+    // Struts and nodes.
+    Theta = std::atan(Z / (L / 4));
+    SigmaRdNode = NodeK2 * Nu * Fcd;
+    SigmaEd = REd / (in.B * in.T);
+    // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
+    PTrans = VEd / (in.B * in.T);
+    W = in.T * std::sin(Theta) + 2 * Zt * std::cos(Theta);
+    Fc = VEd / std::sin(Theta);
+    SigmaC = Fc / (in.B * W);
+    // The strut crosses the cracked web (EC2 6.5.2(2)); checked at its narrowest width W.
+    SigmaRdStrut = 0.6 * Nu * Fcd;
+    ModelHeight = Zt + Z;
+    // The chord lies centred at the lever arm above the tie, so it can be no deeper than twice
+    // the room left up to the top. A thin zone is kept as it is: a deeper one assumed in its
+    // place would reach above the beam and understate the stress. Only a model with no room at
+    // all (it fails its height check) is given 0.1 h_ef, to keep the figures finite.
+    Xc = 2 * (Hef - Zt - Z);
+    if (!(Xc > 0)) {
+        Xc = 0.1 * Hef;
+        Warnings.push_back("Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.");
+    }
+    SigmaCT = Ft / (in.B * Xc);
+    SigmaRdTop = NodeK1 * Nu * Fcd;
+
+    // Anchorage of the main bars.
+    SigmaSd = Fyd * AsReq / AsProv;
+    LbRqd = (MainDia / 4.0) * SigmaSd / Fbd;
+    Alpha5 = std::max(std::min(1 - 0.04 * PTrans, 1.0), 0.7);
+    LbMin = std::max(std::max(0.3 * LbRqd, 10.0 * MainDia), 100.0);
+    Lbd = std::max(Alpha5 * LbRqd, LbMin);
+    LbAvail = in.T - in.Cnom;
+    NeedLoops = Lbd > LbAvail;
+    if (NeedLoops) {
+        // Lap with alpha6 = 1.5, and its minimum max(0.3 alpha6 lb,rqd; 15 dia; 200 mm).
+        L0LoopBasic = 1.5 * LbRqd;
+        L0LoopMin = std::max(static_cast<double>(std::max(15 * MainDia, 200)), 0.45 * LbRqd);
+        L0Loop = std::max(L0LoopBasic, L0LoopMin);
+        LoopLeg = CeilTo(std::max(LbAvail, L0Loop), 50);
+        if (Ltot / 2 - in.Cnom < LoopLeg) {
+            LoopLeg = Ltot / 2 - in.Cnom;
+        }
+    } else {
+        L0Loop = 0;
+        L0LoopBasic = 0;
+        L0LoopMin = 0;
+        LoopLeg = 0;
+    }
+    // The U-loops lie one diameter above each main layer; with a top cover thinner than a bar
+    // the top loop would reach out of the top face.
+    if (NeedLoops && topAxis + 1.5 * MainDia > in.H) {
+        ErrorText = "U-petlje glavne armature ne stanu u visinu nosača - povećati visinu h ili "
+                    "debljinu b.";
+        return false;
+    }
+
+    // Laps and legs of the edge U-bars.
+    LbRqdH = (HDia / 4.0) * Fyd / FbdPoor;
+    LbRqdV = (VDia / 4.0) * Fyd / Fbd;
+    L0H = std::max({15.0 * HDia, 200.0, 0.45 * LbRqdH, 1.5 * LbRqdH});
+    L0V = std::max({15.0 * VDia, 200.0, 0.45 * LbRqdV, 1.5 * LbRqdV});
+    ULegH = CeilTo(L0H, 50);
+    ULegV = CeilTo(L0V, 50);
+    if (ULegH > Ltot / 2 - in.Cnom) {
+        ULegH = std::floor((Ltot / 2 - in.Cnom) / 10) * 10;
+    }
+    if (ULegV > in.H / 2 - in.Cnom) {
+        ULegV = std::floor((in.H / 2 - in.Cnom) / 10) * 10;
+    }
+
+    Detail();
+    Serviceability();
+    DeriveChecks();
+
+    if (!OkBearing || !OkStrut || !OkTop) {
+        Warnings.push_back("Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, širinu "
+                           "oslonca t ili razred betona.");
+    }
+    if (!OkStrutWeb) {
+        Warnings.push_back("Prekoračeno tlačno naprezanje u kosom štapu (EC2 6.5.2(2)) - povećati "
+                           "debljinu b ili širinu oslonca t.");
+    }
+    if (std::any_of(Bends.begin(), Bends.end(), [](const TBendCheck& c) { return !c.Ok; })) {
+        Warnings.push_back("U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - povećati "
+                           "debljinu b ili smanjiti promjer.");
+    }
+    if (!OkSpacingAcross) {
+        Warnings.push_back(
+            "Glavne šipke dviju strana preblizu su (EC2 8.2) - povećati debljinu b.");
+    }
+    if (!OkModel) {
+        Warnings.push_back("Tlačni pojas modela ne stane u visinu nosača - model štapova ne "
+                           "vrijedi; povećati visinu h.");
+    }
+    if (!OkSteelStress) {
+        Warnings.push_back("Naprezanje u zatezi pri karakterističnom opterećenju prelazi "
+                           "0,8~.f_{yk} (EC2 7.2(5)) - povećati armaturu.");
+    }
+    if (!OkCrack) {
+        Warnings.push_back(
+            "Kontrola pukotina (EC2 7.3.3) nije zadovoljena - manji promjer ili više armature.");
+    }
+    if (!OkAsMin) {
+        Warnings.push_back(
+            "Armatura zatege manja je od minimalne za ograničenje pukotina (EC2 7.3.2).");
+    }
+    return true;
+}
+
+// Stress and crack control of the tie under service loads, with the lever arm of the design.
+void TBrenvik::Serviceability() {
+    const TBVUlaz& in = Input;
+    PK = GkTot + in.Qk;
+    PQp = GkTot + in.Psi2 * in.Qk;
+    MK = PK * L * L / 8;
+    MQp = PQp * L * L / 8;
+    SigmaSK = MK / Z / AsProv;
+    SigmaSQp = MQp / Z / AsProv;
+    SteelStressLimit = 0.8 * in.Fyk; // EC2 7.2(5)
+    // Crack control without direct calculation (EC2 7.3.3) at the quasi-permanent stress; the
+    // tie is a member in tension in its own zone: h_cr = h_t and h - d = z_t (EC2 (7.7N)).
+    PhiStar = CrackPhiStar(SigmaSQp, in.Wk);
+    PhiSMax.reset();
+    if (PhiStar) {
+        PhiSMax = *PhiStar * (Fctm / 2.9) * Ht / (8 * Zt);
+    }
+    SMaxCrack = CrackSpacingMax(SigmaSQp, in.Wk);
+    // Minimum tie steel (EC2 7.3.2(2)) with kc = 1,0 for a zone in tension.
+    KCrack = Ht <= 300 ? 1.0 : Ht >= 800 ? 0.65 : 1.0 - 0.35 * (Ht - 300) / 500;
+    AsMinCrack = 1.0 * KCrack * Fctm * (in.B * Ht) / in.Fyk;
+}
+
+// Every verdict of the design, derived once, in the order the report states them.
+void TBrenvik::DeriveChecks() {
+    Checks.clear();
+    auto check = [this](std::string Name, const char* Clause, double Demand, double Resistance,
+                        double Tolerance, bool Strict) {
+        Checks.push_back(MakeCheck(std::move(Name), Clause, Demand, Resistance, Tolerance, Strict));
+        return Checks.back().Ok;
+    };
+    OkLtoH = check("Omjer l/h", "EC2 5.3.1(3)", LtoH, 3.0, 0, true);
+    OkAsTie = check("Površina zatege", "EC2 6.5.3", AsReq, AsProv, Allowance, false);
+    OkLayerSpacing =
+        check("Razmak slojeva zatege", "EC2 8.2", MainClearMin, MainClear, Allowance, false);
+    OkSpacingAcross = check("Razmak zatege po debljini", "EC2 8.2", MainClearMin, MainClearAcross,
+                            Allowance, false);
+    OkBearing = check("Naprezanje na ležaju", "EC2 6.5.4(4)b", SigmaEd, SigmaRdNode, 0, false);
+    OkStrut = check("Kosi štap uz čvor", "EC2 6.5.4(4)b", SigmaC, SigmaRdNode, 0, false);
+    OkStrutWeb = check("Kosi štap u hrptu", "EC2 6.5.2(2)", SigmaC, SigmaRdStrut, 0, false);
+    // The compression chord of the model must lie inside the beam (EC2 6.5.1).
+    OkModel = check("Visina modela", "EC2 6.5.1", ModelHeight, Hef, 0, true);
+    OkTop = check("Tlačni pojas", "EC2 6.5.4(4)a", SigmaCT, SigmaRdTop, 0, false);
+    OkAnchorage = true; // with U-loops there is no straight anchorage to check
+    if (!NeedLoops) {
+        OkAnchorage = check("Sidrenje ravnih šipki", "EC2 8.4", Lbd, LbAvail, 0, false);
+    }
+    OkMeshH = check("Horizontalna mreža", "EC2 9.7", AsDbMin, AshProv, Allowance, false);
+    OkMeshV = check("Vertikalna mreža", "EC2 9.7", AsvReq, AsvProv, Allowance, false);
+    for (TBendCheck& bend : Bends) {
+        const TPozicija& p = Positions[static_cast<std::size_t>(bend.Pos)];
+        bend.Ok = check("Savijanje U-šipki poz. " + std::to_string(p.Number), "EC2 8.3",
+                        bend.MandrelMin, bend.Clear, Allowance, false);
+    }
+
+    OkSteelStress = check("Naprezanje čelika", "EC2 7.2(5)", SigmaSK, SteelStressLimit, 0, false);
+    // Either table suffices; the summary holds the one that is met with more room. A table that
+    // is not met provides nothing.
+    const double byDia = PhiSMax && *PhiSMax > 0 ? MainDia / *PhiSMax : HUGE_VAL;
+    const double bySpacing = SMaxCrack && *SMaxCrack > 0 ? MainPitch / *SMaxCrack : HUGE_VAL;
+    if (byDia <= bySpacing) {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainDia, PhiSMax.value_or(0), 0, false);
+    } else {
+        OkCrack = check("Širina pukotina", "EC2 7.3.3", MainPitch, *SMaxCrack, 0, false);
+    }
+    OkAsMin = check("Minimalna armatura zatege", "EC2 7.3.2", AsMinCrack, AsProv, Allowance, false);
+}
+
+const TCheck* TBrenvik::FirstFailing() const {
+    const auto it =
+        std::find_if(Checks.begin(), Checks.end(), [](const TCheck& c) { return !c.Ok; });
+    return it == Checks.end() ? nullptr : &*it;
+}
+
+int TBrenvik::FailingCount() const {
+    return static_cast<int>(
+        std::count_if(Checks.begin(), Checks.end(), [](const TCheck& c) { return !c.Ok; }));
+}
+
+void TBrenvik::ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) {
+    Dia = 0;
+    Spacing = 0;
+    Area = 0;
+    double best = 1e30;
+    for (int d : MeshDiameters) {
+        for (int s : MeshSpacings) {
+            if (!(s <= SMax + 1e-6)) {
+                continue;
+            }
+            const double a = BarArea(d) * 1000 / s;
+            if (a >= Required - 1e-6 && a < best - 1e-6) {
+                Dia = d;
+                Spacing = s;
+                Area = a;
+                best = a;
+            }
+        }
+    }
+    if (Dia == 0) {
+        Dia = 14;
+        Spacing = 100;
+        Area = BarArea(14) * 10;
+        Warnings.push_back(WarnMesh);
+    }
+}
+
+void TBrenvik::ChooseMainBars() {
+    MainDia = 0;
+    MainOverflow = false;
+    double best = 1e30;
+    const double sminAgg = std::max(Input.Dg + 5, 20.0);
+    for (int d : MainDiameters) {
+        const double a = BarArea(d);
+        const double first = VDia + Input.Cnom + d / 2.0;
+        double n = CeilCount(AsReq / (2 * a));
+        if (n < 2) {
+            n = 2;
+        }
+        n = std::max(n, CeilCount((Ht - first) / 200) + 1);
+        if (Ht - first > 0) {
+            const double smin = std::max(static_cast<double>(d), sminAgg);
+            // The layers are placed at the pitch rounded down to 5 mm, so that pitch must keep
+            // the clear distance (EC2 8.2).
+            const double pitch = std::floor((Ht - first) / (n - 1) / 5) * 5;
+            if ((pitch - d) + 1e-6 >= smin && best - 1e-6 > 2 * n * a) {
+                MainDia = d;
+                MainLayers = static_cast<int>(n); // bounded: n - 1 <= Ht / smin
+                MainPitch = pitch;
+                MainFirst = first;
+                best = 2 * n * a;
+            }
+        }
+    }
+    if (MainDia == 0) {
+        MainOverflow = true;
+        MainDia = 25;
+        const double a25 = BarArea(25);
+        // Saturated: a count this large is refused right after, as its layers leave the beam.
+        const double n = std::max(2.0, CeilCount(AsReq / (2 * a25)));
+        MainLayers = static_cast<int>(std::min(n, 1e8));
+        MainFirst = VDia + Input.Cnom + 12.5;
+        MainPitch = CeilTo(std::max(25.0, sminAgg) + 25, 5);
+        Warnings.push_back("Glavna armatura ne stane u zonu h_{t} = " + FormatNum(Ht, 0) +
+                           " mm; raspoređena je s minimalnim razmakom (zona se povećava). "
+                           "Preporuka: povećati debljinu b.");
+    }
+    AsProv = BarArea(MainDia) * 2 * MainLayers;
+    Zt = MainFirst + (MainLayers - 1) * MainPitch / 2;
+}
+
+int TBrenvik::PositionOf(int Slot) const {
+    if (Slot < 0 || Slot >= static_cast<int>(Slots.size())) {
+        return -1;
+    }
+    return Slots[static_cast<std::size_t>(Slot)];
+}
+
+int TBrenvik::AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
+                          double Spacing, const std::string& Desc, int BarRole) {
+    TPozicija p;
+    const int index = static_cast<int>(Positions.size());
+    p.Number = index + 1;
+    p.Dia = Dia;
+    p.Count = Count;
+    p.Shape = Shape;
+    p.A = CeilTo(A, 10);
+    if (Shape == shU) {
+        p.B = CeilTo(B, 10);
+        p.Length = 2 * p.A + p.B;
+    } else {
+        p.B = 0;
+        p.Length = p.A;
+    }
+    p.Spacing = Spacing;
+    p.Desc = Desc;
+    p.BarRole = BarRole;
+    Positions.push_back(std::move(p));
+    if (Slot >= 0 && Slot < static_cast<int>(Slots.size())) {
+        Slots[static_cast<std::size_t>(Slot)] = index;
+    }
+    return index;
+}
+
+void TBrenvik::AddBar(int Pos, const std::vector<TTocka3D>& Points) {
+    TSipka bar;
+    bar.Pos = Pos;
+    bar.Dia = Positions[static_cast<std::size_t>(Pos)].Dia;
+    bar.Points = Points;
+    Bars.push_back(std::move(bar));
+}
+
+void TBrenvik::Detail() {
+    const double c = Input.Cnom;
+    const double b = Input.B;
+    const double H = Input.H;
+    const double phi = MainDia;
+    const double phiH = HDia;
+    const double phiV = VDia;
+
+    Positions.clear();
+    Bars.clear();
+    Slots.assign(SlotCount, -1);
+
+    // Main layers, bottom up.
+    MainZ.resize(static_cast<std::size_t>(MainLayers));
+    for (int i = 0; i < MainLayers; ++i) {
+        MainZ[static_cast<std::size_t>(i)] = i * MainPitch + MainFirst;
+    }
+    const double a = MainZ.back();
+
+    // Horizontal bars between the top main layer and the top edge U-bars.
+    const double e = (H - c) - phiV - phiH / 2;
+    if (0.3 * HSpacing + a >= e) {
+        HCount = 0;
+        HPitch = 0;
+    } else {
+        HCount = static_cast<int>(CeilCount((e - a) / HSpacing));
+        HPitch = (e - a) / HCount;
+    }
+    HZ.resize(static_cast<std::size_t>(HCount));
+    for (int j = 0; j < HCount; ++j) {
+        HZ[static_cast<std::size_t>(j)] = a + (j + 1) * HPitch;
+    }
+
+    // Vertical bars over the whole length, the first and last at the cover.
+    const double h = Ltot - 2 * c - phiV;
+    // At least one pitch: a beam barely longer than its covers still gets its two end bars.
+    const int n = std::max(1, static_cast<int>(CeilCount(h / VSpacing)));
+    VCount = n + 1;
+    VPitch = h / n;
+    VX.resize(static_cast<std::size_t>(VCount));
+    for (int k = 0; k <= n; ++k) {
+        VX[static_cast<std::size_t>(k)] = c + phiV / 2 + k * VPitch;
+    }
+
+    // Across the thickness: vertical bars outermost, horizontal and main bars inside them.
+    YV1 = c + phiV / 2;
+    YH1 = c + phiV + phiH / 2;
+    YMain1 = c + phiV + phi / 2;
+    YV2 = b - YV1;
+    YH2 = b - YH1;
+    YMain2 = b - YMain1;
+
+    const double x0 = NeedLoops ? c + phi : c;
+    const double x1 = Ltot - x0;
+
+    AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, x1 - x0, 0, 0,
+                "glavna vlačna armatura (zatega)", 0);
+    if (HCount >= 1) {
+        AddPosition(psMeshH, HDia, 2 * HCount, shStraight, Ltot - 2 * (c + phiH), 0, HSpacing,
+                    "horizontalna mreža (obostrano)", 1);
+    }
+    AddPosition(psMeshV, VDia, 2 * VCount, shStraight, H - 2 * c, 0, VSpacing,
+                "vertikalna mreža (obostrano)", 1);
+    if (HCount >= 1) {
+        AddPosition(psEndU, HDia, 2 * HCount, shU, ULegH, b - 2 * (c + phiV), HSpacing,
+                    "U-vilice na krajevima nosača", 2);
+    }
+    AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba", 2);
+    AddPosition(psBottomU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice donjeg ruba",
+                2);
+    if (NeedLoops) {
+        AddPosition(psLoopU, MainDia, 2 * MainLayers, shU, LoopLeg, b - 2 * (c + phiV), 0,
+                    "U-petlje za sidrenje glavne armature", 0);
+    }
+
+    auto legOf = [this](int slot) {
+        return Positions[static_cast<std::size_t>(PositionOf(slot))].A;
+    };
+
+    std::size_t total = 2 * MainZ.size() + 2 * HZ.size() + 2 * VX.size() + 2 * HZ.size() +
+                        2 * VX.size() + (NeedLoops ? 2 * MainZ.size() : 0);
+    Bars.reserve(total);
+
+    const int pMain = PositionOf(psMainTie);
+    for (double z : MainZ) {
+        AddBar(pMain, {Tocka3D(x0, YMain1, z), Tocka3D(x1, YMain1, z)});
+        AddBar(pMain, {Tocka3D(x0, YMain2, z), Tocka3D(x1, YMain2, z)});
+    }
+    if (PositionOf(psMeshH) >= 0) {
+        const int p = PositionOf(psMeshH);
+        for (double z : HZ) {
+            AddBar(p, {Tocka3D(c + phiH, YH1, z), Tocka3D(Ltot - c - phiH, YH1, z)});
+            AddBar(p, {Tocka3D(c + phiH, YH2, z), Tocka3D(Ltot - c - phiH, YH2, z)});
+        }
+    }
+    {
+        const int p = PositionOf(psMeshV);
+        for (double x : VX) {
+            AddBar(p, {Tocka3D(x, YV1, c), Tocka3D(x, YV1, H - c)});
+            AddBar(p, {Tocka3D(x, YV2, c), Tocka3D(x, YV2, H - c)});
+        }
+    }
+    if (PositionOf(psEndU) >= 0) {
+        const int p = PositionOf(psEndU);
+        const double a4 = legOf(psEndU);
+        for (double zh : HZ) {
+            const double z = zh - phiH;
+            AddBar(p, {Tocka3D(c + a4, YH1, z), Tocka3D(c + phiH / 2, YH1, z),
+                       Tocka3D(c + phiH / 2, YH2, z), Tocka3D(c + a4, YH2, z)});
+            AddBar(p, {Tocka3D(Ltot - c - a4, YH1, z), Tocka3D(Ltot - c - phiH / 2, YH1, z),
+                       Tocka3D(Ltot - c - phiH / 2, YH2, z), Tocka3D(Ltot - c - a4, YH2, z)});
+        }
+    }
+    {
+        const int pTop = PositionOf(psTopU);
+        const int pBottom = PositionOf(psBottomU);
+        const double a5 = legOf(psTopU);
+        const double a6 = legOf(psBottomU);
+        const double w = phiV / 2;
+        for (double xv : VX) {
+            const double x = xv + phiV > Ltot - c ? xv - phiV : xv + phiV;
+            AddBar(pTop, {Tocka3D(x, c + w, H - c - a5), Tocka3D(x, c + w, H - c - w),
+                          Tocka3D(x, b - c - w, H - c - w), Tocka3D(x, b - c - w, H - c - a5)});
+            AddBar(pBottom, {Tocka3D(x, c + w, c + a6), Tocka3D(x, c + w, c + w),
+                             Tocka3D(x, b - c - w, c + w), Tocka3D(x, b - c - w, c + a6)});
+        }
+    }
+    if (PositionOf(psLoopU) >= 0) {
+        const int p = PositionOf(psLoopU);
+        const double a7 = legOf(psLoopU);
+        for (double zm : MainZ) {
+            const double z = zm + phi;
+            AddBar(p, {Tocka3D(c + a7, YMain1, z), Tocka3D(c + phi / 2, YMain1, z),
+                       Tocka3D(c + phi / 2, YMain2, z), Tocka3D(c + a7, YMain2, z)});
+            AddBar(p, {Tocka3D(Ltot - c - a7, YMain1, z), Tocka3D(Ltot - c - phi / 2, YMain1, z),
+                       Tocka3D(Ltot - c - phi / 2, YMain2, z), Tocka3D(Ltot - c - a7, YMain2, z)});
+        }
+    }
+
+    // Every U is bent around a mandrel that must fit between its legs; the position's web
+    // length is taken as its outer width.
+    Bends.clear();
+    for (std::size_t i = 0; i < Positions.size(); ++i) {
+        const TPozicija& p = Positions[i];
+        if (p.Shape == shU) {
+            Bends.push_back({static_cast<int>(i), p.B - 2.0 * p.Dia, MandrelMin(p.Dia), false});
+        }
+    }
+
+    SteelMass = 0;
+    for (const TPozicija& p : Positions) {
+        SteelMass += BarMass(p.Dia) * (p.Count * p.Length / 1000);
+    }
+    ConcreteVolume = b * (H * Ltot) / 1e9;
+    FormworkArea = (H * 2 * Ltot + H * 2 * b + b * Input.Ln) / 1e6;
+}
+
+} // namespace brenvik

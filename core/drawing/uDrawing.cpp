@@ -1,0 +1,276 @@
+// Layered vector drawing: primitives, composite constructors and extents.
+#include "drawing/uDrawing.h"
+
+#include "base/uText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace brenvik {
+
+std::string DimText(double Value) {
+    const double v = Value / 10.0;
+    const double n = std::nearbyint(v);
+    if (std::fabs(v - n) < 0.05)
+        return FormatNum(n, 0);
+    return FormatNum(v, 1);
+}
+
+void TDrawing::Clear() {
+    Items.clear();
+    Groups = 0;
+}
+
+void TDrawing::MarkGroup(int First, TPrimRole Role) {
+    ++Groups;
+    for (int i = First; i < Count(); ++i) {
+        Items[static_cast<std::size_t>(i)]->Role = Role;
+        Items[static_cast<std::size_t>(i)]->Group = Groups;
+    }
+}
+
+TPrim& TDrawing::GetPrim(int Index) {
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("TDrawing::GetPrim: index out of range");
+    return *Items[static_cast<std::size_t>(Index)];
+}
+
+const TPrim& TDrawing::GetPrim(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("TDrawing::GetPrim: index out of range");
+    return *Items[static_cast<std::size_t>(Index)];
+}
+
+TPrim& TDrawing::NewPrim(TPrimKind Kind, int Layer) {
+    auto prim = std::make_unique<TPrim>();
+    prim->Kind = Kind;
+    prim->Layer = Layer;
+    Items.push_back(std::move(prim));
+    return *Items.back();
+}
+
+void TDrawing::AddLine(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2,
+                       bool Dashed) {
+    TPrim& p = NewPrim(pkLine, Layer);
+    p.Weight = Weight;
+    p.Dashed = Dashed;
+    p.Pts = {Pt(X1, Y1), Pt(X2, Y2)};
+}
+
+void TDrawing::AddPolyline(std::span<const TPt> Pts, int Layer, std::uint8_t Weight, bool Closed,
+                           bool Dashed) {
+    TPrim& p = NewPrim(pkPolyline, Layer);
+    p.Weight = Weight;
+    p.Closed = Closed;
+    p.Dashed = Dashed;
+    p.Pts.assign(Pts.begin(), Pts.end());
+}
+
+void TDrawing::AddPolyline(std::initializer_list<TPt> Pts, int Layer, std::uint8_t Weight,
+                           bool Closed, bool Dashed) {
+    AddPolyline(std::span<const TPt>(Pts.begin(), Pts.size()), Layer, Weight, Closed, Dashed);
+}
+
+void TDrawing::AddRect(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2) {
+    AddPolyline({Pt(X1, Y1), Pt(X2, Y1), Pt(X2, Y2), Pt(X1, Y2)}, Layer, Weight, true, false);
+}
+
+void TDrawing::AddDot(int Layer, double X, double Y, double R) {
+    TPrim& p = NewPrim(pkDot, Layer);
+    p.Pts = {Pt(X, Y)};
+    p.Radius = R;
+}
+
+void TDrawing::AddSolid(std::span<const TPt> Pts, int Layer) {
+    TPrim& p = NewPrim(pkSolid, Layer);
+    p.Pts.assign(Pts.begin(), Pts.end());
+}
+
+void TDrawing::AddSolid(std::initializer_list<TPt> Pts, int Layer) {
+    AddSolid(std::span<const TPt>(Pts.begin(), Pts.size()), Layer);
+}
+
+TPrim& TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
+                         int HAlign, int VAlign, double Angle) {
+    TPrim& p = NewPrim(pkText, Layer);
+    p.Pts = {Pt(X, Y)};
+    // Drawn texts reach SVG and DXF files, which cannot hold control characters.
+    p.Text = DropControlChars(StripGroups(Text));
+    p.Height = Paper(Height);
+    p.HAlign = HAlign;
+    p.VAlign = VAlign;
+    p.Angle = Angle;
+    return p;
+}
+
+void TDrawing::AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing) {
+    if (X1 > X2)
+        std::swap(X1, X2);
+    if (Y1 > Y2)
+        std::swap(Y1, Y2);
+    const double d = std::numbers::sqrt2 * Paper(Spacing);
+    if (!(d > 0))
+        return;
+    // Lines y = x - c, from half a step below the upper-left corner to the lower-right one.
+    // The offset is computed from the step count so that a tiny step cannot stall the loop.
+    const double first = X1 - Y2 + d / 2;
+    const double last = X2 - Y1;
+    for (long i = 0;; ++i) {
+        const double c = first + static_cast<double>(i) * d;
+        if (!(c < last))
+            break;
+        const double xa = std::max(X1, Y1 + c);
+        const double xb = std::min(X2, Y2 + c);
+        if (xb > xa)
+            AddLine(Layer, 0, xa, xa - c, xb, xb - c);
+    }
+}
+
+void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef) {
+    const int first = Count();
+    const double s = Y >= YRef ? 1.0 : -1.0;
+    const double ext = Paper(1.5);
+    const double clear = Paper(1.0);
+    const double tick = Paper(0.9);
+    AddLine(3, 0, X1 - ext, Y, X2 + ext, Y);
+    AddLine(3, 0, X1, YRef + s * clear, X1, Y + s * ext);
+    AddLine(3, 0, X2, YRef + s * clear, X2, Y + s * ext);
+    AddLine(3, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
+    AddLine(3, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
+    const std::string text = Text.empty() ? DimText(std::fabs(X2 - X1)) : std::string(Text);
+    AddText(text, 3, (X1 + X2) / 2, Y + Paper(0.8), 2.5, 1, 0, 0);
+    MarkGroup(first, prDimension);
+}
+
+void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef) {
+    const int first = Count();
+    const double s = X >= XRef ? 1.0 : -1.0;
+    const double ext = Paper(1.5);
+    const double clear = Paper(1.0);
+    const double tick = Paper(0.9);
+    AddLine(3, 0, X, Y1 - ext, X, Y2 + ext);
+    AddLine(3, 0, XRef + s * clear, Y1, X + s * ext, Y1);
+    AddLine(3, 0, XRef + s * clear, Y2, X + s * ext, Y2);
+    AddLine(3, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
+    AddLine(3, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
+    const std::string text = Text.empty() ? DimText(std::fabs(Y2 - Y1)) : std::string(Text);
+    AddText(text, 3, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, 1, 0, 90);
+    MarkGroup(first, prDimension);
+}
+
+void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2,
+                        double Y2) {
+    const double L = std::hypot(X2 - X1, Y2 - Y1);
+    if (!(L >= 1e-9))
+        return;
+    const double ux = (X2 - X1) / L;
+    const double uy = (Y2 - Y1) / L;
+    const double a = std::min(Paper(2.5), 0.6 * L);
+    const double w = 0.35 * a;
+    const double nx = -uy;
+    const double ny = ux;
+    AddLine(Layer, Weight, X1, Y1, X2 - 0.8 * a * ux, Y2 - 0.8 * a * uy);
+    const double bx = X2 - a * ux;
+    const double by = Y2 - a * uy;
+    AddSolid({Pt(X2, Y2), Pt(bx + w * nx, by + w * ny), Pt(bx - w * nx, by - w * ny)}, Layer);
+}
+
+void TDrawing::AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2,
+                         double Y2) {
+    const int first = Count();
+    AddDot(4, X1, Y1, Paper(0.6));
+    AddLine(4, 0, X1, Y1, X2, Y2);
+    const double ty = Y2 >= Y1 ? Y2 + Paper(0.6) : Y2 - Paper(3.2);
+    AddText(Text, 4, X2, ty, 2.5, HAlign, 0, 0);
+    MarkGroup(first, prLeader);
+}
+
+namespace {
+
+class TBox {
+  public:
+    void Add(double X, double Y) {
+        if (empty) {
+            e = TExtents{X, Y, X, Y};
+            empty = false;
+            return;
+        }
+        e.MinX = std::min(e.MinX, X);
+        e.MinY = std::min(e.MinY, Y);
+        e.MaxX = std::max(e.MaxX, X);
+        e.MaxY = std::max(e.MaxY, Y);
+    }
+    TExtents Result() const { return e; }
+
+  private:
+    TExtents e{};
+    bool empty = true;
+};
+
+} // namespace
+
+TExtents TextBox(const TPrim& p) {
+    TBox box;
+    if (p.Pts.empty())
+        return TExtents{};
+    const double H = p.Height;
+    const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
+    const double th = p.Angle * std::numbers::pi / 180.0;
+    const double u0 = -w * p.HAlign / 2.0;
+    const double u1 = u0 + w;
+    double vLow = -0.3 * H;
+    double vHigh = H;
+    if (p.VAlign == 2) {
+        vLow = -0.8 * H;
+        vHigh = 0.5 * H;
+    } else if (p.VAlign == 3) {
+        vLow = -1.3 * H;
+        vHigh = 0;
+    }
+    const double c = std::cos(th);
+    const double s = std::sin(th);
+    const TPt corners[4] = {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)};
+    for (const TPt& q : corners)
+        box.Add(p.Pts[0].X + q.X * c - q.Y * s, p.Pts[0].Y + q.X * s + q.Y * c);
+    return box.Result();
+}
+
+TExtents TDrawing::GetExtents() const {
+    TBox box;
+    for (const auto& item : Items) {
+        const TPrim& p = *item;
+        switch (p.Kind) {
+        case pkCircle:
+        case pkDot:
+            if (!p.Pts.empty()) {
+                box.Add(p.Pts[0].X - p.Radius, p.Pts[0].Y - p.Radius);
+                box.Add(p.Pts[0].X + p.Radius, p.Pts[0].Y + p.Radius);
+            }
+            break;
+        case pkText:
+            if (!p.Pts.empty()) {
+                const TExtents t = TextBox(p);
+                box.Add(t.MinX, t.MinY);
+                box.Add(t.MaxX, t.MaxY);
+            }
+            break;
+        default:
+            for (const TPt& q : p.Pts)
+                box.Add(q.X, q.Y);
+            break;
+        }
+    }
+    return box.Result();
+}
+
+void TDrawing::GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const {
+    const TExtents e = GetExtents();
+    MinX = e.MinX;
+    MinY = e.MinY;
+    MaxX = e.MaxX;
+    MaxY = e.MaxY;
+}
+
+} // namespace brenvik

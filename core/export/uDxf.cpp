@@ -1,0 +1,386 @@
+// DXF release 12 (AC1009) output of a drawing, in code page 1250, for CAD programs.
+#include "export/uDxf.h"
+
+#include "base/uFileOut.h"
+#include "base/uText.h"
+#include "base/uTextOut.h"
+#include "drawing/uDrawing.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace brenvik {
+
+namespace {
+
+// Code page 1250 byte of each code point from U+0080 up, found by inverting the decoding table.
+struct TCp1250 {
+    std::array<std::pair<char32_t, unsigned char>, 128> Pairs{};
+    std::size_t Count = 0;
+
+    TCp1250() {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char16_t c = AnsiCharToWide(static_cast<unsigned char>(b));
+            if (c != u'?') { // the five undefined bytes
+                Pairs[Count++] = {c, static_cast<unsigned char>(b)};
+            }
+        }
+    }
+    int Find(char32_t C) const {
+        for (std::size_t i = 0; i < Count; ++i) {
+            if (Pairs[i].first == C) {
+                return Pairs[i].second;
+            }
+        }
+        return -1;
+    }
+};
+
+// Collects the groups of the file.
+class TDxfOut {
+  public:
+    explicit TDxfOut(double Scale) : Weight2_(LineWeights[2] * Scale) {}
+
+    void Group(int Code, std::string_view Value) {
+        CodeLine(Code);
+        Text.Add(Value);
+        Text.Add("\r\n");
+    }
+    void Real(int Code, double Value) {
+        CodeLine(Code);
+        Text.Fixed(Value, 4);
+        Text.Add("\r\n");
+    }
+    void Vertex(const TPrim& P, double X, double Y, double Bulge) {
+        Text.Add(Head(enVertex, P));
+        Point(0, X, Y);
+        if (Bulge != 0) {
+            Real(42, Bulge);
+        }
+    }
+    // The head of a POLYLINE up to its flags; widths and vertices follow.
+    void PolylineHead(const TPrim& P, bool Closed) {
+        Text.Add(Head(enPolyline, P));
+        Group(66, "1");
+        Point(0, 0.0, 0.0);
+        Group(70, Closed ? "1" : "0");
+    }
+    void Widths(double W) {
+        Real(40, W);
+        Real(41, W);
+    }
+    void SeqEnd(const TPrim& P) { Text.Add(Head(enSeqEnd, P)); }
+    // The groups that open an entity: its name, its layer, and for a whole entity the dashed
+    // line type and the alert colour where the primitive has them (the parts of a polyline
+    // name the layer alone). Made once for each kind, layer and style.
+    enum TEntity { enLine, enPolyline, enVertex, enSeqEnd, enCircle, enText, enSolid, enCount };
+    std::string_view Head(TEntity E, const TPrim& P) {
+        const bool part = E == enVertex || E == enSeqEnd;
+        const bool dashed = !part && P.Dashed;
+        const bool alert = !part && P.Alert;
+        const int layer = P.Layer >= 0 && P.Layer < LayerCount ? P.Layer : LayerCount;
+        std::string& head = heads_[static_cast<std::size_t>(
+            ((E * (LayerCount + 1) + layer) * 2 + (dashed ? 1 : 0)) * 2 + (alert ? 1 : 0))];
+        if (head.empty()) {
+            static constexpr std::array<const char*, enCount> Names = {
+                "LINE", "POLYLINE", "VERTEX", "SEQEND", "CIRCLE", "TEXT", "SOLID"};
+            head = "0\r\n";
+            head += Names[static_cast<std::size_t>(E)];
+            head += "\r\n8\r\n";
+            head += LayerName(P);
+            head += "\r\n";
+            if (dashed) {
+                head += "6\r\nDASHED\r\n";
+            }
+            if (alert) {
+                head += "62\r\n";
+                head += std::to_string(AlertDxfColor);
+                head += "\r\n";
+            }
+        }
+        return head;
+    }
+    // A point of codes 1k, 2k and 3k (k = Index) with z = 0.
+    void Point(int Index, double X, double Y) {
+        static constexpr std::array<std::string_view, 4> Middle = {"\r\n20\r\n", "\r\n21\r\n",
+                                                                   "\r\n22\r\n", "\r\n23\r\n"};
+        static constexpr std::array<std::string_view, 4> Zero = {
+            "\r\n30\r\n0.0000\r\n", "\r\n31\r\n0.0000\r\n", "\r\n32\r\n0.0000\r\n",
+            "\r\n33\r\n0.0000\r\n"};
+        const auto k = static_cast<std::size_t>(Index);
+        CodeLine(10 + Index);
+        Text.Fixed(X, 4);
+        Text.Add(Middle[k]);
+        Text.Fixed(Y, 4);
+        Text.Add(Zero[k]);
+    }
+    static std::string_view LayerName(const TPrim& P) {
+        return P.Layer >= 0 && P.Layer < LayerCount ? LayerNames[static_cast<std::size_t>(P.Layer)]
+                                                    : "0";
+    }
+    double HeavyWidth() const { return Weight2_; }
+
+    std::string Out;
+    TTextOut Text{Out};
+
+  private:
+    double Weight2_;
+    std::array<std::string, enCount*(LayerCount + 1) * 4> heads_;
+
+    // The line of a group code, "10\r\n"; the codes a file uses are all below 100.
+    void CodeLine(int Code) {
+        static constexpr std::string_view Codes =
+            "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+        if (Code >= 0 && Code < 10) {
+            Text.Add(Codes.substr(static_cast<std::size_t>(Code) * 3, 3));
+        } else if (Code >= 10 && Code < 100) {
+            const char line[4] = {static_cast<char>('0' + Code / 10),
+                                  static_cast<char>('0' + Code % 10), '\r', '\n'};
+            Text.Add(std::string_view(line, 4));
+        } else {
+            Text.Int(Code);
+            Text.Add("\r\n");
+        }
+    }
+};
+
+void WriteHeader(TDxfOut& D, const TDrawing& Drawing) {
+    const TExtents e = Drawing.GetExtents();
+    D.Group(0, "SECTION");
+    D.Group(2, "HEADER");
+    D.Group(9, "$ACADVER");
+    D.Group(1, "AC1009");
+    D.Group(9, "$DWGCODEPAGE");
+    D.Group(3, "ANSI_1250");
+    D.Group(9, "$INSBASE");
+    D.Real(10, 0.0);
+    D.Real(20, 0.0);
+    D.Real(30, 0.0);
+    D.Group(9, "$EXTMIN");
+    D.Real(10, e.MinX);
+    D.Real(20, e.MinY);
+    D.Real(30, 0.0);
+    D.Group(9, "$EXTMAX");
+    D.Real(10, e.MaxX);
+    D.Real(20, e.MaxY);
+    D.Real(30, 0.0);
+    D.Group(9, "$LIMMIN");
+    D.Real(10, e.MinX);
+    D.Real(20, e.MinY);
+    D.Group(9, "$LIMMAX");
+    D.Real(10, e.MaxX);
+    D.Real(20, e.MaxY);
+    D.Group(9, "$LTSCALE");
+    D.Real(40, Drawing.Scale);
+    D.Group(9, "$TEXTSTYLE");
+    D.Group(7, "STANDARD");
+    D.Group(0, "ENDSEC");
+}
+
+void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
+    D.Group(0, "SECTION");
+    D.Group(2, "TABLES");
+
+    D.Group(0, "TABLE");
+    D.Group(2, "LTYPE");
+    D.Group(70, "2");
+    D.Group(0, "LTYPE");
+    D.Group(2, "CONTINUOUS");
+    D.Group(70, "0");
+    D.Group(3, "Solid line");
+    D.Group(72, "65");
+    D.Group(73, "0");
+    D.Real(40, 0.0);
+    // A 5-unit dash and a 2.5-unit gap: 5 mm and 2.5 mm on paper with $LTSCALE = Scale.
+    D.Group(0, "LTYPE");
+    D.Group(2, "DASHED");
+    D.Group(70, "0");
+    D.Group(3, "__ __ __ __");
+    D.Group(72, "65");
+    D.Group(73, "2");
+    D.Real(40, 7.5);
+    D.Real(49, 5.0);
+    D.Real(49, -2.5);
+    D.Group(0, "ENDTAB");
+
+    D.Group(0, "TABLE");
+    D.Group(2, "LAYER");
+    D.Group(70, std::to_string(LayerCount + 1));
+    D.Group(0, "LAYER");
+    D.Group(2, "0");
+    D.Group(70, "0");
+    D.Group(62, "7");
+    D.Group(6, "CONTINUOUS");
+    for (int i = 0; i < LayerCount; ++i) {
+        D.Group(0, "LAYER");
+        D.Group(2, LayerNames[static_cast<std::size_t>(i)]);
+        D.Group(70, "0");
+        D.Group(62, std::to_string(LayerDxfColors[static_cast<std::size_t>(i)]));
+        D.Group(6, i == 5 ? "DASHED" : "CONTINUOUS");
+    }
+    D.Group(0, "ENDTAB");
+
+    D.Group(0, "TABLE");
+    D.Group(2, "STYLE");
+    D.Group(70, "1");
+    D.Group(0, "STYLE");
+    D.Group(2, "STANDARD");
+    D.Group(70, "0");
+    D.Real(40, 0.0);
+    D.Real(41, 1.0);
+    D.Real(50, 0.0);
+    D.Group(71, "0");
+    D.Real(42, 2.5 * Drawing.Scale);
+    D.Group(3, "arial.ttf");
+    D.Group(4, "");
+    D.Group(0, "ENDTAB");
+
+    D.Group(0, "ENDSEC");
+}
+
+void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
+    D.Text.Add(D.Head(TDxfOut::enText, P));
+    D.Point(0, At.X, At.Y);
+    D.Real(40, P.Height);
+    D.Group(1, DxfEncode1250(MarkupToDxf(P.Text)));
+    if (P.Angle != 0) {
+        D.Real(50, P.Angle);
+    }
+    D.Group(7, "STANDARD");
+    if (P.HAlign != 0) {
+        D.Group(72, std::to_string(P.HAlign));
+    }
+    if (P.HAlign != 0 || P.VAlign != 0) {
+        D.Point(1, At.X, At.Y);
+    }
+    if (P.VAlign != 0) {
+        D.Group(73, std::to_string(P.VAlign));
+    }
+}
+
+void WriteSolid(TDxfOut& D, const TPrim& P) {
+    const auto& p = P.Pts;
+    D.Text.Add(D.Head(TDxfOut::enSolid, P));
+    D.Point(0, p[0].X, p[0].Y);
+    D.Point(1, p[1].X, p[1].Y);
+    // DXF lists the third and fourth corners crosswise: polygon 0-1-2-3 is written 0, 1, 3, 2.
+    const TPt& third = p.size() == 3 ? p[2] : p[3];
+    D.Point(2, third.X, third.Y);
+    D.Point(3, p[2].X, p[2].Y);
+}
+
+// One entity per primitive. Primitives without the points their kind needs are skipped,
+// so a malformed primitive can never make the writer read past its points.
+void WritePrim(TDxfOut& D, const TPrim& P) {
+    switch (P.Kind) {
+    case pkLine:
+        if (P.Pts.size() < 2) {
+            return;
+        }
+        if (P.Weight == 2) {
+            D.PolylineHead(P, false);
+            D.Widths(D.HeavyWidth());
+            D.Vertex(P, P.Pts[0].X, P.Pts[0].Y, 0);
+            D.Vertex(P, P.Pts[1].X, P.Pts[1].Y, 0);
+            D.SeqEnd(P);
+        } else {
+            D.Text.Add(D.Head(TDxfOut::enLine, P));
+            D.Point(0, P.Pts[0].X, P.Pts[0].Y);
+            D.Point(1, P.Pts[1].X, P.Pts[1].Y);
+        }
+        return;
+    case pkPolyline:
+        D.PolylineHead(P, P.Closed);
+        if (P.Weight == 2) {
+            D.Widths(D.HeavyWidth());
+        }
+        for (const TPt& pt : P.Pts) {
+            D.Vertex(P, pt.X, pt.Y, 0);
+        }
+        D.SeqEnd(P);
+        return;
+    case pkCircle:
+        if (P.Pts.empty()) {
+            return;
+        }
+        D.Text.Add(D.Head(TDxfOut::enCircle, P));
+        D.Point(0, P.Pts[0].X, P.Pts[0].Y);
+        D.Real(40, P.Radius);
+        return;
+    case pkDot: {
+        if (P.Pts.empty()) {
+            return;
+        }
+        // Two half-circle arcs of width r around the centre fill the disc of radius r.
+        const double r = P.Radius;
+        D.PolylineHead(P, true);
+        D.Widths(r);
+        D.Vertex(P, P.Pts[0].X - r / 2, P.Pts[0].Y, 1.0);
+        D.Vertex(P, P.Pts[0].X + r / 2, P.Pts[0].Y, 1.0);
+        D.SeqEnd(P);
+        return;
+    }
+    case pkText:
+        if (P.Pts.empty()) {
+            return;
+        }
+        WriteText(D, P, P.Pts[0]);
+        return;
+    case pkSolid:
+        if (P.Pts.size() >= 3) {
+            WriteSolid(D, P);
+        }
+        return;
+    }
+}
+
+} // namespace
+
+std::string DxfEncode1250(std::string_view Utf8) {
+    static const TCp1250 Table;
+    std::string out;
+    out.reserve(Utf8.size());
+    for (char32_t c : Utf8Decode(Utf8)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out += ' '; // control characters (C0, DEL, C1) never reach a value line
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const int b = Table.Find(c); b >= 0) {
+            out += static_cast<char>(b);
+        } else {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\U+%04X",
+                          c > 0xFFFF ? 0xFFFDu : static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string BuildDxf(const TDrawing& Drawing) {
+    TDxfOut d(Drawing.Scale);
+    // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
+    std::size_t room = 4096;
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
+    }
+    d.Out.reserve(room);
+    WriteHeader(d, Drawing);
+    WriteTables(d, Drawing);
+    d.Group(0, "SECTION");
+    d.Group(2, "ENTITIES");
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        WritePrim(d, Drawing.GetPrim(i));
+    }
+    d.Group(0, "ENDSEC");
+    d.Group(0, "EOF");
+    d.Text.Flush();
+    return std::move(d.Out);
+}
+
+void SaveDxf(const TDrawing& Drawing, const std::string& FileName) {
+    WriteFileAtomic(FileName, BuildDxf(Drawing));
+}
+
+} // namespace brenvik

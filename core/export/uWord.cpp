@@ -1,0 +1,285 @@
+// The calculation report as a formatted word-processor document (.docx) with both drawings.
+#include "export/uWord.h"
+
+#include "base/uFileOut.h"
+#include "base/uText.h"
+#include "report/uReportStyle.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace brenvik {
+
+namespace {
+
+// A colour of the report (0xRRGGBB) as the word processor's value (0x00BBGGRR).
+std::int32_t WordColor(std::uint32_t Rgb) {
+    return static_cast<std::int32_t>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
+}
+
+// Puts the paragraph back to plain body text.
+void SetParagraph(TWordDocument& doc, int alignment, double indentCm) {
+    doc.SetSelectionStyle(WdStyleNormal);
+    doc.SelectionParagraphFormat().SetLeftIndent(CmToPt(indentCm));
+    doc.SelectionParagraphFormat().SetAlignment(alignment);
+    TWordFont& f = doc.SelectionFont();
+    f.SetItalic(false);
+    f.SetBold(false);
+    f.SetSize(StyleLook(rsNormal).SizePt);
+    f.SetColor(WdColorAutomatic);
+}
+
+// Types a markup text as its formatted runs. Text outside bold groups keeps the boldness the
+// paragraph had before typing, so that a heading typed through its style stays bold.
+void TypeMarkup(TWordDocument& doc, std::string_view text) {
+    TWordFont& f = doc.SelectionFont();
+    const std::optional<bool> baseBold = f.Bold;
+    for (const TMarkupRun& run : MarkupRuns(text)) {
+        f.SetSubscript(run.Subscript);
+        f.SetSuperscript(run.Superscript);
+        f.Bold = run.Bold ? std::optional<bool>(true) : baseBold;
+        doc.TypeText(run.Text);
+    }
+    f.SetSubscript(false);
+    f.SetSuperscript(false);
+    f.Bold = baseBold;
+}
+
+// Margins and header distances of a page; the sheet itself turns with the orientation.
+void Margins(TWordPageSetup& ps, const TPageLook& page) {
+    ps.TopMargin = CmToPt(page.Top);
+    ps.BottomMargin = CmToPt(page.Bottom);
+    ps.LeftMargin = CmToPt(page.Left);
+    ps.RightMargin = CmToPt(page.Right);
+}
+
+void PageSetup(TWordPageSetup& ps) {
+    const TPageLook page = PageLook(false);
+    ps.PageWidth = CmToPt(page.Width);
+    ps.PageHeight = CmToPt(page.Height);
+    Margins(ps, page);
+    ps.HeaderDistance = CmToPt(page.HeaderDistance);
+    ps.FooterDistance = CmToPt(page.FooterDistance);
+}
+
+void StyleFrom(TWordStyle& style, TReportStyle look) {
+    const TStyleLook l = StyleLook(look);
+    style.Font.SetName(ReportFont);
+    style.Font.SetSize(l.SizePt);
+    if (l.Bold) {
+        style.Font.SetBold(true);
+    }
+}
+
+void Styles(TWordDocument& doc) {
+    TWordStyle& normal = doc.Style(WdStyleNormal);
+    StyleFrom(normal, rsNormal);
+    normal.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsNormal).SpaceBeforeCm));
+    normal.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsNormal).SpaceAfterCm));
+    normal.ParagraphFormat.SetLineSpacingRule(0);
+
+    TWordStyle& h1 = doc.Style(WdStyleHeading1);
+    StyleFrom(h1, rsHeading1);
+    h1.Font.SetColor(WdColorAutomatic);
+    h1.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading1).SpaceBeforeCm));
+    h1.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading1).SpaceAfterCm));
+
+    TWordStyle& h2 = doc.Style(WdStyleHeading2);
+    StyleFrom(h2, rsHeading2);
+    h2.Font.SetItalic(false);
+    h2.Font.SetColor(WdColorAutomatic);
+    h2.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading2).SpaceBeforeCm));
+    h2.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading2).SpaceAfterCm));
+}
+
+void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) {
+    SetParagraph(doc, WdAlignCenter, 0);
+    doc.SelectionFont().SetSize(TitleSizePt);
+    doc.SelectionFont().SetBold(true);
+    doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(TitleSpaceAfterCm));
+    doc.TypeText(PlainRun(item.Text));
+    doc.TypeParagraph();
+    SetParagraph(doc, WdAlignCenter, 0);
+    doc.TypeText(MarkupToWide(DateLine({now.Year, now.Month, now.Day})));
+    doc.TypeParagraph();
+}
+
+// Prose, formulas, checks and warnings.
+void TypeBody(TWordDocument& doc, const TRepItem& item) {
+    const TItemLook look = ItemLook(item);
+    SetParagraph(doc, look.Align, look.IndentCm);
+    if (look.Color) {
+        doc.SelectionFont().SetColor(WordColor(*look.Color));
+    }
+    TypeMarkup(doc, item.Text);
+    if (look.Color) {
+        doc.SelectionFont().SetColor(WdColorAutomatic);
+    }
+    doc.TypeParagraph();
+}
+
+void PageBreak(TWordDocument& doc, bool landscape) {
+    doc.InsertBreak(WdSectionBreakNextPage);
+    TWordPageSetup& ps = doc.SelectionPageSetup();
+    if (!landscape) {
+        // Back to the pages the report starts on.
+        PageSetup(ps);
+        ps.SetOrientation(WdOrientPortrait);
+        return;
+    }
+    ps.SetOrientation(WdOrientLandscape);
+    Margins(ps, PageLook(true));
+}
+
+bool FileExists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(name), ec);
+}
+
+void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<std::string>& pictures,
+            const std::vector<double>& aspects, bool landscape) {
+    const std::int32_t k = item.FigureIndex;
+    if (k < 0 || static_cast<std::size_t>(k) >= pictures.size() ||
+        static_cast<std::size_t>(k) >= aspects.size() ||
+        !FileExists(pictures[static_cast<std::size_t>(k)])) {
+        return;
+    }
+    SetParagraph(doc, WdAlignCenter, 0);
+    const TFigureLook size = FigureLook(aspects[static_cast<std::size_t>(k)], landscape);
+    TWordShape shape = doc.AddPicture(std::filesystem::path(pictures[static_cast<std::size_t>(k)]));
+    shape.SetLockAspectRatio(true);
+    shape.SetWidth(CmToPt(size.WidthCm));
+    shape.SetHeight(CmToPt(size.HeightCm));
+    doc.TypeParagraph();
+    SetParagraph(doc, WdAlignCenter, 0);
+    doc.SelectionFont().SetItalic(true);
+    doc.SelectionFont().SetSize(CaptionSizePt);
+    doc.TypeText(PlainRun(item.Text));
+    doc.SelectionFont().SetItalic(false);
+    doc.TypeParagraph();
+}
+
+void Table(TWordDocument& doc, const TRepItem& item) {
+    if (item.Rows.empty()) {
+        return;
+    }
+    SetParagraph(doc, WdAlignLeft, 0);
+    std::vector<std::string> cells;
+    const int columns = TableColumns(item);
+    const int rows = static_cast<int>(item.Rows.size());
+    TWordTable table = doc.AddTable(rows, columns);
+    table.SetBordersEnable(true);
+    table.SetRowsAlignment(WdAlignCenter);
+    table.Range().EditFont([](TWordFont& f) { f.SetSize(TableSizePt); });
+    table.Range().EditParagraphFormat([](TWordParaFormat& p) {
+        p.SetSpaceBefore(0);
+        p.SetSpaceAfter(0);
+        p.SetLeftIndent(0);
+        p.SetAlignment(WdAlignCenter);
+    });
+    table.SetTopPadding(CmToPt(CellPaddingCm));
+    table.SetBottomPadding(CmToPt(CellPaddingCm));
+    for (int i = 1; i <= columns; ++i) {
+        if (static_cast<std::size_t>(i - 1) < item.ColWidths.size()) {
+            table.SetColumnWidth(i, CmToPt(item.ColWidths[static_cast<std::size_t>(i - 1)]));
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        const int n = SplitCells(item.Rows[static_cast<std::size_t>(r)], cells);
+        for (int c = 0; c < n && c < columns; ++c) {
+            const std::string& text = cells[static_cast<std::size_t>(c)];
+            if (IsBlankCell(text)) {
+                continue;
+            }
+            table.SelectCell(r + 1, c + 1);
+            const TReportAlign align =
+                CellAlign(item, static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+            if (align != raCenter) {
+                doc.SelectionParagraphFormat().SetAlignment(align);
+            }
+            TypeMarkup(doc, text);
+        }
+    }
+    table.RowRange(1).EditFont([](TWordFont& f) { f.SetBold(true); });
+    for (int r = 0; r < rows; ++r) {
+        if (IsAlertRow(item, static_cast<std::size_t>(r))) {
+            table.RowRange(r + 1).EditFont([](TWordFont& f) { f.SetColor(WordColor(ReportRed)); });
+        }
+    }
+    table.SetRowShading(1, WordColor(ReportGrey));
+    table.SetRowHeadingFormat(1, true);
+    doc.EndKey(WdStory);
+    SetParagraph(doc, WdAlignLeft, 0);
+    doc.SelectionParagraphFormat().SetSpaceBefore(CmToPt(AfterTableSpaceCm));
+}
+
+} // namespace
+
+double CmToPt(double Cm) {
+    return Cm * 72 / 2.54;
+}
+
+TDocxStamp LocalClock() {
+    return LocalTimeNow();
+}
+
+void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std::string>& Pictures,
+                const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
+    PageSetup(Doc.PageSetup());
+    Styles(Doc);
+    Doc.SetHeaderText(PlainRun(Title));
+    Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(HeaderSizePt); });
+    Doc.AddPageNumbers(WdAlignCenter, true);
+
+    bool landscape = false;
+    for (int i = 0; i < Report.Count(); ++i) {
+        const TRepItem& item = Report.GetItem(i);
+        switch (item.Kind) {
+        case rkTitle:
+            TypeTitle(Doc, item, Now);
+            break;
+        case rkChapter:
+        case rkSection:
+            Doc.SetSelectionStyle(ItemLook(item).Style == rsHeading1 ? WdStyleHeading1
+                                                                     : WdStyleHeading2);
+            TypeMarkup(Doc, item.Text);
+            Doc.TypeParagraph();
+            break;
+        case rkParagraph:
+        case rkFormula:
+        case rkCheck:
+        case rkWarning:
+            TypeBody(Doc, item);
+            break;
+        case rkPageBreak:
+            PageBreak(Doc, item.Landscape);
+            landscape = item.Landscape;
+            break;
+        case rkFigure:
+            Figure(Doc, item, Pictures, Aspects, landscape);
+            break;
+        case rkTable:
+            Table(Doc, item);
+            break;
+        }
+    }
+}
+
+std::string WordReportBytes(const TReport& Report, const std::vector<std::string>& Pictures,
+                            const std::vector<double>& Aspects, std::string_view Title,
+                            const TWordClock& Clock) {
+    const TDocxStamp now = Clock ? Clock() : LocalClock();
+    TWordDocument doc;
+    TypeReport(doc, Report, Pictures, Aspects, Title, now);
+    return doc.Package(now);
+}
+
+void ExportToWord(const TReport& Report, const std::vector<std::string>& Pictures,
+                  const std::vector<double>& Aspects, std::string_view Title,
+                  const std::string& FileName, const TWordClock& Clock) {
+    WriteFileAtomic(FileName, WordReportBytes(Report, Pictures, Aspects, Title, Clock));
+}
+
+} // namespace brenvik

@@ -1,0 +1,42 @@
+// The whole report-to-document export of one calculated beam.
+#include "export/uWordBeam.h"
+#include "report/uBVReport.h"
+
+#include "base/uText.h"
+#include "beamdraw/uBVDraw.h"
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "drawing/uEmf.h"
+#include "report/uReport.h"
+
+namespace brenvik {
+
+TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
+                               const std::filesystem::path& Folder) {
+    TWordPictures p;
+    p.Files = {(Folder / "bv_shema.emf").string(), (Folder / "bv_nacrt.emf").string()};
+    p.Aspects.assign(2, 1.0);
+    SaveMetafile(System, p.Files[0], FigurePictureWidth[0], p.Aspects[0]);
+    SaveMetafile(Plan, p.Files[1], FigurePictureWidth[1], p.Aspects[1]);
+    return p;
+}
+
+std::string WordTitle(std::string_view Mark, std::string_view Project) {
+    const std::string title = "Proračun brenvik " + std::string(Mark);
+    return Project.empty() ? title : PlainToMarkup(Project) + " - " + title;
+}
+
+void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
+                      const std::filesystem::path& PictureFolder, const TWordClock& Clock) {
+    TReport report;
+    WriteReport(Beam, report);
+    TDrawing system;
+    TDrawing plan;
+    DrawStaticSystem(Beam, system);
+    DrawReinforcementPlan(Beam, plan);
+    const TWordPictures pictures = SaveWordPictures(system, plan, PictureFolder);
+    ExportToWord(report, pictures.Files, pictures.Aspects,
+                 WordTitle(Beam.Input.Mark, Beam.Project.Project), FileName, Clock);
+}
+
+} // namespace brenvik

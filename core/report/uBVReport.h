@@ -1,0 +1,12 @@
+// The calculation report of one designed deep beam, as a report model.
+#pragma once
+
+#include "calc/uBVCalc.h"
+#include "report/uReport.h"
+
+namespace brenvik {
+
+// Fills Report (cleared first) with every chapter of the beam's calculation report.
+void WriteReport(const TBrenvik& Beam, TReport& Report);
+
+} // namespace brenvik

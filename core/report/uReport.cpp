@@ -1,0 +1,226 @@
+// The calculation report as an ordered list of typed items, and its plain-text layout.
+#include "report/uReport.h"
+
+#include "base/uText.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace brenvik {
+
+namespace {
+
+std::string Repeat(char C, std::size_t N) {
+    return std::string(N, C);
+}
+
+// Removes trailing blanks and control characters.
+void TrimRight(std::string& S) {
+    while (!S.empty() && static_cast<unsigned char>(S.back()) <= 0x20) {
+        S.pop_back();
+    }
+}
+
+void RenderTable(const TRepItem& Item, std::vector<std::string>& Lines) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::size_t> widths;
+    std::vector<std::string> cells;
+    rows.reserve(Item.Rows.size());
+    for (const std::string& row : Item.Rows) {
+        SplitCells(row, cells);
+        std::vector<std::string> plain;
+        plain.reserve(cells.size());
+        for (const std::string& cell : cells) {
+            plain.push_back(MarkupToPlain(cell));
+        }
+        if (plain.size() > widths.size()) {
+            widths.resize(plain.size(), 0);
+        }
+        for (std::size_t k = 0; k < plain.size(); ++k) {
+            widths[k] = std::max(widths[k], Utf8Length(plain[k]));
+        }
+        rows.push_back(std::move(plain));
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line = "  ";
+        for (std::size_t k = 0; k < rows[r].size(); ++k) {
+            line += PadRight(rows[r][k], widths[k] + 2);
+        }
+        TrimRight(line);
+        Lines.push_back(std::move(line));
+        if (r == 0) {
+            std::size_t total = 0;
+            for (std::size_t w : widths) {
+                total += w + 2;
+            }
+            Lines.push_back("  " + Repeat('-', total));
+        }
+    }
+}
+
+} // namespace
+
+void TReport::Clear() {
+    Items.clear();
+}
+
+int TReport::Count() const {
+    return static_cast<int>(Items.size());
+}
+
+const TRepItem& TReport::GetItem(int Index) const {
+    if (Index < 0 || Index >= Count()) {
+        throw std::out_of_range("TReport::GetItem: index " + std::to_string(Index) +
+                                " out of range");
+    }
+    return *Items[static_cast<std::size_t>(Index)];
+}
+
+TRepItem& TReport::GetItem(int Index) {
+    return const_cast<TRepItem&>(static_cast<const TReport&>(*this).GetItem(Index));
+}
+
+TRepItem& TReport::Add(TRepKind Kind, std::string_view Text) {
+    auto item = std::make_unique<TRepItem>();
+    item->Kind = Kind;
+    item->Text = Text;
+    Items.push_back(std::move(item));
+    return *Items.back();
+}
+
+TRepItem& TReport::AddTitle(std::string_view Text) {
+    return Add(rkTitle, Text);
+}
+
+TRepItem& TReport::AddChapter(std::string_view Text) {
+    return Add(rkChapter, Text);
+}
+
+TRepItem& TReport::AddSection(std::string_view Text) {
+    return Add(rkSection, Text);
+}
+
+TRepItem& TReport::AddParagraph(std::string_view Text) {
+    return Add(rkParagraph, Text);
+}
+
+TRepItem& TReport::AddFormula(std::string_view Text) {
+    return Add(rkFormula, Text);
+}
+
+TRepItem& TReport::AddWarning(std::string_view Text) {
+    return Add(rkWarning, Text);
+}
+
+std::string TurnRelations(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size() + 4);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c == '~' && i + 1 < Text.size()) {
+            const char code = Text[++i];
+            if (code == '<') {
+                out += '>';
+            } else if (code == '>') {
+                out += '<';
+            } else {
+                out += '~';
+                out += code;
+            }
+        } else if (c == '<') {
+            out += "~>";
+        } else if (c == '>') {
+            out += "~<";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void TReport::AddCheck(std::string_view Text, bool Ok) {
+    std::string text = Ok ? std::string(Text) : TurnRelations(Text);
+    text += Ok ? "  ~R  *{ZADOVOLJAVA}" : "  ~R  *{NE ZADOVOLJAVA}";
+    Add(rkCheck, text).Ok = Ok;
+}
+
+TRepItem& TReport::AddTable(const std::vector<double>& ColWidths, bool FirstColLeft) {
+    TRepItem& item = Add(rkTable, "");
+    item.ColWidths = ColWidths;
+    item.FirstColLeft = FirstColLeft;
+    return item;
+}
+
+void TReport::AddFigure(int Index, std::string_view Caption) {
+    Add(rkFigure, Caption).FigureIndex = Index;
+}
+
+TRepItem& TReport::AddPageBreak(bool Landscape) {
+    TRepItem& item = Add(rkPageBreak, "");
+    item.Landscape = Landscape;
+    return item;
+}
+
+void TReport::RenderText(std::vector<std::string>& Lines) const {
+    Lines.clear();
+    for (const auto& item : Items) {
+        const std::string t = MarkupToPlain(item->Text);
+        const std::size_t n = Utf8Length(t);
+        switch (item->Kind) {
+        case rkTitle:
+            Lines.push_back(Repeat('=', n));
+            Lines.push_back(t);
+            Lines.push_back(Repeat('=', n));
+            break;
+        case rkChapter:
+            Lines.emplace_back();
+            Lines.push_back(t);
+            Lines.push_back(Repeat('=', n));
+            break;
+        case rkSection:
+            Lines.emplace_back();
+            Lines.push_back(t);
+            Lines.push_back(Repeat('-', n));
+            break;
+        case rkParagraph:
+        case rkWarning:
+            Lines.push_back(t);
+            break;
+        case rkFormula:
+        case rkCheck:
+            Lines.push_back("    " + t);
+            break;
+        case rkTable:
+            RenderTable(*item, Lines);
+            break;
+        case rkFigure:
+            Lines.push_back("    [" + t + "]");
+            break;
+        case rkPageBreak:
+            break;
+        }
+    }
+}
+
+std::vector<std::string> TReport::RenderText() const {
+    std::vector<std::string> lines;
+    RenderText(lines);
+    return lines;
+}
+
+int SplitCells(std::string_view Row, std::vector<std::string>& Cells) {
+    Cells.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = Row.find('|', start);
+        if (bar == std::string_view::npos) {
+            Cells.emplace_back(Row.substr(start));
+            break;
+        }
+        Cells.emplace_back(Row.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return static_cast<int>(Cells.size());
+}
+
+} // namespace brenvik

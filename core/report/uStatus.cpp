@@ -1,0 +1,25 @@
+// The one-line outcome of a calculation.
+#include "report/uStatus.h"
+
+#include "base/uText.h"
+
+namespace brenvik {
+
+std::string StatusText(const TBrenvik& Beam) {
+    // A failing check outranks every warning: a design that fails must never read as done.
+    if (const TCheck* first = Beam.FirstFailing()) {
+        std::string text = "Proračun gotov - NE ZADOVOLJAVA: " + first->Name;
+        if (const int more = Beam.FailingCount() - 1; more > 0) {
+            text += " (i još " + std::to_string(more) + ")";
+        }
+        return text;
+    }
+    if (!Beam.Warnings.empty()) {
+        return "Proračun gotov uz upozorenja: " + MarkupToPlain(Beam.Warnings.front());
+    }
+    return "Proračun gotov. Glavna armatura: " + std::to_string(2 * Beam.MainLayers) + " fi" +
+           std::to_string(Beam.MainDia) + ", ukupno armatura " + FormatNum(Beam.SteelMass, 1) +
+           " kg.";
+}
+
+} // namespace brenvik
