@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 namespace brenvik {
@@ -208,67 +209,137 @@ class TStepWriter {
     }
 };
 
-// Writes the fixed entities 1 ... 46: people, units, context, the spatial hierarchy, the two
-// styles and the concrete beam with its material.
-void WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
+// "(#a,#b,...)": an aggregate of references.
+std::string RefList(std::initializer_list<int> Ns) {
+    std::string s(1, '(');
+    for (const int n : Ns) {
+        if (s.size() > 1) {
+            s += ',';
+        }
+        TStepWriter::AppendRef(s, n);
+    }
+    s += ')';
+    return s;
+}
+
+// The entities of the fixed part that the bars and the closing relations refer to.
+struct TFixedPart {
+    int OwnerHistory = 0;
+    int World = 0;         // the world's axis placement
+    int BodyContext = 0;   // the 3D model context
+    int Storey = 0;        // the spatial structure the elements lie in
+    int BeamPlacement = 0; // the bars are placed relative to the beam
+    int SteelStyle = 0;
+    int Beam = 0;
+};
+
+// Writes the fixed part: people, units, context, the spatial hierarchy, the two styles and the
+// concrete beam with its material.
+TFixedPart WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& Now) {
+    const auto ref = TStepWriter::RefText;
+    TFixedPart f;
     // The owner history's person is the beam's engineer when the project names one.
     const std::string& engineer = Beam.Project.Engineer;
-    W.AddEntity(engineer.empty()
-                    ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
-                    : "IFCPERSON($," + Quoted(PlainToMarkup(engineer)) + ",$,$,$,$,$,$)");
-    W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
-    W.AddEntity("IFCPERSONANDORGANIZATION(#1,#2,$)");
-    W.AddEntity("IFCAPPLICATION(#2,'1.0','Brenvik','Brenvik')");
-    W.AddEntity("IFCOWNERHISTORY(#3,#4,$,.ADDED.,$,$,$," + std::to_string(LocalSeconds(Now)) + ")");
-    W.AddEntity("IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
+    const int person = W.AddEntity(
+        engineer.empty() ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
+                         : "IFCPERSON($," + Quoted(PlainToMarkup(engineer)) + ",$,$,$,$,$,$)");
+    const int organization = W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
+    const int user =
+        W.AddEntity("IFCPERSONANDORGANIZATION(" + ref(person) + "," + ref(organization) + ",$)");
+    const int application =
+        W.AddEntity("IFCAPPLICATION(" + ref(organization) + ",'1.0','Brenvik','Brenvik')");
+    f.OwnerHistory = W.AddEntity("IFCOWNERHISTORY(" + ref(user) + "," + ref(application) +
+                                 ",$,.ADDED.,$,$,$," + std::to_string(LocalSeconds(Now)) + ")");
+    const std::string owner = ref(f.OwnerHistory);
+    const int length = W.AddEntity("IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
     // Square millimetres: the only areas in the file are the bars' cross-sections, written in mm².
-    W.AddEntity("IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.)");
-    W.AddEntity("IFCSIUNIT(*,.VOLUMEUNIT.,$,.CUBIC_METRE.)");
-    W.AddEntity("IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.)");
-    W.AddEntity("IFCUNITASSIGNMENT((#6,#7,#8,#9))");
-    W.AddPoint(0, 0, 0);
-    W.AddEntity("IFCDIRECTION((0.,0.,1.))");
-    W.AddEntity("IFCDIRECTION((1.,0.,0.))");
-    W.AddEntity("IFCAXIS2PLACEMENT3D(#11,#12,#13)");
-    W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#14,$)");
-    const std::string& project = Beam.Project.Project;
-    W.AddEntity("IFCPROJECT(" + W.GuidText() + ",#5," +
-                Quoted(project.empty() ? "Brenvik " + Beam.Input.Mark : PlainToMarkup(project)) +
-                ",$,$,$,$,(#15),#10)");
-    W.AddEntity("IFCLOCALPLACEMENT($,#14)");
-    W.AddEntity("IFCSITE(" + W.GuidText() + ",#5,'Lokacija',$,$,#17,$,$,.ELEMENT.,$,$,$,$,$)");
-    W.AddEntity("IFCLOCALPLACEMENT(#17,#14)");
-    W.AddEntity("IFCBUILDING(" + W.GuidText() + ",#5," + Quoted("Građevina") +
-                ",$,$,#19,$,$,.ELEMENT.,$,$,$)");
-    W.AddEntity("IFCLOCALPLACEMENT(#19,#14)");
-    W.AddEntity("IFCBUILDINGSTOREY(" + W.GuidText() + ",#5," + Quoted("Etaža") +
-                ",$,$,#21,$,$,.ELEMENT.,0.)");
-    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#16,(#18))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#18,(#20))");
-    W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + ",#5,$,$,#20,(#22))");
-    W.AddSurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
-    W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
-    W.AddEntity("IFCLOCALPLACEMENT(#21,#14)");
-    W.AddPoint(0, 0, 0);
-    W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," +
-                FormatFixed(Beam.Input.B / 2, 2) + "))");
-    W.AddEntity("IFCAXIS2PLACEMENT2D(#36,$)");
-    W.AddEntity("IFCRECTANGLEPROFILEDEF(.AREA.,$,#37," + FormatFixed(Beam.Ltot, 2) + "," +
-                FormatFixed(Beam.Input.B, 2) + ")");
-    W.AddEntity("IFCAXIS2PLACEMENT3D(#35,$,$)");
-    W.AddEntity("IFCEXTRUDEDAREASOLID(#38,#39,#12," + FormatFixed(Beam.Input.H, 2) + ")");
-    W.AddEntity("IFCSTYLEDITEM(#40,(#29),$)");
-    W.AddEntity("IFCSHAPEREPRESENTATION(#15,'Body','SweptSolid',(#40))");
-    W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(#42))");
+    const int area = W.AddEntity("IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.)");
+    const int volume = W.AddEntity("IFCSIUNIT(*,.VOLUMEUNIT.,$,.CUBIC_METRE.)");
+    const int angle = W.AddEntity("IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.)");
+    const int units =
+        W.AddEntity("IFCUNITASSIGNMENT(" + RefList({length, area, volume, angle}) + ")");
+    const int origin = W.AddPoint(0, 0, 0);
+    const int up = W.AddEntity("IFCDIRECTION((0.,0.,1.))");
+    const int along = W.AddEntity("IFCDIRECTION((1.,0.,0.))");
+    f.World =
+        W.AddEntity("IFCAXIS2PLACEMENT3D(" + ref(origin) + "," + ref(up) + "," + ref(along) + ")");
+    const std::string world = ref(f.World);
+    f.BodyContext =
+        W.AddEntity("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05," + world + ",$)");
+    const std::string& projectName = Beam.Project.Project;
+    const int project = W.AddEntity(
+        "IFCPROJECT(" + W.GuidText() + "," + owner + "," +
+        Quoted(projectName.empty() ? "Brenvik " + Beam.Input.Mark : PlainToMarkup(projectName)) +
+        ",$,$,$,$," + RefList({f.BodyContext}) + "," + ref(units) + ")");
+    const int sitePlacement = W.AddEntity("IFCLOCALPLACEMENT($," + world + ")");
+    const int site = W.AddEntity("IFCSITE(" + W.GuidText() + "," + owner + ",'Lokacija',$,$," +
+                                 ref(sitePlacement) + ",$,$,.ELEMENT.,$,$,$,$,$)");
+    const int buildingPlacement =
+        W.AddEntity("IFCLOCALPLACEMENT(" + ref(sitePlacement) + "," + world + ")");
+    const int building =
+        W.AddEntity("IFCBUILDING(" + W.GuidText() + "," + owner + "," + Quoted("Građevina") +
+                    ",$,$," + ref(buildingPlacement) + ",$,$,.ELEMENT.,$,$,$)");
+    const int storeyPlacement =
+        W.AddEntity("IFCLOCALPLACEMENT(" + ref(buildingPlacement) + "," + world + ")");
+    f.Storey = W.AddEntity("IFCBUILDINGSTOREY(" + W.GuidText() + "," + owner + "," +
+                           Quoted("Etaža") + ",$,$," + ref(storeyPlacement) + ",$,$,.ELEMENT.,0.)");
+    const auto aggregate = [&](int Whole, int Part) {
+        W.AddEntity("IFCRELAGGREGATES(" + W.GuidText() + "," + owner + ",$,$," + ref(Whole) + "," +
+                    RefList({Part}) + ")");
+    };
+    aggregate(project, site);
+    aggregate(site, building);
+    aggregate(building, f.Storey);
+    const int concreteStyle = W.AddSurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
+    f.SteelStyle = W.AddSurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
+    f.BeamPlacement = W.AddEntity("IFCLOCALPLACEMENT(" + ref(storeyPlacement) + "," + world + ")");
+    // The body: the rectangle of the beam's plan extruded upwards by its height.
+    const int corner = W.AddPoint(0, 0, 0);
+    const int centre = W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," +
+                                   FormatFixed(Beam.Input.B / 2, 2) + "))");
+    const int profilePlacement = W.AddEntity("IFCAXIS2PLACEMENT2D(" + ref(centre) + ",$)");
+    const int profile =
+        W.AddEntity("IFCRECTANGLEPROFILEDEF(.AREA.,$," + ref(profilePlacement) + "," +
+                    FormatFixed(Beam.Ltot, 2) + "," + FormatFixed(Beam.Input.B, 2) + ")");
+    const int solidPlacement = W.AddEntity("IFCAXIS2PLACEMENT3D(" + ref(corner) + ",$,$)");
+    const int solid =
+        W.AddEntity("IFCEXTRUDEDAREASOLID(" + ref(profile) + "," + ref(solidPlacement) + "," +
+                    ref(up) + "," + FormatFixed(Beam.Input.H, 2) + ")");
+    W.AddEntity("IFCSTYLEDITEM(" + ref(solid) + "," + RefList({concreteStyle}) + ",$)");
+    const int shape = W.AddEntity("IFCSHAPEREPRESENTATION(" + ref(f.BodyContext) +
+                                  ",'Body','SweptSolid'," + RefList({solid}) + ")");
+    const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$," + RefList({shape}) + ")");
     const std::string mark = Quoted(Beam.Input.Mark);
     const std::string desc =
         Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
                FormatFixed(Beam.Input.H, 0) + " mm");
-    W.AddEntity("IFCBEAM(" + W.GuidText() + ",#5," + mark + "," + desc + "," + Quoted("Brenvik") +
-                ",#34,#43," + mark + ")");
-    W.AddEntity("IFCMATERIAL(" +
-                Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
-    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.GuidText() + ",#5,$,$,(#44),#45)");
+    f.Beam = W.AddEntity("IFCBEAM(" + W.GuidText() + "," + owner + "," + mark + "," + desc + "," +
+                         Quoted("Brenvik") + "," + ref(f.BeamPlacement) + "," + ref(product) + "," +
+                         mark + ")");
+    const int material =
+        W.AddEntity("IFCMATERIAL(" +
+                    Quoted(std::string("Beton ") + ConcreteName(Beam.Input.ConcreteClass)) + ")");
+    W.AddEntity("IFCRELASSOCIATESMATERIAL(" + W.GuidText() + "," + owner + ",$,$," +
+                RefList({f.Beam}) + "," + ref(material) + ")");
+    return f;
+}
+
+// The fixed texts every bar repeats, with the references into the fixed part.
+struct TBarTexts {
+    std::string StyleTail;  // after the styled item's solid
+    std::string ShapeHead;  // the shape representation up to its items
+    std::string Placement;  // the bar's whole local placement
+    std::string OwnerField; // the owner history between commas
+};
+
+TBarTexts BarTexts(const TFixedPart& F) {
+    const auto ref = TStepWriter::RefText;
+    TBarTexts t;
+    t.StyleTail = "," + RefList({F.SteelStyle}) + ",$)";
+    t.ShapeHead = "IFCSHAPEREPRESENTATION(" + ref(F.BodyContext) + ",'Body','AdvancedSweptSolid',(";
+    t.Placement = "IFCLOCALPLACEMENT(" + ref(F.BeamPlacement) + "," + ref(F.World) + ")";
+    t.OwnerField = "," + ref(F.OwnerHistory) + ",";
+    return t;
 }
 
 // The texts of a bar that depend only on its position, escaped once for all its bars: what
@@ -278,10 +349,10 @@ struct TPositionTexts {
     std::string Tail;
 };
 
-TPositionTexts PositionTexts(const TPozicija& P, const std::string& Steel) {
+TPositionTexts PositionTexts(const TPozicija& P, const std::string& Steel, const TBarTexts& B) {
     TPositionTexts t;
-    t.Head = ",#5," + Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) + "," +
-             Quoted(P.Desc) + ",$,";
+    t.Head = B.OwnerField + Quoted("Poz. " + std::to_string(P.Number) + " " + DiaLabel(P.Dia)) +
+             "," + Quoted(P.Desc) + ",$,";
     t.Tail = "," + Quoted(std::to_string(P.Number)) + "," + Steel + "," + FormatFixed(P.Dia, 1) +
              "," + FormatFixed(BarArea(P.Dia), 2) + "," + FormatFixed(P.Length, 1) + "," +
              RoleName(P.BarRole) + ",.TEXTURED.)";
@@ -289,7 +360,7 @@ TPositionTexts PositionTexts(const TPozicija& P, const std::string& Steel) {
 }
 
 // Writes one bar (its points + 7 entities) and returns the number of its IFCREINFORCINGBAR.
-int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
+int WriteBar(TStepWriter& W, const TSipka& Bar, const TBarTexts& B, const TPositionTexts& P) {
     TTextOut& out = W.Text;
     int first = 0;
     for (const TTocka3D& p : Bar.Points) {
@@ -319,10 +390,10 @@ int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
     W.Begin();
     out.Add("IFCSTYLEDITEM(");
     W.Ref(solid);
-    out.Add(",(#33),$)");
+    out.Add(B.StyleTail);
     W.End();
     const int shape = W.Begin();
-    out.Add("IFCSHAPEREPRESENTATION(#15,'Body','AdvancedSweptSolid',(");
+    out.Add(B.ShapeHead);
     W.Ref(solid);
     out.Add("))");
     W.End();
@@ -331,7 +402,7 @@ int WriteBar(TStepWriter& W, const TSipka& Bar, const TPositionTexts& P) {
     W.Ref(shape);
     out.Add("))");
     W.End();
-    const int placement = W.AddEntity("IFCLOCALPLACEMENT(#34,#14)");
+    const int placement = W.AddEntity(B.Placement);
     const int bar = W.Begin();
     out.Add("IFCREINFORCINGBAR(");
     W.Guid();
@@ -416,7 +487,8 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("DATA;");
 
     TStepWriter w(out, Rng);
-    WriteFixedPart(w, Beam, Now);
+    const TFixedPart fixed = WriteFixedPart(w, Beam, Now);
+    const TBarTexts barTexts = BarTexts(fixed);
 
     const std::string steel = Quoted(SteelGradeName(Beam.Input.Fyk));
     std::vector<TPositionTexts> texts(Beam.Positions.size());
@@ -426,23 +498,23 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
         const auto pos = static_cast<std::size_t>(bar.Pos);
         const TPozicija& p = Beam.Positions.at(pos);
         if (!known[pos]) {
-            texts[pos] = PositionTexts(p, steel);
+            texts[pos] = PositionTexts(p, steel, barTexts);
             known[pos] = true;
         }
         if (!barRefs.empty()) {
             barRefs += ',';
         }
-        TStepWriter::AppendRef(barRefs, WriteBar(w, bar, texts[pos]));
+        TStepWriter::AppendRef(barRefs, WriteBar(w, bar, barTexts, texts[pos]));
     }
-    std::string contained = "#44";
+    std::string contained = TStepWriter::RefText(fixed.Beam);
     if (!barRefs.empty()) {
         const int material = w.AddEntity("IFCMATERIAL(" + steel + ")");
-        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.GuidText() + ",#5,$,$,(" + barRefs + ")," +
-                    TStepWriter::RefText(material) + ")");
+        w.AddEntity("IFCRELASSOCIATESMATERIAL(" + w.GuidText() + barTexts.OwnerField + "$,$,(" +
+                    barRefs + ")," + TStepWriter::RefText(material) + ")");
         contained += "," + barRefs;
     }
-    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + ",#5,$,$,(" + contained +
-                "),#22)");
+    w.AddEntity("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.GuidText() + barTexts.OwnerField +
+                "$,$,(" + contained + ")," + TStepWriter::RefText(fixed.Storey) + ")");
     w.Text.Flush();
     line("ENDSEC;");
     line("END-ISO-10303-21;");
