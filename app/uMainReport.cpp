@@ -6,12 +6,12 @@
 #include "app/uPaintBox.h"
 #include "base/uFileName.h"
 #include "base/uFileOut.h"
+#include "base/uVersion.h"
 #include "drawing/uEmf.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
 #include "report/uAbout.h"
-#include "uVersion.h"
 
 #include <QApplication>
 #include <QFileInfo>

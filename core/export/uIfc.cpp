@@ -4,6 +4,7 @@
 #include "base/uFileOut.h"
 #include "base/uText.h"
 #include "base/uTextOut.h"
+#include "base/uVersion.h"
 #include "calc/uBVCalc.h"
 
 #include <array>
@@ -246,8 +247,8 @@ TFixedPart WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& 
     const int organization = W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
     const int user =
         W.AddEntity("IFCPERSONANDORGANIZATION(" + ref(person) + "," + ref(organization) + ",$)");
-    const int application =
-        W.AddEntity("IFCAPPLICATION(" + ref(organization) + ",'1.0','Brenvik','Brenvik')");
+    const int application = W.AddEntity("IFCAPPLICATION(" + ref(organization) + "," +
+                                        Quoted(ProgramVersion) + ",'Brenvik','Brenvik')");
     f.OwnerHistory = W.AddEntity("IFCOWNERHISTORY(" + ref(user) + "," + ref(application) +
                                  ",$,.ADDED.,$,$,$," + std::to_string(LocalSeconds(Now)) + ")");
     const std::string owner = ref(f.OwnerHistory);
@@ -480,8 +481,8 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("ISO-10303-21;");
     line("HEADER;");
     line("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
-    line("FILE_NAME(" + Quoted(name) + ",'" + TimeStamp(Now) +
-         "',(''),(''),'Brenvik','Brenvik 1.0','');");
+    line("FILE_NAME(" + Quoted(name) + ",'" + TimeStamp(Now) + "',(''),(''),'Brenvik'," +
+         Quoted(std::string("Brenvik ") + ProgramVersion) + ",'');");
     line("FILE_SCHEMA(('IFC2X3'));");
     line("ENDSEC;");
     line("DATA;");

@@ -3,10 +3,10 @@
 #include "app/uMain.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
+#include "base/uVersion.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/common/PdfReader.h"
 #include "tests/common/TestFiles.h"
-#include "uVersion.h"
 
 #include <QAction>
 #include <QApplication>

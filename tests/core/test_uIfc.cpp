@@ -1,4 +1,5 @@
 // IFC writer: entity numbering, string escaping, GlobalIds and the whole file of the default beam.
+#include "base/uVersion.h"
 #include "calc/uBVCalc.h"
 #include "export/uIfc.h"
 
@@ -190,9 +191,10 @@ TEST_F(IfcDefault, MarksAndFileNamesAreEscaped) {
         EXPECT_EQ(Lines(f).size(), std::count(f.begin(), f.end(), '\n'));
     }
     const std::string f = Build(beam, (fs::path("neka") / "mapa" / "BV-1.ifc").string());
-    EXPECT_NE(f.find("\r\nFILE_NAME('BV-1.ifc','2026-03-05T14:07:09',(''),(''),'Brenvik','Brenvik "
-                     "1.0','');\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        f.find("\r\nFILE_NAME('BV-1.ifc','2026-03-05T14:07:09',(''),(''),'Brenvik','Brenvik " +
+               std::string(ProgramVersion) + "','');\r\n"),
+        std::string::npos);
     EXPECT_NE(Build(beam, "Greda č.ifc").find("FILE_NAME('Greda \\X2\\010D\\X0\\.ifc',"),
               std::string::npos);
 }
