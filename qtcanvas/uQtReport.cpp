@@ -141,7 +141,7 @@ class TWriter {
         : doc_(Doc), cursor_(&Doc), drawings_(Drawings), date_(Date), unitsPerCm_(UnitsPerCm) {
         QFont font;
         font.setFamilies(Families());
-        font.setPointSizeF(StyleLook(rsNormal).SizePt);
+        font.setPointSizeF(StyleLook(TReportStyle::Normal).SizePt);
         doc_.setDefaultFont(font);
     }
 
@@ -150,24 +150,24 @@ class TWriter {
 
     void Item(const TRepItem& Item) {
         switch (Item.Kind) {
-        case rkTitle:
+        case TRepKind::Title:
             Title(Item);
             break;
-        case rkChapter:
-        case rkSection:
-        case rkParagraph:
-        case rkFormula:
-        case rkCheck:
-        case rkWarning:
+        case TRepKind::Chapter:
+        case TRepKind::Section:
+        case TRepKind::Paragraph:
+        case TRepKind::Formula:
+        case TRepKind::Check:
+        case TRepKind::Warning:
             Body(Item);
             break;
-        case rkTable:
+        case TRepKind::Table:
             Table(Item);
             break;
-        case rkFigure:
+        case TRepKind::Figure:
             Figure(Item);
             break;
-        case rkPageBreak:
+        case TRepKind::PageBreak:
             Landscape = Item.Landscape;
             break;
         }
@@ -207,13 +207,13 @@ class TWriter {
         // Qt scales a paragraph's spacing to the layout's device, but not its indent.
         b.setLeftMargin(IndentCm * unitsPerCm_);
         double before = look.SpaceBeforeCm;
-        if (afterTable_ && Style == rsNormal) {
+        if (afterTable_ && Style == TReportStyle::Normal) {
             before = std::max(before, AfterTableSpaceCm);
         }
         b.setTopMargin(before * QtPxPerCm);
         b.setBottomMargin(look.SpaceAfterCm * QtPxPerCm);
-        if (Style != rsNormal) {
-            b.setHeadingLevel(Style == rsHeading1 ? 1 : 2);
+        if (Style != TReportStyle::Normal) {
+            b.setHeadingLevel(Style == TReportStyle::Heading1 ? 1 : 2);
         }
         return b;
     }
@@ -247,13 +247,13 @@ class TWriter {
     }
 
     void Title(const TRepItem& Item) {
-        QTextBlockFormat b = BlockFormat(raCenter, 0, rsNormal);
+        QTextBlockFormat b = BlockFormat(raCenter, 0, TReportStyle::Normal);
         b.setBottomMargin(TitleSpaceAfterCm * QtPxPerCm);
         const QTextCharFormat title = CharFormat(TitleSizePt, true);
         NewBlock(b, title);
         cursor_.insertText(ToQ(PlainRun(Item.Text)), title);
-        const QTextCharFormat body = CharFormat(StyleLook(rsNormal).SizePt);
-        NewBlock(BlockFormat(raCenter, 0, rsNormal), body);
+        const QTextCharFormat body = CharFormat(StyleLook(TReportStyle::Normal).SizePt);
+        NewBlock(BlockFormat(raCenter, 0, TReportStyle::Normal), body);
         cursor_.insertText(QString::fromStdString(DateLine(date_)), body);
     }
 
@@ -278,8 +278,8 @@ class TWriter {
         const double aspect =
             PictureSize(*drawings_[static_cast<std::size_t>(k)], FigurePictureWidth[k]).Aspect;
         const TFigureLook size = FigureLook(aspect, Landscape);
-        const QTextCharFormat body = CharFormat(StyleLook(rsNormal).SizePt);
-        NewBlock(BlockFormat(raCenter, 0, rsNormal), body);
+        const QTextCharFormat body = CharFormat(StyleLook(TReportStyle::Normal).SizePt);
+        NewBlock(BlockFormat(raCenter, 0, TReportStyle::Normal), body);
         QTextCharFormat figure = body;
         figure.setObjectType(FigureObject);
         figure.setProperty(FigureIndexProperty, static_cast<int>(k));
@@ -288,7 +288,7 @@ class TWriter {
         cursor_.insertText(QString(QChar::ObjectReplacementCharacter), figure);
         QTextCharFormat caption = CharFormat(CaptionSizePt);
         caption.setFontItalic(true);
-        NewBlock(BlockFormat(raCenter, 0, rsNormal), caption);
+        NewBlock(BlockFormat(raCenter, 0, TReportStyle::Normal), caption);
         cursor_.insertText(ToQ(PlainRun(Item.Text)), caption);
     }
 
@@ -302,7 +302,8 @@ class TWriter {
         // paragraph that table left stands between the two.
         cursor_.movePosition(QTextCursor::End);
         if (!started_) {
-            NewBlock(BlockFormat(raLeft, 0, rsNormal), CharFormat(StyleLook(rsNormal).SizePt));
+            NewBlock(BlockFormat(raLeft, 0, TReportStyle::Normal),
+                     CharFormat(StyleLook(TReportStyle::Normal).SizePt));
         }
         QTextTableFormat format;
         format.setAlignment(Qt::AlignHCenter);
@@ -385,7 +386,7 @@ class TWriter {
             Runs(at, it->Text, it->Format);
         }
         cursor_.movePosition(QTextCursor::End);
-        cursor_.setBlockFormat(BlockFormat(raLeft, 0, rsNormal));
+        cursor_.setBlockFormat(BlockFormat(raLeft, 0, TReportStyle::Normal));
         afterTable_ = true;
     }
 };
@@ -506,7 +507,7 @@ TReportPages::TReportPages(const TReport& Report, const TReportDrawings& Drawing
     bool landscape = false;
     while (from <= Report.Count()) {
         int to = from;
-        while (to < Report.Count() && Report.GetItem(to).Kind != rkPageBreak) {
+        while (to < Report.Count() && Report.GetItem(to).Kind != TRepKind::PageBreak) {
             ++to;
         }
         auto section = std::make_unique<TSection>();

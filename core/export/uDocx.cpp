@@ -63,11 +63,16 @@ void NativeSize(const std::string& d, std::string_view ext, double& w, double& h
     }
 }
 
-std::size_t StyleSlot(int Builtin) {
-    if (Builtin > WdStyleNormal || Builtin < WdStyleHeading2) {
-        throw std::out_of_range("Nepoznat stil: " + std::to_string(Builtin));
+std::size_t StyleSlot(TWordStyleId Builtin) {
+    return static_cast<std::size_t>(Builtin);
+}
+
+// Page numbers and table rows sit at the left, in the centre or at the right.
+TWordAlign CheckRowAlignment(TWordAlign V, const char* What) {
+    if (V == TWordAlign::Justify) {
+        throw std::invalid_argument(What);
     }
-    return static_cast<std::size_t>(-Builtin - 1);
+    return V;
 }
 
 } // namespace
@@ -95,13 +100,6 @@ void TWordFont::SetSuperscript(bool V) {
     }
 }
 
-void TWordParaFormat::SetAlignment(int V) {
-    if (V < WdAlignLeft || V > WdAlignJustify) {
-        throw std::invalid_argument("Neispravno poravnanje");
-    }
-    Alignment = V;
-}
-
 void TWordParaFormat::SetLeftIndent(double Pt) {
     if (!std::isfinite(Pt) || std::fabs(Pt) > MaxIndentPt) {
         throw std::invalid_argument("Neispravna uvlaka");
@@ -116,19 +114,9 @@ void TWordParaFormat::SetSpaceAfter(double Pt) {
     SpaceAfter = CheckLength(Pt, MaxSpacePt);
 }
 
-void TWordParaFormat::SetLineSpacingRule(int V) {
-    if (V < 0 || V > 2) {
-        throw std::invalid_argument("Neispravan prored");
-    }
-    LineSpacingRule = V;
-}
-
-void TWordPageSetup::SetOrientation(int V) {
-    if (V != WdOrientPortrait && V != WdOrientLandscape) {
-        throw std::invalid_argument("Neispravna orijentacija");
-    }
+void TWordPageSetup::SetOrientation(TWordOrientation V) {
     const bool wide = PageWidth > PageHeight;
-    if ((V == WdOrientLandscape) != wide) {
+    if ((V == TWordOrientation::Landscape) != wide) {
         std::swap(PageWidth, PageHeight);
     }
     Orientation = V;
@@ -146,10 +134,10 @@ TWordDocument::TWordDocument() : Sections_(1), Styles_(3) {
     Blocks_.push_back({false, 0});
 }
 
-TWordStyle& TWordDocument::Style(int Builtin) {
+TWordStyle& TWordDocument::Style(TWordStyleId Builtin) {
     return Styles_[StyleSlot(Builtin)];
 }
-const TWordStyle& TWordDocument::StyleAt(int Builtin) const {
+const TWordStyle& TWordDocument::StyleAt(TWordStyleId Builtin) const {
     return Styles_[StyleSlot(Builtin)];
 }
 
@@ -161,11 +149,8 @@ void TWordDocument::EditHeaderFont(const std::function<void(TWordFont&)>& Edit) 
     Edit(HeaderFont_);
 }
 
-void TWordDocument::AddPageNumbers(int Alignment, bool FirstPage) {
-    if (Alignment < WdAlignLeft || Alignment > WdAlignRight) {
-        throw std::invalid_argument("Neispravno poravnanje broja stranice");
-    }
-    PageNumbers_ = Alignment;
+void TWordDocument::AddPageNumbers(TWordAlign Alignment, bool FirstPage) {
+    PageNumbers_ = CheckRowAlignment(Alignment, "Neispravno poravnanje broja stranice");
     PageNumbersFirst_ = FirstPage;
 }
 
@@ -176,8 +161,7 @@ docx::TParagraph& TWordDocument::CurrentParagraph() {
     return Paras_[Blocks_.back().Index];
 }
 
-void TWordDocument::SetSelectionStyle(int Builtin) {
-    StyleSlot(Builtin);
+void TWordDocument::SetSelectionStyle(TWordStyleId Builtin) {
     docx::TParagraph& p = CurrentParagraph();
     // A paragraph style replaces the direct formatting of the paragraph being typed.
     p.Style = Builtin;
@@ -222,7 +206,7 @@ void TWordDocument::TypeParagraph() {
     {
         const docx::TParagraph& cur = CurrentParagraph();
         // After a heading the next paragraph is plain body text, as the heading styles say.
-        if (cur.Style == WdStyleNormal) {
+        if (cur.Style == TWordStyleId::Normal) {
             next.Style = cur.Style;
             next.Format = cur.Format;
             next.MarkFont = cur.MarkFont;
@@ -236,10 +220,8 @@ void TWordDocument::TypeParagraph() {
     Blocks_.push_back({false, Paras_.size() - 1});
 }
 
-void TWordDocument::InsertBreak(int Type) {
-    if (Type != WdSectionBreakNextPage) {
-        throw std::invalid_argument("Nepodržan prijelom: " + std::to_string(Type));
-    }
+void TWordDocument::InsertBreak(TWordBreak Type) {
+    (void)Type; // a section break on a new page, the only kind
     if (SelTable_) {
         throw std::logic_error("Prijelom odjeljka nije moguć u tablici");
     }
@@ -315,10 +297,8 @@ TWordTable TWordDocument::AddTable(int Rows, int Columns) {
     return TWordTable(*this, Tables_.size() - 1);
 }
 
-void TWordDocument::EndKey(int Unit) {
-    if (Unit != WdStory) {
-        throw std::invalid_argument("Nepodržan pomak: " + std::to_string(Unit));
-    }
+void TWordDocument::EndKey(TWordUnit Unit) {
+    (void)Unit; // the end of the document, the only place
     SelTable_.reset();
 }
 
@@ -360,11 +340,8 @@ void TWordTable::SetBordersEnable(bool V) {
     Doc_.Tables_[Index_].Borders = V;
 }
 
-void TWordTable::SetRowsAlignment(int V) {
-    if (V < WdAlignLeft || V > WdAlignRight) {
-        throw std::invalid_argument("Neispravno poravnanje tablice");
-    }
-    Doc_.Tables_[Index_].RowsAlignment = V;
+void TWordTable::SetRowsAlignment(TWordAlign V) {
+    Doc_.Tables_[Index_].RowsAlignment = CheckRowAlignment(V, "Neispravno poravnanje tablice");
 }
 
 void TWordTable::SetTopPadding(double Pt) {

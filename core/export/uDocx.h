@@ -18,21 +18,20 @@ namespace brenvik {
 // Word colour values: automatic, or 0x00BBGGRR.
 constexpr std::int32_t WdColorAutomatic = -16777216;
 
-// Paragraph alignment values.
-constexpr int WdAlignLeft = 0;
-constexpr int WdAlignCenter = 1;
-constexpr int WdAlignRight = 2;
-constexpr int WdAlignJustify = 3;
+enum class TWordAlign { Left, Center, Right, Justify };
 
-// Built-in styles by their negative index.
-constexpr int WdStyleNormal = -1;
-constexpr int WdStyleHeading1 = -2;
-constexpr int WdStyleHeading2 = -3;
+// The built-in paragraph styles the document has.
+enum class TWordStyleId { Normal, Heading1, Heading2 };
 
-constexpr int WdSectionBreakNextPage = 2;
-constexpr int WdOrientPortrait = 0;
-constexpr int WdOrientLandscape = 1;
-constexpr int WdStory = 6;
+enum class TWordLineSpacing { Single, OneAndHalf, Double };
+
+enum class TWordOrientation { Portrait, Landscape };
+
+// The breaks the selection can insert: a section break that starts a new page.
+enum class TWordBreak { SectionNextPage };
+
+// The units the selection can move by: the whole document.
+enum class TWordUnit { Story };
 
 enum class TWordVertAlign { Baseline, Superscript, Subscript };
 
@@ -59,17 +58,17 @@ struct TWordFont {
 
 // Paragraph formatting; lengths in points.
 struct TWordParaFormat {
-    std::optional<int> Alignment;
+    std::optional<TWordAlign> Alignment;
     std::optional<double> LeftIndent;
     std::optional<double> SpaceBefore;
     std::optional<double> SpaceAfter;
-    std::optional<int> LineSpacingRule; // 0 single, 1 one and a half, 2 double
+    std::optional<TWordLineSpacing> LineSpacing;
 
-    void SetAlignment(int V);
+    void SetAlignment(TWordAlign V) { Alignment = V; }
     void SetLeftIndent(double Pt);
     void SetSpaceBefore(double Pt);
     void SetSpaceAfter(double Pt);
-    void SetLineSpacingRule(int V);
+    void SetLineSpacing(TWordLineSpacing V) { LineSpacing = V; }
 };
 
 struct TWordStyle {
@@ -87,10 +86,10 @@ struct TWordPageSetup {
     double RightMargin = 72;
     double HeaderDistance = 36;
     double FooterDistance = 36;
-    int Orientation = WdOrientPortrait;
+    TWordOrientation Orientation = TWordOrientation::Portrait;
 
     // A new orientation turns the sheet: width and height swap.
-    void SetOrientation(int V);
+    void SetOrientation(TWordOrientation V);
     double TextWidth() const { return PageWidth - LeftMargin - RightMargin; }
 };
 
@@ -106,7 +105,7 @@ struct TRun {
 };
 
 struct TParagraph {
-    int Style = WdStyleNormal;
+    TWordStyleId Style = TWordStyleId::Normal;
     TWordParaFormat Format;
     TWordFont MarkFont; // formatting of the paragraph mark, and of what is typed next
     std::vector<TRun> Runs;
@@ -125,7 +124,7 @@ struct TTableData {
     std::vector<double> ColWidths; // points
     std::vector<bool> HeadingRows;
     bool Borders = false;
-    int RowsAlignment = WdAlignLeft;
+    TWordAlign RowsAlignment = TWordAlign::Left;
     double TopPadding = 0;
     double BottomPadding = 0;
 
@@ -170,7 +169,7 @@ class TWordTable {
     int RowCount() const;
     int ColumnCount() const;
     void SetBordersEnable(bool V);
-    void SetRowsAlignment(int V);
+    void SetRowsAlignment(TWordAlign V); // left, centre or right
     void SetTopPadding(double Pt);
     void SetBottomPadding(double Pt);
     void SetColumnWidth(int Col, double Pt); // 1-based
@@ -208,21 +207,21 @@ class TWordDocument {
 
     // Page setup of the document (the first section) before any break.
     TWordPageSetup& PageSetup() { return Sections_.front(); }
-    TWordStyle& Style(int Builtin); // WdStyleNormal, WdStyleHeading1, WdStyleHeading2
+    TWordStyle& Style(TWordStyleId Builtin);
 
     // Header and footer of the first section; later sections continue them.
     void SetHeaderText(std::u16string_view Text);
     void EditHeaderFont(const std::function<void(TWordFont&)>& Edit);
-    void AddPageNumbers(int Alignment, bool FirstPage);
+    void AddPageNumbers(TWordAlign Alignment, bool FirstPage); // left, centre or right
 
     // Selection: where typing goes (the end of the document or a table cell).
-    void SetSelectionStyle(int Builtin);
+    void SetSelectionStyle(TWordStyleId Builtin);
     TWordFont& SelectionFont();
     TWordParaFormat& SelectionParagraphFormat();
     TWordPageSetup& SelectionPageSetup(); // the section the selection is in
     void TypeText(std::u16string_view Text);
     void TypeParagraph();
-    void InsertBreak(int Type); // only WdSectionBreakNextPage
+    void InsertBreak(TWordBreak Type);
     // Inserts the picture file inline at the selection, at its own size where the file
     // tells it; throws std::runtime_error when the file cannot be read.
     TWordShape AddPicture(const std::filesystem::path& File);
@@ -230,7 +229,7 @@ class TWordDocument {
     TWordShape AddPictureData(std::string Data, std::string_view Extension);
     // Inserts a table before the selection's paragraph at the end of the document.
     TWordTable AddTable(int Rows, int Columns);
-    void EndKey(int Unit); // WdStory: to the end of the document
+    void EndKey(TWordUnit Unit); // to the end of the document
 
     // The whole document as a .docx package.
     std::string Package(const TDocxStamp& Stamp) const;
@@ -241,10 +240,10 @@ class TWordDocument {
     const std::vector<docx::TTableData>& Tables() const { return Tables_; }
     const std::vector<docx::TPicture>& Pictures() const { return Pictures_; }
     const std::vector<TWordPageSetup>& Sections() const { return Sections_; }
-    const TWordStyle& StyleAt(int Builtin) const;
+    const TWordStyle& StyleAt(TWordStyleId Builtin) const;
     const std::u16string& HeaderText() const { return HeaderText_; }
     const TWordFont& HeaderFont() const { return HeaderFont_; }
-    const std::optional<int>& PageNumberAlignment() const { return PageNumbers_; }
+    const std::optional<TWordAlign>& PageNumberAlignment() const { return PageNumbers_; }
     bool PageNumberOnFirstPage() const { return PageNumbersFirst_; }
 
   private:
@@ -263,7 +262,7 @@ class TWordDocument {
     std::vector<docx::TPicture> Pictures_;
     std::u16string HeaderText_;
     TWordFont HeaderFont_;
-    std::optional<int> PageNumbers_;
+    std::optional<TWordAlign> PageNumbers_;
     bool PageNumbersFirst_ = true;
 
     // The selection: a cell of a table, or else the last paragraph of the body.

@@ -15,12 +15,8 @@ const char* const NsW = "http://schemas.openxmlformats.org/wordprocessingml/2006
 const char* const NsR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const RelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-// Relationship ids of the document part.
-const char* const RidStyles = "rId1";
-const char* const RidHeader = "rId2";
-const char* const RidFooter = "rId3";
-const char* const RidFirstHeader = "rId4";
-const char* const RidFirstFooter = "rId5";
+// Pictures have their own series of relationship ids, so that the body refers to a picture
+// by the same id whichever header and footer parts the package holds.
 std::string PictureRid(std::size_t i) {
     return "rIdPic" + std::to_string(i + 1);
 }
@@ -28,25 +24,66 @@ std::string PictureName(const TPicture& p, std::size_t i) {
     return "image" + std::to_string(i + 1) + "." + p.Extension;
 }
 
-bool HasHeader(const TWordDocument& d) {
-    return !d.HeaderText().empty();
-}
-bool HasFooter(const TWordDocument& d) {
-    return d.PageNumberAlignment().has_value();
-}
-bool HasFirstPage(const TWordDocument& d) {
-    return HasFooter(d) && !d.PageNumberOnFirstPage();
+enum class TPageTextKind { Header, Footer };
+
+// A header or footer part of the package.
+struct TPageTextPart {
+    TPageTextKind Kind = TPageTextKind::Header;
+    bool FirstPage = false; // the first page's own, else the default of every page
+    std::string Name;       // "header1.xml", inside word/
+    std::string Rid;        // its relationship from the document part
+};
+
+const char* KindName(TPageTextKind k) {
+    return k == TPageTextKind::Header ? "header" : "footer";
 }
 
-void Attr(std::string& o, const char* name, const std::string& v) {
-    o += ' ';
-    o += name;
-    o += "=\"";
-    o += v;
-    o += '"';
+// The document part's relationships other than the pictures, numbered as they are added.
+struct TDocumentParts {
+    std::string StylesRid;
+    std::vector<TPageTextPart> PageTexts; // in the order the first section refers to them
+    bool TitlePage = false;               // the first page has its own header and footer
+};
+
+// The one place that decides which optional parts the package holds: a header when the
+// document has header text, a footer when it has page numbers, and a first page of its own
+// (with the header repeated and a blank footer) when the page number leaves the first page.
+TDocumentParts DocumentParts(const TWordDocument& d) {
+    TDocumentParts parts;
+    int rids = 0;
+    int headers = 0;
+    int footers = 0;
+    auto nextRid = [&rids] { return "rId" + std::to_string(++rids); };
+    auto add = [&](TPageTextKind kind, bool first) {
+        const int n = kind == TPageTextKind::Header ? ++headers : ++footers;
+        parts.PageTexts.push_back(
+            {kind, first, KindName(kind) + std::to_string(n) + ".xml", nextRid()});
+    };
+    parts.StylesRid = nextRid();
+    const bool header = !d.HeaderText().empty();
+    const bool footer = d.PageNumberAlignment().has_value();
+    if (header) {
+        add(TPageTextKind::Header, false);
+    }
+    if (footer) {
+        add(TPageTextKind::Footer, false);
+    }
+    parts.TitlePage = footer && !d.PageNumberOnFirstPage();
+    if (parts.TitlePage) {
+        if (header) {
+            add(TPageTextKind::Header, true);
+        }
+        add(TPageTextKind::Footer, true);
+    }
+    return parts;
 }
 
-void ValElem(std::string& o, const char* elem, const std::string& v) {
+// Every attribute goes through here, so that each value is escaped exactly once.
+void Attr(std::string& o, const char* name, std::string_view v) {
+    AppendXmlAttribute(o, name, v);
+}
+
+void ValElem(std::string& o, const char* elem, std::string_view v) {
     o += '<';
     o += elem;
     Attr(o, "w:val", v);
@@ -68,7 +105,7 @@ void OnOff(std::string& o, const char* elem, const std::optional<bool>& v) {
 void RunProps(std::string& o, const TWordFont& f) {
     std::string p;
     if (f.Name) {
-        const std::string n = XmlEscape(*f.Name);
+        const std::string& n = *f.Name;
         p += "<w:rFonts";
         Attr(p, "w:ascii", n);
         Attr(p, "w:hAnsi", n);
@@ -99,17 +136,31 @@ void RunProps(std::string& o, const TWordFont& f) {
     }
 }
 
-const char* AlignName(int a) {
+const char* AlignName(TWordAlign a) {
     switch (a) {
-    case WdAlignCenter:
+    case TWordAlign::Center:
         return "center";
-    case WdAlignRight:
+    case TWordAlign::Right:
         return "right";
-    case WdAlignJustify:
+    case TWordAlign::Justify:
         return "both";
-    default:
-        return "left";
+    case TWordAlign::Left:
+        break;
     }
+    return "left";
+}
+
+// The line pitch in 240ths of a line.
+int LinePitch(TWordLineSpacing s) {
+    switch (s) {
+    case TWordLineSpacing::OneAndHalf:
+        return 360;
+    case TWordLineSpacing::Double:
+        return 480;
+    case TWordLineSpacing::Single:
+        break;
+    }
+    return 240;
 }
 
 // The paragraph properties shared by styles and paragraphs, in schema order.
@@ -117,7 +168,7 @@ void ParaPropsBody(std::string& o, const TWordParaFormat& f, bool keepNext, int 
     if (keepNext) {
         o += "<w:keepNext/>";
     }
-    if (f.SpaceBefore || f.SpaceAfter || f.LineSpacingRule) {
+    if (f.SpaceBefore || f.SpaceAfter || f.LineSpacing) {
         o += "<w:spacing";
         if (f.SpaceBefore) {
             Attr(o, "w:before", std::to_string(Twips(*f.SpaceBefore)));
@@ -125,8 +176,8 @@ void ParaPropsBody(std::string& o, const TWordParaFormat& f, bool keepNext, int 
         if (f.SpaceAfter) {
             Attr(o, "w:after", std::to_string(Twips(*f.SpaceAfter)));
         }
-        if (f.LineSpacingRule) {
-            Attr(o, "w:line", std::to_string(240 + 120 * *f.LineSpacingRule));
+        if (f.LineSpacing) {
+            Attr(o, "w:line", std::to_string(LinePitch(*f.LineSpacing)));
             Attr(o, "w:lineRule", "auto");
         }
         o += "/>";
@@ -144,15 +195,16 @@ void ParaPropsBody(std::string& o, const TWordParaFormat& f, bool keepNext, int 
     }
 }
 
-const char* StyleId(int builtin) {
+const char* StyleId(TWordStyleId builtin) {
     switch (builtin) {
-    case WdStyleHeading1:
+    case TWordStyleId::Heading1:
         return "Heading1";
-    case WdStyleHeading2:
+    case TWordStyleId::Heading2:
         return "Heading2";
-    default:
-        return "Normal";
+    case TWordStyleId::Normal:
+        break;
     }
+    return "Normal";
 }
 
 void TextWithBreaks(std::string& o, const std::u16string& t) {
@@ -183,49 +235,50 @@ void PictureRun(std::string& o, const TPicture& p, std::size_t i) {
     const std::string cx = std::to_string(Emu(p.Width));
     const std::string cy = std::to_string(Emu(p.Height));
     const std::string id = std::to_string(i + 1);
-    o += "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">";
-    o += "<wp:extent cx=\"" + cx + "\" cy=\"" + cy + "\"/>";
-    o += "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>";
-    o += "<wp:docPr id=\"" + id + "\" name=\"Slika " + id + "\"/>";
-    o += "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"";
-    o += p.LockAspectRatio ? "1" : "0";
-    o += "\"/></wp:cNvGraphicFramePr>";
+    o += "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent";
+    Attr(o, "cx", cx);
+    Attr(o, "cy", cy);
+    o += "/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr";
+    Attr(o, "id", id);
+    Attr(o, "name", "Slika " + id);
+    o += "/><wp:cNvGraphicFramePr><a:graphicFrameLocks";
+    Attr(o, "noChangeAspect", p.LockAspectRatio ? "1" : "0");
+    o += "/></wp:cNvGraphicFramePr>";
     o += "<a:graphic><a:graphicData "
          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>";
-    o += "<pic:nvPicPr><pic:cNvPr id=\"" + id + "\" name=\"" + PictureName(p, i) +
-         "\"/><pic:cNvPicPr/></pic:nvPicPr>";
-    o += "<pic:blipFill><a:blip r:embed=\"" + PictureRid(i) +
-         "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>";
-    o += "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + cx + "\" cy=\"" + cy +
-         "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>";
+    o += "<pic:nvPicPr><pic:cNvPr";
+    Attr(o, "id", id);
+    Attr(o, "name", PictureName(p, i));
+    o += "/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip";
+    Attr(o, "r:embed", PictureRid(i));
+    o += "/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>";
+    o += "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext";
+    Attr(o, "cx", cx);
+    Attr(o, "cy", cy);
+    o += "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>";
     o += "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
-void SectionProps(std::string& o, const TWordDocument& d, std::size_t s) {
+void SectionProps(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
+                  std::size_t s) {
     const TWordPageSetup& ps = d.Sections()[s];
     o += "<w:sectPr>";
     // Later sections carry on the first section's header and footer.
     if (s == 0) {
-        if (HasHeader(d)) {
-            o += "<w:headerReference w:type=\"default\" r:id=\"" + std::string(RidHeader) + "\"/>";
-        }
-        if (HasFooter(d)) {
-            o += "<w:footerReference w:type=\"default\" r:id=\"" + std::string(RidFooter) + "\"/>";
-        }
-        if (HasFirstPage(d)) {
-            if (HasHeader(d)) {
-                o += "<w:headerReference w:type=\"first\" r:id=\"" + std::string(RidFirstHeader) +
-                     "\"/>";
-            }
-            o += "<w:footerReference w:type=\"first\" r:id=\"" + std::string(RidFirstFooter) +
-                 "\"/>";
+        for (const TPageTextPart& p : parts.PageTexts) {
+            o += "<w:";
+            o += KindName(p.Kind);
+            o += "Reference";
+            Attr(o, "w:type", p.FirstPage ? "first" : "default");
+            Attr(o, "r:id", p.Rid);
+            o += "/>";
         }
     }
     ValElem(o, "w:type", "nextPage");
     o += "<w:pgSz";
     Attr(o, "w:w", std::to_string(Twips(ps.PageWidth)));
     Attr(o, "w:h", std::to_string(Twips(ps.PageHeight)));
-    if (ps.Orientation == WdOrientLandscape) {
+    if (ps.Orientation == TWordOrientation::Landscape) {
         Attr(o, "w:orient", "landscape");
     }
     o += "/><w:pgMar";
@@ -237,21 +290,22 @@ void SectionProps(std::string& o, const TWordDocument& d, std::size_t s) {
     Attr(o, "w:footer", std::to_string(Twips(ps.FooterDistance)));
     Attr(o, "w:gutter", "0");
     o += "/>";
-    if (s == 0 && HasFirstPage(d)) {
+    if (s == 0 && parts.TitlePage) {
         o += "<w:titlePg/>";
     }
     o += "</w:sectPr>";
 }
 
-void Paragraph(std::string& o, const TWordDocument& d, const TParagraph& p) {
+void Paragraph(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
+               const TParagraph& p) {
     o += "<w:p><w:pPr>";
-    if (p.Style != WdStyleNormal) {
+    if (p.Style != TWordStyleId::Normal) {
         ValElem(o, "w:pStyle", StyleId(p.Style));
     }
     ParaPropsBody(o, p.Format, false, -1);
     RunProps(o, p.MarkFont);
     if (p.EndsSection) {
-        SectionProps(o, d, *p.EndsSection);
+        SectionProps(o, d, parts, *p.EndsSection);
     }
     o += "</w:pPr>";
     for (const TRun& r : p.Runs) {
@@ -276,16 +330,20 @@ void Border(std::string& o, const char* side) {
 void Margin(std::string& o, const char* side, long tw) {
     o += "<w:";
     o += side;
-    o += " w:w=\"" + std::to_string(tw) + "\" w:type=\"dxa\"/>";
+    Attr(o, "w:w", std::to_string(tw));
+    o += " w:type=\"dxa\"/>";
 }
 
-void Table(std::string& o, const TWordDocument& d, const TTableData& t) {
+void Table(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
+           const TTableData& t) {
     long total = 0;
     for (double w : t.ColWidths) {
         total += Twips(w);
     }
-    o += "<w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(total) + "\" w:type=\"dxa\"/>";
-    if (t.RowsAlignment != WdAlignLeft) {
+    o += "<w:tbl><w:tblPr><w:tblW";
+    Attr(o, "w:w", std::to_string(total));
+    o += " w:type=\"dxa\"/>";
+    if (t.RowsAlignment != TWordAlign::Left) {
         ValElem(o, "w:jc", AlignName(t.RowsAlignment));
     }
     if (t.Borders) {
@@ -302,7 +360,9 @@ void Table(std::string& o, const TWordDocument& d, const TTableData& t) {
     Margin(o, "right", 108);
     o += "</w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>";
     for (double w : t.ColWidths) {
-        o += "<w:gridCol w:w=\"" + std::to_string(Twips(w)) + "\"/>";
+        o += "<w:gridCol";
+        Attr(o, "w:w", std::to_string(Twips(w)));
+        o += "/>";
     }
     o += "</w:tblGrid>";
     for (int r = 0; r < t.RowCount; ++r) {
@@ -312,16 +372,17 @@ void Table(std::string& o, const TWordDocument& d, const TTableData& t) {
         }
         for (int c = 0; c < t.ColCount; ++c) {
             const TCell& cell = t.Cells[static_cast<std::size_t>(r * t.ColCount + c)];
-            o += "<w:tc><w:tcPr><w:tcW w:w=\"" +
-                 std::to_string(Twips(t.ColWidths[static_cast<std::size_t>(c)])) +
-                 "\" w:type=\"dxa\"/>";
+            o += "<w:tc><w:tcPr><w:tcW";
+            Attr(o, "w:w", std::to_string(Twips(t.ColWidths[static_cast<std::size_t>(c)])));
+            o += " w:type=\"dxa\"/>";
             if (cell.Shading) {
-                o += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + ColorHex(*cell.Shading) +
-                     "\"/>";
+                o += "<w:shd w:val=\"clear\" w:color=\"auto\"";
+                Attr(o, "w:fill", ColorHex(*cell.Shading));
+                o += "/>";
             }
             o += "</w:tcPr>";
             for (const TParagraph& p : cell.Paras) {
-                Paragraph(o, d, p);
+                Paragraph(o, d, parts, p);
             }
             o += "</w:tc>";
         }
@@ -343,31 +404,34 @@ void PartStart(std::string& o, const char* root) {
 
 void Relationship(std::string& o, const std::string& id, const std::string& type,
                   const std::string& target) {
-    o += "<Relationship Id=\"" + id + "\" Type=\"" + RelBase + type + "\" Target=\"" + target +
-         "\"/>";
+    o += "<Relationship";
+    Attr(o, "Id", id);
+    Attr(o, "Type", RelBase + type);
+    Attr(o, "Target", target);
+    o += "/>";
 }
 
-void StyleXml(std::string& o, const TWordDocument& d, int builtin) {
+void StyleXml(std::string& o, const TWordDocument& d, TWordStyleId builtin) {
     const TWordStyle& s = d.StyleAt(builtin);
-    const bool heading = builtin != WdStyleNormal;
+    const bool heading = builtin != TWordStyleId::Normal;
     o += "<w:style w:type=\"paragraph\"";
     if (!heading) {
         o += " w:default=\"1\"";
     }
-    o += " w:styleId=\"";
-    o += StyleId(builtin);
-    o += "\">";
+    Attr(o, "w:styleId", StyleId(builtin));
+    o += ">";
     ValElem(o, "w:name",
-            builtin == WdStyleHeading1   ? "heading 1"
-            : builtin == WdStyleHeading2 ? "heading 2"
-                                         : "Normal");
+            builtin == TWordStyleId::Heading1   ? "heading 1"
+            : builtin == TWordStyleId::Heading2 ? "heading 2"
+                                                : "Normal");
     if (heading) {
         ValElem(o, "w:basedOn", "Normal");
         ValElem(o, "w:next", "Normal");
         ValElem(o, "w:uiPriority", "9");
     }
     o += "<w:qFormat/><w:pPr>";
-    ParaPropsBody(o, s.ParagraphFormat, heading, heading ? -builtin - 2 : -1);
+    // Heading n is outline level n - 1.
+    ParaPropsBody(o, s.ParagraphFormat, heading, heading ? static_cast<int>(builtin) - 1 : -1);
     o += "</w:pPr>";
     RunProps(o, s.Font);
     o += "</w:style>";
@@ -406,23 +470,16 @@ std::string ContentTypesXml(const TWordDocument& Doc) {
     o += "<Default Extension=\"emf\" ContentType=\"image/x-emf\"/>";
     o += "<Default Extension=\"png\" ContentType=\"image/png\"/>";
     o += "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>";
-    auto over = [&](const char* part, const char* type) {
-        o +=
-            "<Override PartName=\"" + std::string(part) + "\" ContentType=\"" + wml + type + "\"/>";
+    auto over = [&](const std::string& part, const char* type) {
+        o += "<Override";
+        Attr(o, "PartName", part);
+        Attr(o, "ContentType", wml + type);
+        o += "/>";
     };
     over("/word/document.xml", "document.main+xml");
     over("/word/styles.xml", "styles+xml");
-    if (HasHeader(Doc)) {
-        over("/word/header1.xml", "header+xml");
-    }
-    if (HasFooter(Doc)) {
-        over("/word/footer1.xml", "footer+xml");
-    }
-    if (HasFirstPage(Doc)) {
-        if (HasHeader(Doc)) {
-            over("/word/header2.xml", "header+xml");
-        }
-        over("/word/footer2.xml", "footer+xml");
+    for (const TPageTextPart& p : DocumentParts(Doc).PageTexts) {
+        over("/word/" + p.Name, p.Kind == TPageTextKind::Header ? "header+xml" : "footer+xml");
     }
     o += "</Types>";
     return o;
@@ -439,18 +496,10 @@ std::string PackageRelsXml() {
 std::string DocumentRelsXml(const TWordDocument& Doc) {
     std::string o = XmlDecl;
     o += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    Relationship(o, RidStyles, "styles", "styles.xml");
-    if (HasHeader(Doc)) {
-        Relationship(o, RidHeader, "header", "header1.xml");
-    }
-    if (HasFooter(Doc)) {
-        Relationship(o, RidFooter, "footer", "footer1.xml");
-    }
-    if (HasFirstPage(Doc)) {
-        if (HasHeader(Doc)) {
-            Relationship(o, RidFirstHeader, "header", "header2.xml");
-        }
-        Relationship(o, RidFirstFooter, "footer", "footer2.xml");
+    const TDocumentParts parts = DocumentParts(Doc);
+    Relationship(o, parts.StylesRid, "styles", "styles.xml");
+    for (const TPageTextPart& p : parts.PageTexts) {
+        Relationship(o, p.Rid, KindName(p.Kind), p.Name);
     }
     for (std::size_t i = 0; i < Doc.Pictures().size(); ++i) {
         Relationship(o, PictureRid(i), "image", "media/" + PictureName(Doc.Pictures()[i], i));
@@ -460,6 +509,7 @@ std::string DocumentRelsXml(const TWordDocument& Doc) {
 }
 
 std::string DocumentXml(const TWordDocument& Doc) {
+    const TDocumentParts parts = DocumentParts(Doc);
     std::string o;
     PartStart(o, "w:document");
     o += " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
@@ -467,12 +517,12 @@ std::string DocumentXml(const TWordDocument& Doc) {
          " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
     for (const TBlock& b : Doc.Blocks()) {
         if (b.IsTable) {
-            Table(o, Doc, Doc.Tables()[b.Index]);
+            Table(o, Doc, parts, Doc.Tables()[b.Index]);
         } else {
-            Paragraph(o, Doc, Doc.Paragraphs()[b.Index]);
+            Paragraph(o, Doc, parts, Doc.Paragraphs()[b.Index]);
         }
     }
-    SectionProps(o, Doc, Doc.Sections().size() - 1);
+    SectionProps(o, Doc, parts, Doc.Sections().size() - 1);
     o += "</w:body></w:document>";
     return o;
 }
@@ -482,9 +532,10 @@ std::string StylesXml(const TWordDocument& Doc) {
     PartStart(o, "w:styles");
     o += "><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"hr-HR\"/></w:rPr></w:rPrDefault>"
          "<w:pPrDefault/></w:docDefaults>";
-    StyleXml(o, Doc, WdStyleNormal);
-    StyleXml(o, Doc, WdStyleHeading1);
-    StyleXml(o, Doc, WdStyleHeading2);
+    for (const TWordStyleId id :
+         {TWordStyleId::Normal, TWordStyleId::Heading1, TWordStyleId::Heading2}) {
+        StyleXml(o, Doc, id);
+    }
     o += "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
          "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/>"
          "</w:style>";
@@ -515,7 +566,7 @@ std::string FooterXml(const TWordDocument& Doc, bool WithPageNumber) {
     o += "><w:p>";
     if (WithPageNumber) {
         o += "<w:pPr>";
-        ValElem(o, "w:jc", AlignName(Doc.PageNumberAlignment().value_or(WdAlignCenter)));
+        ValElem(o, "w:jc", AlignName(Doc.PageNumberAlignment().value_or(TWordAlign::Center)));
         o += "</w:pPr><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
              "<w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
              "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
@@ -537,17 +588,11 @@ std::string TWordDocument::Package(const TDocxStamp& Stamp) const {
     parts.push_back({"word/document.xml", DocumentXml(*this)});
     parts.push_back({"word/_rels/document.xml.rels", DocumentRelsXml(*this)});
     parts.push_back({"word/styles.xml", StylesXml(*this)});
-    if (HasHeader(*this)) {
-        parts.push_back({"word/header1.xml", HeaderXml(*this)});
-    }
-    if (HasFooter(*this)) {
-        parts.push_back({"word/footer1.xml", FooterXml(*this, true)});
-    }
-    if (HasFirstPage(*this)) {
-        if (HasHeader(*this)) {
-            parts.push_back({"word/header2.xml", HeaderXml(*this)});
-        }
-        parts.push_back({"word/footer2.xml", FooterXml(*this, false)});
+    for (const TPageTextPart& p : DocumentParts(*this).PageTexts) {
+        // The first page's footer is blank: its page number is left off.
+        parts.push_back({"word/" + p.Name, p.Kind == TPageTextKind::Header
+                                               ? HeaderXml(*this)
+                                               : FooterXml(*this, !p.FirstPage)});
     }
     for (std::size_t i = 0; i < Pictures_.size(); ++i) {
         parts.push_back({"word/media/" + PictureName(Pictures_[i], i), Pictures_[i].Data});

@@ -19,15 +19,29 @@ std::int32_t WordColor(std::uint32_t Rgb) {
     return static_cast<std::int32_t>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
 }
 
+TWordAlign WordAlign(TReportAlign a) {
+    switch (a) {
+    case raCenter:
+        return TWordAlign::Center;
+    case raRight:
+        return TWordAlign::Right;
+    case raJustify:
+        return TWordAlign::Justify;
+    case raLeft:
+        break;
+    }
+    return TWordAlign::Left;
+}
+
 // Puts the paragraph back to plain body text.
-void SetParagraph(TWordDocument& doc, int alignment, double indentCm) {
-    doc.SetSelectionStyle(WdStyleNormal);
+void SetParagraph(TWordDocument& doc, TWordAlign alignment, double indentCm) {
+    doc.SetSelectionStyle(TWordStyleId::Normal);
     doc.SelectionParagraphFormat().SetLeftIndent(CmToPt(indentCm));
     doc.SelectionParagraphFormat().SetAlignment(alignment);
     TWordFont& f = doc.SelectionFont();
     f.SetItalic(false);
     f.SetBold(false);
-    f.SetSize(StyleLook(rsNormal).SizePt);
+    f.SetSize(StyleLook(TReportStyle::Normal).SizePt);
     f.SetColor(WdColorAutomatic);
 }
 
@@ -74,34 +88,34 @@ void StyleFrom(TWordStyle& style, TReportStyle look) {
 }
 
 void Styles(TWordDocument& doc) {
-    TWordStyle& normal = doc.Style(WdStyleNormal);
-    StyleFrom(normal, rsNormal);
-    normal.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsNormal).SpaceBeforeCm));
-    normal.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsNormal).SpaceAfterCm));
-    normal.ParagraphFormat.SetLineSpacingRule(0);
+    TWordStyle& normal = doc.Style(TWordStyleId::Normal);
+    StyleFrom(normal, TReportStyle::Normal);
+    normal.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Normal).SpaceBeforeCm));
+    normal.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Normal).SpaceAfterCm));
+    normal.ParagraphFormat.SetLineSpacing(TWordLineSpacing::Single);
 
-    TWordStyle& h1 = doc.Style(WdStyleHeading1);
-    StyleFrom(h1, rsHeading1);
+    TWordStyle& h1 = doc.Style(TWordStyleId::Heading1);
+    StyleFrom(h1, TReportStyle::Heading1);
     h1.Font.SetColor(WdColorAutomatic);
-    h1.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading1).SpaceBeforeCm));
-    h1.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading1).SpaceAfterCm));
+    h1.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Heading1).SpaceBeforeCm));
+    h1.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Heading1).SpaceAfterCm));
 
-    TWordStyle& h2 = doc.Style(WdStyleHeading2);
-    StyleFrom(h2, rsHeading2);
+    TWordStyle& h2 = doc.Style(TWordStyleId::Heading2);
+    StyleFrom(h2, TReportStyle::Heading2);
     h2.Font.SetItalic(false);
     h2.Font.SetColor(WdColorAutomatic);
-    h2.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(rsHeading2).SpaceBeforeCm));
-    h2.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(rsHeading2).SpaceAfterCm));
+    h2.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Heading2).SpaceBeforeCm));
+    h2.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Heading2).SpaceAfterCm));
 }
 
 void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) {
-    SetParagraph(doc, WdAlignCenter, 0);
+    SetParagraph(doc, TWordAlign::Center, 0);
     doc.SelectionFont().SetSize(TitleSizePt);
     doc.SelectionFont().SetBold(true);
     doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(TitleSpaceAfterCm));
     doc.TypeText(PlainRun(item.Text));
     doc.TypeParagraph();
-    SetParagraph(doc, WdAlignCenter, 0);
+    SetParagraph(doc, TWordAlign::Center, 0);
     doc.TypeText(MarkupToWide(DateLine({now.Year, now.Month, now.Day})));
     doc.TypeParagraph();
 }
@@ -109,7 +123,7 @@ void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) 
 // Prose, formulas, checks and warnings.
 void TypeBody(TWordDocument& doc, const TRepItem& item) {
     const TItemLook look = ItemLook(item);
-    SetParagraph(doc, look.Align, look.IndentCm);
+    SetParagraph(doc, WordAlign(look.Align), look.IndentCm);
     if (look.Color) {
         doc.SelectionFont().SetColor(WordColor(*look.Color));
     }
@@ -121,15 +135,15 @@ void TypeBody(TWordDocument& doc, const TRepItem& item) {
 }
 
 void PageBreak(TWordDocument& doc, bool landscape) {
-    doc.InsertBreak(WdSectionBreakNextPage);
+    doc.InsertBreak(TWordBreak::SectionNextPage);
     TWordPageSetup& ps = doc.SelectionPageSetup();
     if (!landscape) {
         // Back to the pages the report starts on.
         PageSetup(ps);
-        ps.SetOrientation(WdOrientPortrait);
+        ps.SetOrientation(TWordOrientation::Portrait);
         return;
     }
-    ps.SetOrientation(WdOrientLandscape);
+    ps.SetOrientation(TWordOrientation::Landscape);
     Margins(ps, PageLook(true));
 }
 
@@ -146,14 +160,14 @@ void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<std::str
         !FileExists(pictures[static_cast<std::size_t>(k)])) {
         return;
     }
-    SetParagraph(doc, WdAlignCenter, 0);
+    SetParagraph(doc, TWordAlign::Center, 0);
     const TFigureLook size = FigureLook(aspects[static_cast<std::size_t>(k)], landscape);
     TWordShape shape = doc.AddPicture(std::filesystem::path(pictures[static_cast<std::size_t>(k)]));
     shape.SetLockAspectRatio(true);
     shape.SetWidth(CmToPt(size.WidthCm));
     shape.SetHeight(CmToPt(size.HeightCm));
     doc.TypeParagraph();
-    SetParagraph(doc, WdAlignCenter, 0);
+    SetParagraph(doc, TWordAlign::Center, 0);
     doc.SelectionFont().SetItalic(true);
     doc.SelectionFont().SetSize(CaptionSizePt);
     doc.TypeText(PlainRun(item.Text));
@@ -165,19 +179,19 @@ void Table(TWordDocument& doc, const TRepItem& item) {
     if (item.Rows.empty()) {
         return;
     }
-    SetParagraph(doc, WdAlignLeft, 0);
+    SetParagraph(doc, TWordAlign::Left, 0);
     std::vector<std::string> cells;
     const int columns = TableColumns(item);
     const int rows = static_cast<int>(item.Rows.size());
     TWordTable table = doc.AddTable(rows, columns);
     table.SetBordersEnable(true);
-    table.SetRowsAlignment(WdAlignCenter);
+    table.SetRowsAlignment(TWordAlign::Center);
     table.Range().EditFont([](TWordFont& f) { f.SetSize(TableSizePt); });
     table.Range().EditParagraphFormat([](TWordParaFormat& p) {
         p.SetSpaceBefore(0);
         p.SetSpaceAfter(0);
         p.SetLeftIndent(0);
-        p.SetAlignment(WdAlignCenter);
+        p.SetAlignment(TWordAlign::Center);
     });
     table.SetTopPadding(CmToPt(CellPaddingCm));
     table.SetBottomPadding(CmToPt(CellPaddingCm));
@@ -197,7 +211,7 @@ void Table(TWordDocument& doc, const TRepItem& item) {
             const TReportAlign align =
                 CellAlign(item, static_cast<std::size_t>(r), static_cast<std::size_t>(c));
             if (align != raCenter) {
-                doc.SelectionParagraphFormat().SetAlignment(align);
+                doc.SelectionParagraphFormat().SetAlignment(WordAlign(align));
             }
             TypeMarkup(doc, text);
         }
@@ -210,8 +224,8 @@ void Table(TWordDocument& doc, const TRepItem& item) {
     }
     table.SetRowShading(1, WordColor(ReportGrey));
     table.SetRowHeadingFormat(1, true);
-    doc.EndKey(WdStory);
-    SetParagraph(doc, WdAlignLeft, 0);
+    doc.EndKey(TWordUnit::Story);
+    SetParagraph(doc, TWordAlign::Left, 0);
     doc.SelectionParagraphFormat().SetSpaceBefore(CmToPt(AfterTableSpaceCm));
 }
 
@@ -231,36 +245,37 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
     Styles(Doc);
     Doc.SetHeaderText(PlainRun(Title));
     Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(HeaderSizePt); });
-    Doc.AddPageNumbers(WdAlignCenter, true);
+    Doc.AddPageNumbers(TWordAlign::Center, true);
 
     bool landscape = false;
     for (int i = 0; i < Report.Count(); ++i) {
         const TRepItem& item = Report.GetItem(i);
         switch (item.Kind) {
-        case rkTitle:
+        case TRepKind::Title:
             TypeTitle(Doc, item, Now);
             break;
-        case rkChapter:
-        case rkSection:
-            Doc.SetSelectionStyle(ItemLook(item).Style == rsHeading1 ? WdStyleHeading1
-                                                                     : WdStyleHeading2);
+        case TRepKind::Chapter:
+        case TRepKind::Section:
+            Doc.SetSelectionStyle(ItemLook(item).Style == TReportStyle::Heading1
+                                      ? TWordStyleId::Heading1
+                                      : TWordStyleId::Heading2);
             TypeMarkup(Doc, item.Text);
             Doc.TypeParagraph();
             break;
-        case rkParagraph:
-        case rkFormula:
-        case rkCheck:
-        case rkWarning:
+        case TRepKind::Paragraph:
+        case TRepKind::Formula:
+        case TRepKind::Check:
+        case TRepKind::Warning:
             TypeBody(Doc, item);
             break;
-        case rkPageBreak:
+        case TRepKind::PageBreak:
             PageBreak(Doc, item.Landscape);
             landscape = item.Landscape;
             break;
-        case rkFigure:
+        case TRepKind::Figure:
             Figure(Doc, item, Pictures, Aspects, landscape);
             break;
-        case rkTable:
+        case TRepKind::Table:
             Table(Doc, item);
             break;
         }

@@ -97,11 +97,12 @@ void AppendXmlText(std::string& Out, std::string_view Utf8) {
     }
 }
 
-std::string XmlEscape(std::string_view Utf8) {
-    std::string out;
-    out.reserve(Utf8.size());
-    AppendXmlText(out, Utf8);
-    return out;
+void AppendXmlAttribute(std::string& Out, std::string_view Name, std::string_view Value) {
+    Out += ' ';
+    Out += Name;
+    Out += "=\"";
+    AppendXmlText(Out, Value);
+    Out += '"';
 }
 
 } // namespace brenvik

@@ -14,8 +14,9 @@ void AppendXmlText(std::string& Out, std::u16string_view Text);
 // The same for UTF-8 input; malformed byte sequences are dropped.
 void AppendXmlText(std::string& Out, std::string_view Utf8);
 
-// Escaped copy of a UTF-8 string.
-std::string XmlEscape(std::string_view Utf8);
+// Appends an attribute, ` Name="Value"`, with the value (UTF-8) escaped as AppendXmlText does:
+// callers pass values as they are and never escape them themselves.
+void AppendXmlAttribute(std::string& Out, std::string_view Name, std::string_view Value);
 
 // True for a code point XML 1.0 allows in a document.
 bool IsXmlChar(char32_t C);

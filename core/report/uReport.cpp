@@ -89,27 +89,27 @@ TRepItem& TReport::Add(TRepKind Kind, std::string_view Text) {
 }
 
 TRepItem& TReport::AddTitle(std::string_view Text) {
-    return Add(rkTitle, Text);
+    return Add(TRepKind::Title, Text);
 }
 
 TRepItem& TReport::AddChapter(std::string_view Text) {
-    return Add(rkChapter, Text);
+    return Add(TRepKind::Chapter, Text);
 }
 
 TRepItem& TReport::AddSection(std::string_view Text) {
-    return Add(rkSection, Text);
+    return Add(TRepKind::Section, Text);
 }
 
 TRepItem& TReport::AddParagraph(std::string_view Text) {
-    return Add(rkParagraph, Text);
+    return Add(TRepKind::Paragraph, Text);
 }
 
 TRepItem& TReport::AddFormula(std::string_view Text) {
-    return Add(rkFormula, Text);
+    return Add(TRepKind::Formula, Text);
 }
 
 TRepItem& TReport::AddWarning(std::string_view Text) {
-    return Add(rkWarning, Text);
+    return Add(TRepKind::Warning, Text);
 }
 
 std::string TurnRelations(std::string_view Text) {
@@ -141,22 +141,22 @@ std::string TurnRelations(std::string_view Text) {
 void TReport::AddCheck(std::string_view Text, bool Ok) {
     std::string text = Ok ? std::string(Text) : TurnRelations(Text);
     text += Ok ? "  ~R  *{ZADOVOLJAVA}" : "  ~R  *{NE ZADOVOLJAVA}";
-    Add(rkCheck, text).Ok = Ok;
+    Add(TRepKind::Check, text).Ok = Ok;
 }
 
 TRepItem& TReport::AddTable(const std::vector<double>& ColWidths, bool FirstColLeft) {
-    TRepItem& item = Add(rkTable, "");
+    TRepItem& item = Add(TRepKind::Table, "");
     item.ColWidths = ColWidths;
     item.FirstColLeft = FirstColLeft;
     return item;
 }
 
 void TReport::AddFigure(int Index, std::string_view Caption) {
-    Add(rkFigure, Caption).FigureIndex = Index;
+    Add(TRepKind::Figure, Caption).FigureIndex = Index;
 }
 
 TRepItem& TReport::AddPageBreak(bool Landscape) {
-    TRepItem& item = Add(rkPageBreak, "");
+    TRepItem& item = Add(TRepKind::PageBreak, "");
     item.Landscape = Landscape;
     return item;
 }
@@ -167,36 +167,36 @@ void TReport::RenderText(std::vector<std::string>& Lines) const {
         const std::string t = MarkupToPlain(item->Text);
         const std::size_t n = Utf8Length(t);
         switch (item->Kind) {
-        case rkTitle:
+        case TRepKind::Title:
             Lines.push_back(Repeat('=', n));
             Lines.push_back(t);
             Lines.push_back(Repeat('=', n));
             break;
-        case rkChapter:
+        case TRepKind::Chapter:
             Lines.emplace_back();
             Lines.push_back(t);
             Lines.push_back(Repeat('=', n));
             break;
-        case rkSection:
+        case TRepKind::Section:
             Lines.emplace_back();
             Lines.push_back(t);
             Lines.push_back(Repeat('-', n));
             break;
-        case rkParagraph:
-        case rkWarning:
+        case TRepKind::Paragraph:
+        case TRepKind::Warning:
             Lines.push_back(t);
             break;
-        case rkFormula:
-        case rkCheck:
+        case TRepKind::Formula:
+        case TRepKind::Check:
             Lines.push_back("    " + t);
             break;
-        case rkTable:
+        case TRepKind::Table:
             RenderTable(*item, Lines);
             break;
-        case rkFigure:
+        case TRepKind::Figure:
             Lines.push_back("    [" + t + "]");
             break;
-        case rkPageBreak:
+        case TRepKind::PageBreak:
             break;
         }
     }

@@ -9,30 +9,30 @@
 
 namespace brenvik {
 
-enum TRepKind : std::uint8_t {
-    rkTitle = 0,
-    rkChapter = 1,
-    rkSection = 2,
-    rkParagraph = 3,
-    rkFormula = 4,
-    rkCheck = 5,
-    rkTable = 6,
-    rkFigure = 7,
-    rkPageBreak = 8,
-    rkWarning = 9,
+enum class TRepKind : std::uint8_t {
+    Title,
+    Chapter,
+    Section,
+    Paragraph,
+    Formula,
+    Check,
+    Table,
+    Figure,
+    PageBreak,
+    Warning,
 };
 
 // One report item. Texts and table cells are report markup (UTF-8).
 struct TRepItem {
-    TRepKind Kind = rkParagraph;
+    TRepKind Kind = TRepKind::Paragraph;
     std::string Text;
-    std::vector<std::string> Rows; // rkTable: first row = headings; cells joined by "|"
-    std::vector<double> ColWidths; // rkTable: column widths in cm for the word-processor export
-    bool FirstColLeft = false;     // rkTable: body cells of the first column left-aligned
-    std::vector<std::size_t> AlertRows; // rkTable: indices into Rows of rows shown as failing
-    std::int32_t FigureIndex = -1;      // rkFigure: 0 = static system, 1 = reinforcement drawing
-    bool Ok = true;                     // rkCheck: the verdict
-    bool Landscape = true;              // rkPageBreak: the pages after it are landscape
+    std::vector<std::string> Rows;      // Table: first row = headings; cells joined by "|"
+    std::vector<double> ColWidths;      // Table: column widths in cm for the word-processor export
+    bool FirstColLeft = false;          // Table: body cells of the first column left-aligned
+    std::vector<std::size_t> AlertRows; // Table: indices into Rows of rows shown as failing
+    std::int32_t FigureIndex = -1;      // Figure: 0 = static system, 1 = reinforcement drawing
+    bool Ok = true;                     // Check: the verdict
+    bool Landscape = true;              // PageBreak: the pages after it are landscape
 };
 
 class TReport {

@@ -59,11 +59,11 @@ std::u16string PlainRun(std::string_view Text) {
 
 TStyleLook StyleLook(TReportStyle Style) {
     switch (Style) {
-    case rsHeading1:
+    case TReportStyle::Heading1:
         return {13, true, 0.45, 0.2};
-    case rsHeading2:
+    case TReportStyle::Heading2:
         return {11, true, 0.3, 0.15};
-    case rsNormal:
+    case TReportStyle::Normal:
         break;
     }
     return {10, false, 0, 0.12};
@@ -71,19 +71,19 @@ TStyleLook StyleLook(TReportStyle Style) {
 
 TItemLook ItemLook(const TRepItem& Item) {
     switch (Item.Kind) {
-    case rkChapter:
-        return {rsHeading1, raLeft, 0, std::nullopt};
-    case rkSection:
-        return {rsHeading2, raLeft, 0, std::nullopt};
-    case rkParagraph:
-        return {rsNormal, raJustify, 0, std::nullopt};
-    case rkFormula:
-        return {rsNormal, raLeft, 1, std::nullopt};
-    case rkCheck:
-        return {rsNormal, raLeft, 1,
+    case TRepKind::Chapter:
+        return {TReportStyle::Heading1, raLeft, 0, std::nullopt};
+    case TRepKind::Section:
+        return {TReportStyle::Heading2, raLeft, 0, std::nullopt};
+    case TRepKind::Paragraph:
+        return {TReportStyle::Normal, raJustify, 0, std::nullopt};
+    case TRepKind::Formula:
+        return {TReportStyle::Normal, raLeft, 1, std::nullopt};
+    case TRepKind::Check:
+        return {TReportStyle::Normal, raLeft, 1,
                 Item.Ok ? std::nullopt : std::optional<std::uint32_t>(ReportRed)};
-    case rkWarning:
-        return {rsNormal, raLeft, 0, ReportDarkRed};
+    case TRepKind::Warning:
+        return {TReportStyle::Normal, raLeft, 0, ReportDarkRed};
     default:
         break;
     }

@@ -43,7 +43,7 @@ inline constexpr const char* ReportFont = "Arial";
 enum TReportAlign : int { raLeft = 0, raCenter = 1, raRight = 2, raJustify = 3 };
 
 // The three paragraph styles: body text, chapter heading, section heading.
-enum TReportStyle : int { rsNormal = 0, rsHeading1 = 1, rsHeading2 = 2 };
+enum class TReportStyle { Normal, Heading1, Heading2 };
 
 struct TStyleLook {
     double SizePt = 10;
@@ -56,10 +56,10 @@ TStyleLook StyleLook(TReportStyle Style);
 
 // The paragraph an item's text is typed in: chapters and sections take their heading style;
 // prose is justified; formulas and checks are indented by 1 cm; a failing check is red and a
-// warning dark red. Meaningful for rkChapter, rkSection, rkParagraph, rkFormula, rkCheck and
-// rkWarning.
+// warning dark red. Meaningful for chapters, sections, paragraphs, formulas, checks and
+// warnings.
 struct TItemLook {
-    TReportStyle Style = rsNormal;
+    TReportStyle Style = TReportStyle::Normal;
     TReportAlign Align = raLeft;
     double IndentCm = 0;
     std::optional<std::uint32_t> Color;

@@ -183,7 +183,7 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     TReport r;
     WriteReport(b, r);
     const TRepItem& t = r.GetItem(1);
-    ASSERT_EQ(t.Kind, rkTable);
+    ASSERT_EQ(t.Kind, TRepKind::Table);
     EXPECT_EQ(t.Rows, (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum",
                                                 "Most ~~ Sava|Grad / Zagreb|A. Horvat|B|16. 12. "
                                                 "2026."}));

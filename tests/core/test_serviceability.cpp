@@ -59,14 +59,14 @@ TEST(Serviceability, DefaultBeamByHand) {
     EXPECT_TRUE(b.OkAsMin);
 
     const TReport& r = d.Report;
-    EXPECT_EQ(ItemText(r, rkCheck, "~s_{s,k}"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "~s_{s,k}"),
               "~s_{s,k} = 143,81 MPa ~< 0,8~.f_{yk} = 400 MPa  ~R  *{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkCheck, "~O = 12 mm"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "~O = 12 mm"),
               "~O = 12 mm > ~O_{s,max} = 7,4 mm  ili  s = 145 mm ~< s_{max} = 300 mm  ~R  "
               "*{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkCheck, "A_{s,prov} = 9,05 cm^{2} ~> A_{s,min}"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "A_{s,prov} = 9,05 cm^{2} ~> A_{s,min}"),
               "A_{s,prov} = 9,05 cm^{2} ~> A_{s,min} = 6,11 cm^{2}  ~R  *{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkFormula, "Kvazistalno"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "Kvazistalno"),
               "Kvazistalno opterećenje:  p_{qp} = g_{k,uk} + ~y_{2}~.q_{k} = 58,75 + "
               "0,30~.25,00 = 66,25 kN/m");
     // The crack check holds the table met with more room: 145 / 300.
@@ -94,7 +94,7 @@ TEST(Serviceability, UltimateChecksPassButCracksAreTooWide) {
     EXPECT_DIGITS(b.SigmaSQp, 2, "252.42");
     EXPECT_DIGITS(*b.PhiStar, 3, "10.758");
     EXPECT_DIGITS(*b.SMaxCrack, 2, "84.47");
-    EXPECT_EQ(ItemText(d.Report, rkCheck, "~O = 12 mm"),
+    EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "~O = 12 mm"),
               "~O = 12 mm > ~O_{s,max} = 2,5 mm  ili  s = 110 mm > s_{max} = 84 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
     EXPECT_EQ(b.Warnings.back(),
@@ -144,7 +144,7 @@ TEST(Serviceability, NeitherTableMetHasNoUtilisation) {
     const TCheck& crack = b.Checks[b.Checks.size() - 2];
     EXPECT_FALSE(crack.Eta.has_value());
     EXPECT_FALSE(crack.Ok);
-    const std::string line = ItemText(d.Report, rkCheck, "~O = ");
+    const std::string line = ItemText(d.Report, TRepKind::Check, "~O = ");
     EXPECT_TRUE(line.find("> ~O_{s,max} = - mm  ili  s = ") != std::string::npos) << line;
     EXPECT_TRUE(line.ends_with("> s_{max} = - mm  ~R  *{NE ZADOVOLJAVA}")) << line;
 }

@@ -26,15 +26,16 @@ using brenvik::testing::Find;
 
 // Index of the input table: the first item of chapter 1.
 int InputTable(const TReport& r) {
-    return Find(r, rkChapter, "1. ") + 1;
+    return Find(r, TRepKind::Chapter, "1. ") + 1;
 }
 
 // Texts of the items from the chapter starting with Prefix up to the next chapter.
 Lines Chapter(const TReport& r, const std::string& prefix) {
     Lines out;
-    const int start = Find(r, rkChapter, prefix);
+    const int start = Find(r, TRepKind::Chapter, prefix);
     EXPECT_GE(start, 0) << prefix;
-    for (int i = start + 1; start >= 0 && i < r.Count() && r.GetItem(i).Kind != rkChapter; ++i) {
+    for (int i = start + 1; start >= 0 && i < r.Count() && r.GetItem(i).Kind != TRepKind::Chapter;
+         ++i) {
         out.push_back(r.GetItem(i).Text);
     }
     return out;
@@ -105,13 +106,13 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
 
     // The summary table and the input table, as the word-processor export reads them.
     const TRepItem& summary = d.Report.GetItem(3);
-    ASSERT_EQ(summary.Kind, rkTable);
+    ASSERT_EQ(summary.Kind, TRepKind::Table);
     EXPECT_EQ(summary.ColWidths, (std::vector<double>{6.5, 3.5, 3.0, 4.0}));
     EXPECT_TRUE(summary.FirstColLeft);
     EXPECT_TRUE(summary.AlertRows.empty());
     EXPECT_EQ(summary.Rows[5], "Naprezanje na ležaju|EC2 6.5.4(4)b|29 %|ZADOVOLJAVA");
     const TRepItem& table = d.Report.GetItem(InputTable(d.Report));
-    ASSERT_EQ(table.Kind, rkTable);
+    ASSERT_EQ(table.Kind, TRepKind::Table);
     EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
     EXPECT_TRUE(table.FirstColLeft);
     ASSERT_EQ(table.Rows.size(), 16u);
@@ -183,15 +184,15 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     int checks = 0;
     for (int i = 0; i < r.Count(); ++i) {
         const TRepItem& it = r.GetItem(i);
-        if (it.Kind == rkChapter) {
+        if (it.Kind == TRepKind::Chapter) {
             chapters.push_back(it.Text);
         }
-        if (it.Kind == rkCheck) {
+        if (it.Kind == TRepKind::Check) {
             ++checks;
             EXPECT_TRUE(it.Ok) << it.Text;
             EXPECT_TRUE(it.Text.ends_with("  ~R  *{ZADOVOLJAVA}")) << it.Text;
         }
-        EXPECT_NE(it.Kind, rkWarning) << it.Text;
+        EXPECT_NE(it.Kind, TRepKind::Warning) << it.Text;
     }
     EXPECT_EQ(checks, static_cast<int>(d.Beam.Checks.size()));
     EXPECT_EQ(
@@ -203,17 +204,17 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
                "9. Nacrt armature", "10. Iskaz armature",
                "11. Granično stanje uporabljivosti (EC2 7.2, 7.3)"}));
     // No warnings: the check summary follows the introduction.
-    EXPECT_EQ(r.GetItem(2).Kind, rkSection);
+    EXPECT_EQ(r.GetItem(2).Kind, TRepKind::Section);
     EXPECT_EQ(r.GetItem(2).Text, "Pregled provjera");
 
-    const int fig1 = Find(r, rkFigure, "Slika 1.");
+    const int fig1 = Find(r, TRepKind::Figure, "Slika 1.");
     ASSERT_GE(fig1, 0);
     EXPECT_EQ(r.GetItem(fig1).FigureIndex, 0);
-    const int ch9 = Find(r, rkChapter, "9. ");
-    ASSERT_EQ(r.GetItem(ch9 + 1).Kind, rkFigure);
+    const int ch9 = Find(r, TRepKind::Chapter, "9. ");
+    ASSERT_EQ(r.GetItem(ch9 + 1).Kind, TRepKind::Figure);
     EXPECT_EQ(r.GetItem(ch9 + 1).FigureIndex, 1);
     EXPECT_EQ(r.GetItem(ch9 + 1).Text, "Slika 2. Plan armature brenvik BV-1 s iskazom armature");
-    EXPECT_EQ(r.GetItem(ch9 - 1).Kind, rkPageBreak);
+    EXPECT_EQ(r.GetItem(ch9 - 1).Kind, TRepKind::PageBreak);
     EXPECT_TRUE(r.GetItem(ch9 - 2).Text.starts_with("Poz. 6 ~O8: svijetli razmak krakova 174 mm"));
     const Lines rendered = r.RenderText();
     EXPECT_NE(std::find(rendered.begin(), rendered.end(),
@@ -229,7 +230,7 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
 
     // Schedule: positions in order; recapitulation merged by diameter and sorted.
     const Lines ch10 = Chapter(r, "10. ");
-    const int sched = Find(r, rkTable, "", Find(r, rkChapter, "10. "));
+    const int sched = Find(r, TRepKind::Table, "", Find(r, TRepKind::Chapter, "10. "));
     const TRepItem& s = r.GetItem(sched);
     EXPECT_EQ(s.ColWidths.size(), 10u);
     EXPECT_FALSE(s.FirstColLeft);
@@ -242,9 +243,9 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     ASSERT_GE(ch10.size(), 2u);
     EXPECT_EQ(ch10[ch10.size() - 2], "Potrošnja armature:  48,5 kg/m^{3}");
     // Serviceability follows on portrait pages.
-    const int ch11 = Find(r, rkChapter, "11. ");
+    const int ch11 = Find(r, TRepKind::Chapter, "11. ");
     ASSERT_GE(ch11, 1);
-    EXPECT_EQ(r.GetItem(ch11 - 1).Kind, rkPageBreak);
+    EXPECT_EQ(r.GetItem(ch11 - 1).Kind, TRepKind::PageBreak);
     EXPECT_FALSE(r.GetItem(ch11 - 1).Landscape);
     EXPECT_TRUE(r.GetItem(ch9 - 1).Landscape);
 
@@ -264,13 +265,13 @@ TEST(BeamReport, WarningsStandAtTheHead) {
     ASSERT_FALSE(d.Beam.Warnings.empty());
     for (std::size_t k = 0; k < d.Beam.Warnings.size(); ++k) {
         const TRepItem& w = r.GetItem(2 + static_cast<int>(k));
-        EXPECT_EQ(w.Kind, rkWarning);
+        EXPECT_EQ(w.Kind, TRepKind::Warning);
         EXPECT_EQ(w.Text, "UPOZORENJE: " + d.Beam.Warnings[k]);
     }
     EXPECT_EQ(r.GetItem(2 + static_cast<int>(d.Beam.Warnings.size())).Text, "Pregled provjera");
     EXPECT_EQ(r.RenderText()[4], "UPOZORENJE: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element nije "
                                  "brenvik; rezultate provjeriti proračunom grede.");
-    const int check = Find(r, rkCheck, "l / h = ");
+    const int check = Find(r, TRepKind::Check, "l / h = ");
     EXPECT_FALSE(r.GetItem(check).Ok);
 }
 
@@ -287,7 +288,7 @@ TEST(BeamReport, SlendernessLimitIsStrict) {
     };
     for (const Case& c : cases) {
         const Designed d = Design([&](TBVUlaz& in) { in.Ln = c.Ln; });
-        const int i = Find(d.Report, rkCheck, "l / h = ");
+        const int i = Find(d.Report, TRepKind::Check, "l / h = ");
         ASSERT_GE(i, 0);
         EXPECT_EQ(d.Report.GetItem(i).Text, c.Text);
         EXPECT_EQ(d.Report.GetItem(i).Ok, c.Ok);
@@ -315,9 +316,9 @@ TEST(BeamReport, LoadHungFromTheBottom) {
     EXPECT_TRUE(ch8[4].starts_with("Horizontalno: "));
 
     EXPECT_EQ(d.Report.Count(), top.Report.Count() + 3);
-    EXPECT_EQ(Find(top.Report, rkFormula, "Od toga na donjem rubu"), -1);
-    EXPECT_EQ(Find(top.Report, rkParagraph, "Opterećenje na donjem rubu"), -1);
-    EXPECT_EQ(Find(top.Report, rkFormula, "A_{sv,req}"), -1);
+    EXPECT_EQ(Find(top.Report, TRepKind::Formula, "Od toga na donjem rubu"), -1);
+    EXPECT_EQ(Find(top.Report, TRepKind::Paragraph, "Opterećenje na donjem rubu"), -1);
+    EXPECT_EQ(Find(top.Report, TRepKind::Formula, "A_{sv,req}"), -1);
 }
 
 TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
@@ -336,8 +337,8 @@ TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
                      "l_{0} = ~a_{6}~.l_{b,rqd} = 1,5~.189 = 284 mm;  l_{0,min} = "
                      "max(0,3~.~a_{6}~.l_{b,rqd}; 15~.~O; 200) = 200 mm",
                      "Duljina kraka petlje:  a = max(l_{0}; l_{b,rasp}) = *{300 mm}"}));
-    const int ch7Start = Find(d.Report, rkChapter, "7. ");
-    EXPECT_EQ(Find(d.Report, rkCheck, "l_{bd} = ", ch7Start), -1);
+    const int ch7Start = Find(d.Report, TRepKind::Chapter, "7. ");
+    EXPECT_EQ(Find(d.Report, TRepKind::Check, "l_{bd} = ", ch7Start), -1);
 }
 
 using brenvik::testing::NoHorizontalBars;
@@ -360,10 +361,10 @@ TEST(BeamReport, ActualMeshPitchesAndPositionNumbers) {
         const Designed d = Design(c.Change);
         const TReport& r = d.Report;
         ASSERT_EQ(d.Beam.HCount, c.HCount);
-        const int i = Find(r, rkFormula, "Stvarni razmaci u nacrtu: ");
+        const int i = Find(r, TRepKind::Formula, "Stvarni razmaci u nacrtu: ");
         ASSERT_GE(i, 0);
         EXPECT_EQ(r.GetItem(i).Text, c.Pitches);
-        const int loops = Find(r, rkParagraph, "Ravno sidrenje nije dovoljno");
+        const int loops = Find(r, TRepKind::Paragraph, "Ravno sidrenje nije dovoljno");
         if (c.LoopMark == nullptr) {
             EXPECT_EQ(loops, -1);
         } else {
@@ -381,17 +382,18 @@ TEST(BeamReport, MainBarOverflowWarnsTwice) {
     });
     ASSERT_TRUE(d.Beam.MainOverflow);
     const TReport& r = d.Report;
-    EXPECT_EQ(r.GetItem(2).Kind, rkWarning);
+    EXPECT_EQ(r.GetItem(2).Kind, TRepKind::Warning);
     EXPECT_EQ(r.GetItem(2).Text, "UPOZORENJE: " + d.Beam.Warnings.front());
     EXPECT_TRUE(r.GetItem(2).Text.starts_with("UPOZORENJE: Glavna armatura ne stane u zonu"));
-    const int zt = Find(r, rkFormula, "Težište zatege od donjeg ruba:  z_{t} = ");
+    const int zt = Find(r, TRepKind::Formula, "Težište zatege od donjeg ruba:  z_{t} = ");
     ASSERT_GE(zt, 0);
-    EXPECT_EQ(r.GetItem(zt + 1).Kind, rkWarning);
+    EXPECT_EQ(r.GetItem(zt + 1).Kind, TRepKind::Warning);
     EXPECT_EQ(r.GetItem(zt + 1).Text, "Armatura izlazi iz preporučene zone h_{t}; preporuča se "
                                       "povećati debljinu nosača.");
     const Designed plain = Design();
-    EXPECT_EQ(plain.Report.GetItem(Find(plain.Report, rkFormula, "Težište zatege") + 1).Kind,
-              rkChapter);
+    EXPECT_EQ(
+        plain.Report.GetItem(Find(plain.Report, TRepKind::Formula, "Težište zatege") + 1).Kind,
+        TRepKind::Chapter);
 }
 
 TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
@@ -421,7 +423,8 @@ TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
                 .Desc = "c"};
     d.Beam.Positions = {a, b, c};
     WriteReport(d.Beam, d.Report);
-    const int sched = Find(d.Report, rkTable, "", Find(d.Report, rkChapter, "10. "));
+    const int sched =
+        Find(d.Report, TRepKind::Table, "", Find(d.Report, TRepKind::Chapter, "10. "));
     const TRepItem& s = d.Report.GetItem(sched);
     EXPECT_EQ(s.Rows[1], "1|14|a|U|50|20|2|1,00|2,00|2,42");
     EXPECT_EQ(s.Rows[2], "2|10|b|ravna|200|-|4|2,00|8,00|4,93");

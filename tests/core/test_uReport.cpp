@@ -16,7 +16,7 @@ TEST(Report, CheckCarriesItsVerdict) {
     r.AddCheck("x", false);
     r.AddCheck("y", true);
     ASSERT_EQ(r.Count(), 2);
-    EXPECT_EQ(r.GetItem(0).Kind, rkCheck);
+    EXPECT_EQ(r.GetItem(0).Kind, TRepKind::Check);
     EXPECT_EQ(r.GetItem(0).Text, "x  ~R  *{NE ZADOVOLJAVA}");
     EXPECT_FALSE(r.GetItem(0).Ok);
     EXPECT_EQ(r.GetItem(1).Text, "y  ~R  *{ZADOVOLJAVA}");
@@ -36,15 +36,16 @@ TEST(Report, ItemsStartWithTheirDefaults) {
     r.AddWarning("w");
     r.AddFigure(1, "Slika");
     ASSERT_EQ(r.Count(), 9);
-    const TRepKind kinds[] = {rkTitle,   rkChapter, rkSection,   rkParagraph,
-                              rkFormula, rkTable,   rkPageBreak, rkWarning};
+    const TRepKind kinds[] = {TRepKind::Title,     TRepKind::Chapter, TRepKind::Section,
+                              TRepKind::Paragraph, TRepKind::Formula, TRepKind::Table,
+                              TRepKind::PageBreak, TRepKind::Warning};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(r.GetItem(i).Kind, kinds[i]);
         EXPECT_EQ(r.GetItem(i).FigureIndex, -1);
         EXPECT_TRUE(r.GetItem(i).Ok);
         EXPECT_TRUE(r.GetItem(i).Rows.empty());
     }
-    EXPECT_EQ(r.GetItem(8).Kind, rkFigure);
+    EXPECT_EQ(r.GetItem(8).Kind, TRepKind::Figure);
     EXPECT_EQ(r.GetItem(8).FigureIndex, 1);
     EXPECT_EQ(r.GetItem(8).Text, "Slika");
     EXPECT_THROW(r.GetItem(9), std::out_of_range);

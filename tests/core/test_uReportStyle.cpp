@@ -73,16 +73,16 @@ TEST(ReportLook, ItemsTakeTheirParagraphs) {
                                ItemLook(r.GetItem(2)), ItemLook(r.GetItem(3)),
                                ItemLook(r.GetItem(4)), ItemLook(r.GetItem(5)),
                                ItemLook(r.GetItem(6))};
-    EXPECT_EQ(looks[0].Style, rsHeading1);
-    EXPECT_EQ(looks[1].Style, rsHeading2);
+    EXPECT_EQ(looks[0].Style, TReportStyle::Heading1);
+    EXPECT_EQ(looks[1].Style, TReportStyle::Heading2);
     EXPECT_EQ(looks[2].Align, raJustify);
     EXPECT_EQ(looks[3].IndentCm, 1);
     EXPECT_FALSE(looks[4].Color);
     EXPECT_EQ(looks[5].Color, ReportRed);
     EXPECT_EQ(looks[5].IndentCm, 1);
     EXPECT_EQ(looks[6].Color, ReportDarkRed);
-    EXPECT_EQ(StyleLook(rsHeading1).SizePt, 13);
-    EXPECT_EQ(StyleLook(rsNormal).SpaceAfterCm, 0.12);
+    EXPECT_EQ(StyleLook(TReportStyle::Heading1).SizePt, 13);
+    EXPECT_EQ(StyleLook(TReportStyle::Normal).SpaceAfterCm, 0.12);
 }
 
 TEST(ReportLook, PagesAndFigures) {

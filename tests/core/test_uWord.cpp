@@ -2,6 +2,7 @@
 #include "export/uDocx.h"
 #include "export/uDocxParts.h"
 #include "export/uWord.h"
+#include "export/uXmlText.h"
 #include "report/uReport.h"
 
 #include "tests/common/TestFiles.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -367,6 +369,120 @@ TEST(WordText, DeepGroupsAndLoneBracesDoNotUnbalanceTheRuns) {
     ASSERT_EQ(Find(w.L, "READER FAILED"), -1) << w.Text;
     EXPECT_GE(Find(w.L, "r \"deep\" b=True"), 0) << w.Text;
     EXPECT_GE(Find(w.L, "r \"}}}} after }}\" b=False"), 0) << w.Text;
+}
+
+TEST(WordText, AttributeValuesAreEscapedOnceByTheWriter) {
+    std::string o;
+    AppendXmlAttribute(o, "w:val", "a&b<c>d\"e'f");
+    EXPECT_EQ(o, " w:val=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\"");
+
+    // A font name is passed as it is; the reader gets it back unchanged.
+    TempDir dir;
+    TWordDocument doc;
+    doc.Style(TWordStyleId::Normal).Font.SetName("A&B <\"Sans\"> 'x'");
+    doc.TypeText(u"x");
+    EXPECT_NE(
+        docx::StylesXml(doc).find("w:ascii=\"A&amp;B &lt;&quot;Sans&quot;&gt; &apos;x&apos;\""),
+        std::string::npos);
+    const fs::path file = dir.Path / "font.docx";
+    WriteFile(file, doc.Package(FixedNow()));
+    const std::vector<std::string> L = Lines(Dump(file));
+    EXPECT_GE(Find(L, "style Normal font=A&B <\"Sans\"> 'x' "), 0) << Dump(file);
+}
+
+// Which header and footer parts a document has, with their relationships numbered in the order
+// they are added after the styles; the pictures keep their own ids.
+TEST(WordPackage, OptionalPartsAndTheirRelationshipIds) {
+    struct Case {
+        bool Header;
+        bool PageNumbers;
+        bool OnFirstPage;
+        std::vector<std::string> Rels;       // Id Target
+        std::vector<std::string> References; // in the first section: type id
+        bool TitlePage;
+    };
+    const Case cases[] = {
+        {false, false, true, {"rId1 styles.xml"}, {}, false},
+        {true,
+         false,
+         true,
+         {"rId1 styles.xml", "rId2 header1.xml"},
+         {"header default rId2"},
+         false},
+        {false,
+         true,
+         true,
+         {"rId1 styles.xml", "rId2 footer1.xml"},
+         {"footer default rId2"},
+         false},
+        {false,
+         true,
+         false,
+         {"rId1 styles.xml", "rId2 footer1.xml", "rId3 footer2.xml"},
+         {"footer default rId2", "footer first rId3"},
+         true},
+        {true,
+         true,
+         false,
+         {"rId1 styles.xml", "rId2 header1.xml", "rId3 footer1.xml", "rId4 header2.xml",
+          "rId5 footer2.xml"},
+         {"header default rId2", "footer default rId3", "header first rId4", "footer first rId5"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Header) + std::to_string(c.PageNumbers) +
+                     std::to_string(c.OnFirstPage));
+        TWordDocument doc;
+        if (c.Header) {
+            doc.SetHeaderText(u"Zaglavlje");
+        }
+        if (c.PageNumbers) {
+            doc.AddPageNumbers(TWordAlign::Right, c.OnFirstPage);
+        }
+        doc.TypeText(u"x");
+        doc.AddPictureData(TinyEmf(), "emf");
+
+        const std::string rels = docx::DocumentRelsXml(doc);
+        std::vector<std::string> got;
+        const std::regex rel("<Relationship Id=\"(\\w+)\" Type=\"[^\"]*\" Target=\"([^\"]*)\"/>");
+        for (auto it = std::sregex_iterator(rels.begin(), rels.end(), rel);
+             it != std::sregex_iterator(); ++it) {
+            got.push_back((*it)[1].str() + " " + (*it)[2].str());
+        }
+        std::vector<std::string> want = c.Rels;
+        want.push_back("rIdPic1 media/image1.emf");
+        EXPECT_EQ(got, want);
+
+        const std::string body = docx::DocumentXml(doc);
+        std::vector<std::string> refs;
+        const std::regex ref("<w:(header|footer)Reference w:type=\"(\\w+)\" r:id=\"(\\w+)\"/>");
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), ref);
+             it != std::sregex_iterator(); ++it) {
+            refs.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+        }
+        EXPECT_EQ(refs, c.References);
+        EXPECT_EQ(body.find("<w:titlePg/>") != std::string::npos, c.TitlePage);
+        EXPECT_NE(body.find("r:embed=\"rIdPic1\""), std::string::npos);
+
+        // Every header and footer part has its content type, and the reader finds them.
+        const std::string types = docx::ContentTypesXml(doc);
+        for (std::size_t k = 1; k < c.Rels.size(); ++k) {
+            const std::string part = c.Rels[k].substr(c.Rels[k].find(' ') + 1);
+            EXPECT_NE(types.find("PartName=\"/word/" + part + "\""), std::string::npos) << part;
+        }
+        TempDir dir;
+        const fs::path file = dir.Path / "parts.docx";
+        WriteFile(file, doc.Package(FixedNow()));
+        const std::string dump = Dump(file);
+        const std::vector<std::string> L = Lines(dump);
+        ASSERT_EQ(Find(L, "READER FAILED"), -1) << dump;
+        EXPECT_EQ(Find(L, "header \"Zaglavlje\"") >= 0, c.Header) << dump;
+        EXPECT_EQ(Find(L, "footer page-field=yes align=RIGHT") >= 0, c.PageNumbers) << dump;
+        EXPECT_EQ(Find(L, std::string("first-page header \"") + (c.Header ? "Zaglavlje" : "") +
+                              "\" footer page-field=no") >= 0,
+                  c.TitlePage)
+            << dump;
+    }
 }
 
 TEST(WordPackage, SameInputSameBytesAndTheClockInTheDateLine) {

@@ -73,23 +73,23 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
     EXPECT_EQ(b.FirstFailing(), nullptr);
 
     const TReport& r = d.Report;
-    EXPECT_EQ(ItemText(r, rkFormula, "V_{Ed}"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "V_{Ed}"),
               "V_{Ed} = p_{Ed}~.l / 2 = 116,81~.5,30 / 2 = *{309,55 kN}");
-    EXPECT_EQ(ItemText(r, rkFormula, "R_{Ed}"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "R_{Ed}"),
               "R_{Ed} = p_{Ed}~.L / 2 = 116,81~.5,60 / 2 = *{327,07 kN}");
-    EXPECT_EQ(ItemText(r, rkFormula, "Sila u kosom"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "Sila u kosom"),
               "Sila u kosom štapu:  F_{c} = V_{Ed} / sin ~t = 309,55 / 0,863 = 358,83 kN");
-    EXPECT_EQ(ItemText(r, rkCheck, "Naprezanje na ležaju"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "Naprezanje na ležaju"),
               "Naprezanje na ležaju:  ~s_{Ed} = R_{Ed} / (b~.t) = 327,07~.10^{3} / (250~.300) = "
               "4,36 MPa ~< 14,96 MPa  ~R  *{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkFormula, "Kosi štap u raspucanom"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "Kosi štap u raspucanom"),
               "Kosi štap u raspucanom hrptu (EC2 6.5.2(2)):  ~s_{Rd,max} = 0,6~.~n'~.f_{cd} = "
               "0,6~.0,880~.20,00 = 10,56 MPa");
-    EXPECT_EQ(ItemText(r, rkCheck, "~s_{c} = 2,74"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "~s_{c} = 2,74"),
               "~s_{c} = 2,74 MPa ~< 10,56 MPa  ~R  *{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkCheck, "Visina modela"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "Visina modela"),
               "Visina modela:  z_{t} + z = 2522 mm < h_{ef} = 3000 mm  ~R  *{ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkFormula, "Poprečni tlak"),
+    EXPECT_EQ(ItemText(r, TRepKind::Formula, "Poprečni tlak"),
               "Poprečni tlak na ležaju p = 4,13 MPa;  ~a_{5} = 1 - 0,04~.p = 0,835 (0,7 ~< "
               "~a_{5} ~< 1,0)");
 
@@ -130,10 +130,10 @@ TEST(Verdicts, BearingAndCrackedWebExceeded) {
               (std::vector<std::string>{"Naprezanje na ležaju", "Kosi štap u hrptu"}));
     const TReport& r = d.Report;
     // The failed lines state the truth: the relation is turned.
-    EXPECT_EQ(ItemText(r, rkCheck, "Naprezanje na ležaju"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "Naprezanje na ležaju"),
               "Naprezanje na ležaju:  ~s_{Ed} = R_{Ed} / (b~.t) = 2356,97~.10^{3} / (250~.600) = "
               "15,71 MPa > 14,96 MPa  ~R  *{NE ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(r, rkCheck, "~s_{c} = 12,93"),
+    EXPECT_EQ(ItemText(r, TRepKind::Check, "~s_{c} = 12,93"),
               "~s_{c} = 12,93 MPa > 10,56 MPa  ~R  *{NE ZADOVOLJAVA}");
     const std::vector<std::string> plain = r.RenderText();
     EXPECT_NE(std::find(plain.begin(), plain.end(),
@@ -145,7 +145,7 @@ TEST(Verdicts, BearingAndCrackedWebExceeded) {
                              "povećati debljinu b ili širinu oslonca t.");
     // The summary marks both failing rows for the red of the document.
     const TRepItem& summary = r.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
-    ASSERT_EQ(summary.Kind, rkTable);
+    ASSERT_EQ(summary.Kind, TRepKind::Table);
     ASSERT_EQ(summary.AlertRows, (std::vector<std::size_t>{5, 7}));
     EXPECT_EQ(summary.Rows[5], "Naprezanje na ležaju|EC2 6.5.4(4)b|105 %|NE ZADOVOLJAVA");
     EXPECT_EQ(summary.Rows[7], "Kosi štap u hrptu|EC2 6.5.2(2)|122 %|NE ZADOVOLJAVA");
@@ -156,7 +156,7 @@ TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
     // Loops of 12 mm over narrow supports: 180 - 24 = 156 mm between the legs, 4 x 12 needed.
     const Designed ok = Design([](TBVUlaz& in) { in.T = 150; });
     ASSERT_TRUE(ok.Beam.NeedLoops);
-    EXPECT_EQ(ItemText(ok.Report, rkCheck, "Poz. 7"),
+    EXPECT_EQ(ItemText(ok.Report, TRepKind::Check, "Poz. 7"),
               "Poz. 7 ~O12: svijetli razmak krakova 156 mm ~> ~O_{m,min} = 48 mm  ~R  "
               "*{ZADOVOLJAVA}");
     EXPECT_TRUE(ok.Beam.AllChecksOk());
@@ -165,10 +165,10 @@ TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
     const Designed stiff = Design(StiffLoops);
     ASSERT_TRUE(stiff.Beam.NeedLoops);
     EXPECT_EQ(stiff.Beam.MainDia, 25);
-    EXPECT_EQ(ItemText(stiff.Report, rkCheck, "Poz. 7"),
+    EXPECT_EQ(ItemText(stiff.Report, TRepKind::Check, "Poz. 7"),
               "Poz. 7 ~O25: svijetli razmak krakova 130 mm < ~O_{m,min} = 175 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
-    EXPECT_EQ(ItemText(stiff.Report, rkSection, "8.2."),
+    EXPECT_EQ(ItemText(stiff.Report, TRepKind::Section, "8.2."),
               "8.2. Savijanje U-šipki (EC2 8.3, tablica 8.1N)");
     const std::vector<std::string> fails = FailingNames(stiff.Beam);
     EXPECT_NE(std::find(fails.begin(), fails.end(), "Savijanje U-šipki poz. 7"), fails.end());
@@ -196,7 +196,7 @@ TEST(Verdicts, LayersChosenOnTheStoredPitch) {
     EXPECT_EQ(b.MainLayers, 5);
     EXPECT_EQ(b.MainPitch, 105);
     EXPECT_TRUE(b.OkLayerSpacing);
-    EXPECT_EQ(ItemText(d.Report, rkCheck, "Svijetli razmak slojeva"),
+    EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Svijetli razmak slojeva"),
               "Svijetli razmak slojeva  s - ~O = 80 mm ~> max(~O; d_{g}+5; 20) = 25 mm  ~R  "
               "*{ZADOVOLJAVA}");
 }
@@ -210,7 +210,7 @@ TEST(Verdicts, WebTooThinAcrossItsThickness) {
     const TBrenvik& b = d.Beam;
     EXPECT_EQ(b.MainClearAcross, 20);
     EXPECT_FALSE(b.OkSpacingAcross);
-    EXPECT_EQ(ItemText(d.Report, rkCheck, "Svijetli razmak zatege po debljini"),
+    EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Svijetli razmak zatege po debljini"),
               "Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ~O_{v} + ~O) = 20 mm < "
               "max(~O; d_{g}+5; 20) = 21 mm  ~R  *{NE ZADOVOLJAVA}");
     EXPECT_EQ(b.Warnings.back(),
@@ -232,7 +232,7 @@ TEST(Verdicts, ModelThatDoesNotFitTheBeam) {
     const TBrenvik& b = d.Beam;
     EXPECT_FALSE(b.OkModel);
     EXPECT_GE(b.Zt + b.Z, b.Hef);
-    const std::string line = ItemText(d.Report, rkCheck, "Visina modela");
+    const std::string line = ItemText(d.Report, TRepKind::Check, "Visina modela");
     EXPECT_TRUE(line.ends_with(" mm ~> h_{ef} = 680 mm  ~R  *{NE ZADOVOLJAVA}")) << line;
     EXPECT_EQ(b.Warnings.back(), "Tlačni pojas modela ne stane u visinu nosača - model štapova "
                                  "ne vrijedi; povećati visinu h.");
@@ -258,7 +258,7 @@ TEST(Verdicts, ThinChordIsNotDeepenedAboveTheBeam) {
     EXPECT_DIGITS(b.Xc, 1, "25.0");
     EXPECT_DIGITS(b.SigmaCT, 2, "37.53");
     EXPECT_FALSE(b.OkTop);
-    EXPECT_EQ(ItemText(d.Report, rkFormula, "Visina tlačne zone"),
+    EXPECT_EQ(ItemText(d.Report, TRepKind::Formula, "Visina tlačne zone"),
               "Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = 25 mm");
     EXPECT_EQ(std::find(b.Warnings.begin(), b.Warnings.end(),
                         "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}."),
@@ -308,7 +308,7 @@ TEST(Verdicts, UtilisationWithoutAResistanceFails) {
     EXPECT_FALSE(across->Eta.has_value());
     EXPECT_FALSE(across->Ok);
     const TRepItem& summary = d.Report.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
-    ASSERT_EQ(summary.Kind, rkTable);
+    ASSERT_EQ(summary.Kind, TRepKind::Table);
     EXPECT_EQ(summary.Rows[4], "Razmak zatege po debljini|EC2 8.2|-|NE ZADOVOLJAVA");
 }
 

@@ -5,6 +5,7 @@ Lines (lengths in cm with two decimals):
   section I orient=PORTRAIT|LANDSCAPE w= h= top= bottom= left= right= header= footer=
   header "TEXT" size=S
   footer page-field=yes|no align=CENTER
+  first-page header "TEXT" footer page-field=yes|no   (only where the first page has its own)
   style NAME font= size= bold= italic= color= before= after=
   p style="NAME" align=A indent=I before=B after=A
   r "TEXT" b= i= sub= sup= size= color=
@@ -98,6 +99,11 @@ def main():
     align = enum_name(s0.footer.paragraphs[0].alignment) if s0.footer.paragraphs else "None"
     out.append("footer page-field=%s align=%s"
                % ("yes" if "PAGE" in footer_xml and "fldChar" in footer_xml else "no", align))
+    if s0.different_first_page_header_footer:
+        first_xml = s0.first_page_footer._element.xml
+        out.append('first-page header "%s" footer page-field=%s'
+                   % ("".join(p.text for p in s0.first_page_header.paragraphs),
+                      "yes" if "PAGE" in first_xml and "fldChar" in first_xml else "no"))
     for name in ("Normal", "Heading 1", "Heading 2"):
         st = d.styles[name]
         f = st.font
