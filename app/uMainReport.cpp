@@ -7,14 +7,12 @@
 #include "base/uFileName.h"
 #include "base/uFileOut.h"
 #include "base/uVersion.h"
-#include "drawing/uEmf.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
 #include "report/uAbout.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -100,20 +98,12 @@ void TMainForm::SaveDrawingAs(bool Plan) {
     // The widths the report's pictures have.
     const int width = FigurePictureWidth[Plan ? 1 : 0];
     const std::string name = file->toStdString();
-    const QString kind = QFileInfo(*file).suffix().toLower();
-    THourglass hourglass;
-    if (kind == QLatin1String("png")) {
-        SavePng(drawing, name, width);
-    } else if (kind == QLatin1String("svg")) {
-        SaveSvg(drawing, name, width);
-    } else if (kind == QLatin1String("pdf")) {
-        SavePdf(drawing, name, width);
-    } else if (kind == QLatin1String("emf")) {
-        double aspect = 1;
-        SaveMetafile(drawing, name, width, aspect);
-    } else {
+    const std::optional<TPictureKind> kind = PictureKindOf(name);
+    if (!kind) {
         throw std::runtime_error("Nepodržana vrsta slike (.png, .svg, .pdf, .emf): " + name);
     }
+    THourglass hourglass;
+    SavePicture(*kind, drawing, name, width);
     StatusBar->showMessage(QStringLiteral("Spremljeno: ") + *file);
 }
 

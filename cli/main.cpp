@@ -279,7 +279,8 @@ int Run(int argc, char** argv) {
     }
     const bool needQt = [&] {
         for (const std::string* file : {&opt.SystemFile, &opt.PlanFile}) {
-            if (!file->empty() && PictureKindOf(*file) != TPictureKind::Emf) {
+            const std::optional<TPictureKind> kind = PictureKindOf(*file);
+            if (!file->empty() && kind && PictureNeedsQt(*kind)) {
                 return true;
             }
         }

@@ -11,8 +11,6 @@
 #include <dlfcn.h>
 #endif
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -61,31 +59,12 @@ TModule LoadModule() {
 
 } // namespace
 
-std::optional<TPictureKind> PictureKindOf(const std::string& FileName) {
-    std::string ext = std::filesystem::path(FileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".emf") {
-        return TPictureKind::Emf;
-    }
-    if (ext == ".png") {
-        return TPictureKind::Png;
-    }
-    if (ext == ".svg") {
-        return TPictureKind::Svg;
-    }
-    if (ext == ".pdf") {
-        return TPictureKind::Pdf;
-    }
-    return std::nullopt;
-}
-
 bool PictureKindAvailable(TPictureKind Kind) {
 #ifdef BRENVIK_HAS_QTCANVAS
     std::error_code ec;
-    return Kind == TPictureKind::Emf || std::filesystem::exists(ModulePath(), ec);
+    return !PictureNeedsQt(Kind) || std::filesystem::exists(ModulePath(), ec);
 #else
-    return Kind == TPictureKind::Emf;
+    return !PictureNeedsQt(Kind);
 #endif
 }
 
@@ -130,7 +109,8 @@ int SavePicture(const TPictureSession& Session, const TDrawing& Drawing,
     if (!kind || !PictureKindAvailable(*kind)) {
         throw std::runtime_error("Nepodržana vrsta slike: " + FileName);
     }
-    if (*kind == TPictureKind::Emf) {
+    // The metafile is the core's own; the other kinds are the module's, by the same kind.
+    if (!PictureNeedsQt(*kind)) {
         double aspect = 1;
         SaveMetafile(Drawing, FileName, WidthPx, aspect);
         return WidthPx;
@@ -140,13 +120,11 @@ int SavePicture(const TPictureSession& Session, const TDrawing& Drawing,
     if (s.Session == nullptr) {
         throw std::logic_error("Slike se pišu samo uz otvoreni modul za slike.");
     }
-    const int code = *kind == TPictureKind::Png   ? BrenvikPicturePng
-                     : *kind == TPictureKind::Svg ? BrenvikPictureSvg
-                                                  : BrenvikPicturePdf;
     // A raster picture is narrower where the width asked for would pass the pixel limit.
     const int width = *kind == TPictureKind::Png ? RasterWidth(Drawing, WidthPx) : WidthPx;
     char error[512] = {};
-    if (s.Module.Save(&Drawing, FileName.c_str(), code, width, error, sizeof error) != 0) {
+    if (s.Module.Save(&Drawing, FileName.c_str(), static_cast<int>(*kind), width, error,
+                      sizeof error) != 0) {
         throw std::runtime_error(error);
     }
     return width;

@@ -1,18 +1,14 @@
 // Pictures of the two beam drawings written by brenvik-cli, chosen by the file's extension.
 #pragma once
 
+#include "drawing/uPictureKind.h"
+
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace brenvik {
 
 class TDrawing;
-
-enum class TPictureKind { Emf, Png, Svg, Pdf };
-
-// The kind of picture a file name asks for (extension, any letter case); none for others.
-std::optional<TPictureKind> PictureKindOf(const std::string& FileName);
 
 // False for the raster and vector kinds when this build has no Qt canvas.
 bool PictureKindAvailable(TPictureKind Kind);

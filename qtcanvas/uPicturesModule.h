@@ -9,8 +9,6 @@ class TBrenvik;
 class TDrawing;
 } // namespace brenvik
 
-enum : int { BrenvikPicturePng = 1, BrenvikPictureSvg = 2, BrenvikPicturePdf = 3 };
-
 // The file name of the module, beside the brenvik-cli program.
 inline constexpr const char* BrenvikPicturesModule = "brenvik_pictures.so";
 
@@ -19,8 +17,8 @@ extern "C" {
 // unless the user chose another); the returned session is closed once all pictures are written.
 using TBrenvikPicturesOpen = void* (*)();
 using TBrenvikPicturesClose = void (*)(void* Session);
-// Writes Drawing as a picture of the kind WidthPx wide; 0 when written, else 1 with the
-// reason in Error.
+// Writes Drawing as a picture of the kind (a brenvik::TPictureKind as its number) WidthPx wide;
+// 0 when written, else 1 with the reason in Error.
 using TBrenvikPicturesSave = int (*)(const brenvik::TDrawing* Drawing, const char* FileName,
                                      int Kind, int WidthPx, char* Error, std::size_t ErrorSize);
 

@@ -2,6 +2,7 @@
 #include "qtcanvas/uQtPictures.h"
 
 #include "base/uFileOut.h"
+#include "drawing/uEmf.h"
 #include "qtcanvas/uQtCanvas.h"
 
 #include <QBuffer>
@@ -286,6 +287,24 @@ TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int W
     }
     Write(FileName, data);
     return size;
+}
+
+TPictureSize SavePicture(TPictureKind Kind, const TDrawing& Drawing, const std::string& FileName,
+                         int WidthPx) {
+    switch (Kind) {
+    case TPictureKind::Emf: {
+        TPictureSize size = PictureSize(Drawing, WidthPx);
+        SaveMetafile(Drawing, FileName, WidthPx, size.Aspect);
+        return size;
+    }
+    case TPictureKind::Png:
+        return SavePng(Drawing, FileName, WidthPx);
+    case TPictureKind::Svg:
+        return SaveSvg(Drawing, FileName, WidthPx);
+    case TPictureKind::Pdf:
+        return SavePdf(Drawing, FileName, WidthPx);
+    }
+    throw std::invalid_argument("Nepodržana vrsta slike.");
 }
 
 } // namespace brenvik

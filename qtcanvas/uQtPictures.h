@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/uDrawing.h"
+#include "drawing/uPictureKind.h"
 #include "drawing/uRender.h"
 
 #include <QImage>
@@ -21,5 +22,10 @@ TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int W
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 // One page of the picture's size at 96 pixels per inch.
 TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+
+// Writes Drawing as a picture of the kind through its writer above (the metafile through
+// SaveMetafile), the same way for the window and the command line's pictures module.
+TPictureSize SavePicture(TPictureKind Kind, const TDrawing& Drawing, const std::string& FileName,
+                         int WidthPx);
 
 } // namespace brenvik

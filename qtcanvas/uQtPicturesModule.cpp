@@ -52,20 +52,13 @@ void brenvik_pictures_close(void* Session) {
 int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName, int Kind,
                           int WidthPx, char* Error, std::size_t ErrorSize) {
     try {
-        switch (Kind) {
-        case BrenvikPicturePng:
-            brenvik::SavePng(*Drawing, FileName, WidthPx);
-            return 0;
-        case BrenvikPictureSvg:
-            brenvik::SaveSvg(*Drawing, FileName, WidthPx);
-            return 0;
-        case BrenvikPicturePdf:
-            brenvik::SavePdf(*Drawing, FileName, WidthPx);
-            return 0;
-        default:
+        const auto kind = static_cast<brenvik::TPictureKind>(Kind);
+        if (Kind < 0 || Kind > static_cast<int>(brenvik::TPictureKind::Pdf)) {
             CopyError("Nepodržana vrsta slike.", Error, ErrorSize);
             return 1;
         }
+        brenvik::SavePicture(kind, *Drawing, FileName, WidthPx);
+        return 0;
     } catch (const std::exception& e) {
         CopyError(e.what(), Error, ErrorSize);
     } catch (...) {

@@ -1,4 +1,5 @@
 // Renderer: fit, pens, dashes, polylines, fills and texts, read back from a recording canvas.
+#include "drawing/uPictureKind.h"
 #include "drawing/uRender.h"
 
 #include "RecordingCanvas.h"
@@ -194,6 +195,28 @@ TEST(RasterWidth, KeepsTheWidthUnlessThePixelsPassTheLimit) {
     EXPECT_LE(pixels(tall, w), MaxRasterPixels);
     EXPECT_GT(pixels(tall, w + 1), MaxRasterPixels);
     EXPECT_EQ(RasterWidth(tall, w), w);
+}
+
+// The picture kind comes from the last extension of the file's own name, in any letter case.
+TEST(PictureKind, FromTheFileNamesExtension) {
+    const std::pair<const char*, std::optional<TPictureKind>> cases[] = {
+        {"a.emf", TPictureKind::Emf},
+        {"A.PNG", TPictureKind::Png},
+        {"mapa.svg/nacrt.Svg", TPictureKind::Svg},
+        {"x.png.pdf", TPictureKind::Pdf},
+        {"nacrt", std::nullopt},
+        {"mapa.png/nacrt", std::nullopt},
+        {"nacrt.jpg", std::nullopt},
+        {"nacrt.png ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, kind] : cases) {
+        EXPECT_EQ(PictureKindOf(name), kind) << name;
+    }
+    EXPECT_FALSE(PictureNeedsQt(TPictureKind::Emf));
+    for (const TPictureKind k : {TPictureKind::Png, TPictureKind::Svg, TPictureKind::Pdf}) {
+        EXPECT_TRUE(PictureNeedsQt(k));
+    }
 }
 
 } // namespace
