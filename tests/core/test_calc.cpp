@@ -464,7 +464,7 @@ TEST(Calculate, CompressionZoneWarningComesBeforeNodeWarning) {
     EXPECT_DOUBLE_EQ(b.Xc, 0.1 * b.Hef);
 }
 
-TEST(Calculate, RefusalKeepsThePreviousDesign) {
+TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
     TBrenvik b;
     ASSERT_TRUE(b.Calculate());
     b.Input.B = 100;
@@ -472,14 +472,15 @@ TEST(Calculate, RefusalKeepsThePreviousDesign) {
     EXPECT_EQ(b.ErrorText, ErrThickness);
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_DIGITS(b.SteelMass, 2, "203.49");
-    EXPECT_EQ(b.Input.B, 100);
+    EXPECT_EQ(b.Input.B, 250); // never the refused input beside the old results
     // A refusal found only after the bars were sized keeps the old design too.
-    b.Input.B = 250;
     b.Input.Ln = 20000;
     b.Input.H = 800;
     EXPECT_FALSE(b.Calculate());
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_EQ(b.MainDia, 12);
+    EXPECT_EQ(b.Input.Ln, 5000);
+    EXPECT_EQ(b.Input.H, 3000);
     // Corrected input designs again.
     b.Input.Ln = 5000;
     b.Input.H = 3000;
