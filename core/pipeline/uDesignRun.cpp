@@ -13,6 +13,8 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
     run.Beam.Project = Project;
     run.Ok = run.Beam.Calculate();
     if (!run.Ok) {
+        // A fresh beam has no results, so the input as asked can stand beside the refusal.
+        run.Beam.Input = Input;
         return run;
     }
     WriteReport(run.Beam, run.Report);

@@ -576,19 +576,41 @@ TEST(Calculate, InputOutsideTheDomainIsRefused) {
     EXPECT_EQ(nanGeometry.ErrorText, ErrGeometry);
 }
 
-TEST(Calculate, LargestAcceptedBeamStaysBounded) {
-    TBrenvik b;
-    b.Input.Ln = 100000;
-    b.Input.H = 50000;
-    b.Input.B = 5000;
-    b.Input.T = 10000;
-    b.Input.Gk = 100000;
-    b.Input.Qk = 100000;
-    const bool ok = b.Calculate();
-    if (ok) {
-        EXPECT_LT(b.Bars.size(), 100000u);
-    } else {
-        EXPECT_FALSE(b.ErrorText.empty());
+// The largest beams the input domain accepts are designed, with a bounded number of bars and
+// finite results: the largest geometry, and the beam with the most bars (smallest cover and
+// aggregate, weakest concrete, the load that still fits one layer pitch).
+TEST(Calculate, LargestAcceptedBeamsStayBounded) {
+    struct Case {
+        const char* Name;
+        double Cnom, Dg, GammaS, GammaC, Gk;
+        int ConcreteClass;
+        std::size_t Bars;
+    };
+    const Case cases[] = {
+        {"largest geometry", 30, 16, 1.15, 1.5, 40, 2, 6804},
+        {"most bars", 10, 4, 0.5, 10, 13890, 0, 8804},
+    };
+    for (const Case& c : cases) {
+        TBrenvik b;
+        b.Input.Ln = 100000;
+        b.Input.H = 50000;
+        b.Input.B = 5000;
+        b.Input.T = 10000;
+        b.Input.Cnom = c.Cnom;
+        b.Input.Dg = c.Dg;
+        b.Input.GammaS = c.GammaS;
+        b.Input.GammaC = c.GammaC;
+        b.Input.Gk = c.Gk;
+        b.Input.ConcreteClass = c.ConcreteClass;
+        ASSERT_TRUE(b.Calculate()) << c.Name << ": " << b.ErrorText;
+        EXPECT_EQ(b.Bars.size(), c.Bars) << c.Name;
+        for (const double v :
+             {b.AsReq, b.AsProv, b.SteelMass, b.SigmaEd, b.SigmaCT, b.Lbd, b.SigmaSK, b.KCrack}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.Name;
+        }
+        for (const TCheck& check : b.Checks) {
+            EXPECT_TRUE(!check.Eta || std::isfinite(*check.Eta)) << c.Name << ": " << check.Name;
+        }
     }
 }
 
