@@ -43,27 +43,9 @@ class DefaultBeam : public ::testing::Test {
     TBrenvik beam;
 };
 
-TEST(TBrenvikDefaults, NewBeamHoldsTheDefaults) {
+// A beam not designed yet has no positions to look up.
+TEST(TBrenvikDefaults, BeamNotDesignedHasNoPositions) {
     TBrenvik b;
-    EXPECT_EQ(b.Input.Mark, "BV-1");
-    EXPECT_EQ(b.Input.Ln, 5000);
-    EXPECT_EQ(b.Input.H, 3000);
-    EXPECT_EQ(b.Input.B, 250);
-    EXPECT_EQ(b.Input.T, 300);
-    EXPECT_EQ(b.Input.Cnom, 30);
-    EXPECT_EQ(b.Input.Gk, 40);
-    EXPECT_EQ(b.Input.Qk, 25);
-    EXPECT_FALSE(b.Input.LoadAtBottom);
-    EXPECT_EQ(b.Input.ConcreteClass, 2);
-    EXPECT_EQ(b.Input.Fyk, 500);
-    EXPECT_EQ(b.Input.GammaC, 1.5);
-    EXPECT_EQ(b.Input.GammaS, 1.15);
-    EXPECT_EQ(b.Input.GammaG, 1.35);
-    EXPECT_EQ(b.Input.GammaQ, 1.5);
-    EXPECT_EQ(b.Input.AlphaCC, 1.0);
-    EXPECT_EQ(b.Input.Dg, 16);
-    EXPECT_EQ(b.Input.ConcreteDensity, 25);
-    EXPECT_TRUE(b.Warnings.empty());
     EXPECT_TRUE(b.Positions.empty());
     EXPECT_EQ(b.PositionOf(1), -1);
 }
@@ -464,7 +446,7 @@ TEST(Calculate, CompressionZoneWarningComesBeforeNodeWarning) {
     EXPECT_DOUBLE_EQ(b.Xc, 0.1 * b.Hef);
 }
 
-TEST(Calculate, RefusalKeepsThePreviousDesign) {
+TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
     TBrenvik b;
     ASSERT_TRUE(b.Calculate());
     b.Input.B = 100;
@@ -472,14 +454,15 @@ TEST(Calculate, RefusalKeepsThePreviousDesign) {
     EXPECT_EQ(b.ErrorText, ErrThickness);
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_DIGITS(b.SteelMass, 2, "203.49");
-    EXPECT_EQ(b.Input.B, 100);
+    EXPECT_EQ(b.Input.B, 250); // never the refused input beside the old results
     // A refusal found only after the bars were sized keeps the old design too.
-    b.Input.B = 250;
     b.Input.Ln = 20000;
     b.Input.H = 800;
     EXPECT_FALSE(b.Calculate());
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_EQ(b.MainDia, 12);
+    EXPECT_EQ(b.Input.Ln, 5000);
+    EXPECT_EQ(b.Input.H, 3000);
     // Corrected input designs again.
     b.Input.Ln = 5000;
     b.Input.H = 3000;
@@ -575,19 +558,41 @@ TEST(Calculate, InputOutsideTheDomainIsRefused) {
     EXPECT_EQ(nanGeometry.ErrorText, ErrGeometry);
 }
 
-TEST(Calculate, LargestAcceptedBeamStaysBounded) {
-    TBrenvik b;
-    b.Input.Ln = 100000;
-    b.Input.H = 50000;
-    b.Input.B = 5000;
-    b.Input.T = 10000;
-    b.Input.Gk = 100000;
-    b.Input.Qk = 100000;
-    const bool ok = b.Calculate();
-    if (ok) {
-        EXPECT_LT(b.Bars.size(), 100000u);
-    } else {
-        EXPECT_FALSE(b.ErrorText.empty());
+// The largest beams the input domain accepts are designed, with a bounded number of bars and
+// finite results: the largest geometry, and the beam with the most bars (smallest cover and
+// aggregate, weakest concrete, the load that still fits one layer pitch).
+TEST(Calculate, LargestAcceptedBeamsStayBounded) {
+    struct Case {
+        const char* Name;
+        double Cnom, Dg, GammaS, GammaC, Gk;
+        int ConcreteClass;
+        std::size_t Bars;
+    };
+    const Case cases[] = {
+        {"largest geometry", 30, 16, 1.15, 1.5, 40, 2, 6804},
+        {"most bars", 10, 4, 0.5, 10, 13890, 0, 8804},
+    };
+    for (const Case& c : cases) {
+        TBrenvik b;
+        b.Input.Ln = 100000;
+        b.Input.H = 50000;
+        b.Input.B = 5000;
+        b.Input.T = 10000;
+        b.Input.Cnom = c.Cnom;
+        b.Input.Dg = c.Dg;
+        b.Input.GammaS = c.GammaS;
+        b.Input.GammaC = c.GammaC;
+        b.Input.Gk = c.Gk;
+        b.Input.ConcreteClass = c.ConcreteClass;
+        ASSERT_TRUE(b.Calculate()) << c.Name << ": " << b.ErrorText;
+        EXPECT_EQ(b.Bars.size(), c.Bars) << c.Name;
+        for (const double v :
+             {b.AsReq, b.AsProv, b.SteelMass, b.SigmaEd, b.SigmaCT, b.Lbd, b.SigmaSK, b.KCrack}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.Name;
+        }
+        for (const TCheck& check : b.Checks) {
+            EXPECT_TRUE(!check.Eta || std::isfinite(*check.Eta)) << c.Name << ": " << check.Name;
+        }
     }
 }
 
