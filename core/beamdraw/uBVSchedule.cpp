@@ -18,30 +18,6 @@ constexpr double HeadRow = 9;
 constexpr double PosRow = 14;
 constexpr double SumRow = 7;
 
-struct DiaTotal {
-    int Dia = 0;
-    double Length = 0; // m
-    double Mass = 0;   // kg
-};
-
-// Totals per diameter, smallest diameter first.
-std::vector<DiaTotal> TotalsByDiameter(const std::vector<TPozicija>& Positions) {
-    std::vector<DiaTotal> totals;
-    for (const TPozicija& p : Positions) {
-        auto it = std::find_if(totals.begin(), totals.end(),
-                               [&](const DiaTotal& t) { return t.Dia == p.Dia; });
-        if (it == totals.end()) {
-            totals.push_back(DiaTotal{p.Dia, 0, 0});
-            it = totals.end() - 1;
-        }
-        it->Length += p.Count * p.Length / 1000;
-        it->Mass += BarMass(p.Dia) * p.Count * p.Length / 1000;
-    }
-    std::sort(totals.begin(), totals.end(),
-              [](const DiaTotal& a, const DiaTotal& b) { return a.Dia < b.Dia; });
-    return totals;
-}
-
 class TableWriter {
   public:
     TableWriter(TDrawing& D, double X) : d_(D) {
@@ -102,21 +78,20 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     double yt = Y - mm(HeadRow);
     for (const TPozicija& p : Beam.Positions) {
         const double yc = yt - mm(PosRow / 2);
-        const double mass = BarMass(p.Dia);
         t.Cell(0, yc, std::to_string(p.Number));
         t.Cell(1, yc, std::to_string(p.Dia));
         t.Cell(3, yc, std::to_string(p.Count));
         t.Cell(4, yc, FormatNum(p.Length / 1000, 2));
-        t.Cell(5, yc, FormatNum(p.Count * p.Length / 1000, 2));
-        t.Cell(6, yc, FormatNum(mass, 3));
-        t.Cell(7, yc, FormatNum(mass * p.Count * p.Length / 1000, 2));
+        t.Cell(5, yc, FormatNum(PositionLength(p), 2));
+        t.Cell(6, yc, FormatNum(BarMass(p.Dia), 3));
+        t.Cell(7, yc, FormatNum(PositionMass(p), 2));
         DrawSketch(d, p, t.Edge(2), t.Edge(3), yc);
         yt -= mm(PosRow);
         t.Rule(yt, 0);
     }
     const double positionsBottom = yt;
 
-    for (const DiaTotal& total : TotalsByDiameter(Beam.Positions)) {
+    for (const TDiaTotal& total : DiameterTotals(Beam)) {
         const double yc = yt - mm(SumRow / 2);
         d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5, 0, 2).Role =
             prFixed;

@@ -149,6 +149,31 @@ double BarMass(int Dia) {
     return static_cast<double>(static_cast<long double>(BarArea(Dia)) * 0.00785L);
 }
 
+double PositionLength(const TPozicija& P) {
+    return P.Count * P.Length / 1000;
+}
+
+double PositionMass(const TPozicija& P) {
+    return BarMass(P.Dia) * PositionLength(P);
+}
+
+std::vector<TDiaTotal> DiameterTotals(const TBrenvik& Beam) {
+    std::vector<TDiaTotal> totals;
+    for (const TPozicija& p : Beam.Positions) {
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const TDiaTotal& t) { return t.Dia == p.Dia; });
+        if (it == totals.end()) {
+            totals.push_back({p.Dia, 0, 0});
+            it = totals.end() - 1;
+        }
+        it->Length += PositionLength(p);
+        it->Mass += PositionMass(p);
+    }
+    std::sort(totals.begin(), totals.end(),
+              [](const TDiaTotal& a, const TDiaTotal& b) { return a.Dia < b.Dia; });
+    return totals;
+}
+
 TBrenvik::TBrenvik() {
     SetDefaults();
 }
@@ -781,7 +806,7 @@ void TBrenvik::Detail() {
 
     SteelMass = 0;
     for (const TPozicija& p : Positions) {
-        SteelMass += BarMass(p.Dia) * (p.Count * p.Length / 1000);
+        SteelMass += PositionMass(p);
     }
     ConcreteVolume = b * (H * Ltot) / 1e9;
     FormworkArea = (H * 2 * Ltot + H * 2 * b + b * Input.Ln) / 1e6;

@@ -151,6 +151,10 @@ std::string SteelGradeName(double Fyk);
 double BarArea(int Dia); // mm²
 double BarMass(int Dia); // kg/m
 
+// Length (m) and mass (kg) of all the bars of one position.
+double PositionLength(const TPozicija& P);
+double PositionMass(const TPozicija& P);
+
 class TBrenvik {
   public:
     TBrenvik();
@@ -233,5 +237,16 @@ class TBrenvik {
     void Serviceability();
     void DeriveChecks();
 };
+
+// Total length and mass of the bars of one diameter.
+struct TDiaTotal {
+    int Dia = 0;
+    double Length = 0; // m
+    double Mass = 0;   // kg
+};
+
+// The schedule's totals per diameter, smallest diameter first; the report's recapitulation and
+// the drawn schedule both show them.
+std::vector<TDiaTotal> DiameterTotals(const TBrenvik& Beam);
 
 } // namespace brenvik

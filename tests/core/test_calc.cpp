@@ -217,6 +217,15 @@ TEST_F(DefaultBeam, BarsAndTotals) {
     EXPECT_DIGITS(beam.SteelMass, 2, "203.49");
     EXPECT_DIGITS(beam.ConcreteVolume, 1, "4.2");
     EXPECT_DIGITS(beam.FormworkArea, 2, "36.35");
+    // Per diameter, smallest first: the mesh and U-bars of 8 mm, then the tie of 12 mm.
+    const std::vector<TDiaTotal> totals = DiameterTotals(beam);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0].Dia, 8);
+    EXPECT_DIGITS(totals[0].Length, 2, "416.00");
+    EXPECT_DIGITS(totals[0].Mass, 2, "164.15");
+    EXPECT_EQ(totals[1].Dia, 12);
+    EXPECT_DIGITS(totals[1].Length, 2, "44.32");
+    EXPECT_DIGITS(totals[1].Mass, 2, "39.35");
     // Main bars first, straight from the cover to the cover.
     const TSipka& main0 = beam.Bars[0];
     EXPECT_EQ(main0.Pos, 0);
