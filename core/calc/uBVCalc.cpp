@@ -264,8 +264,8 @@ bool TBrenvik::RunDesign() {
         ErrorText = "Geometrijski podaci moraju biti veći od nule.";
         return false;
     }
-    if (in.ConcreteClass < 0 || in.ConcreteClass > 6) {
-        in.ConcreteClass = 2;
+    if (in.ConcreteClass < 0 || in.ConcreteClass >= ConcreteClassCount) {
+        in.ConcreteClass = TBVUlaz{}.ConcreteClass;
     }
     if (in.B <= 2 * in.Cnom + 40) {
         ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
