@@ -134,13 +134,13 @@ void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, do
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
     const double tick = Paper(0.9);
-    AddLine(3, 0, X1 - ext, Y, X2 + ext, Y);
-    AddLine(3, 0, X1, YRef + s * clear, X1, Y + s * ext);
-    AddLine(3, 0, X2, YRef + s * clear, X2, Y + s * ext);
-    AddLine(3, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
-    AddLine(3, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
+    AddLine(lyKote, 0, X1 - ext, Y, X2 + ext, Y);
+    AddLine(lyKote, 0, X1, YRef + s * clear, X1, Y + s * ext);
+    AddLine(lyKote, 0, X2, YRef + s * clear, X2, Y + s * ext);
+    AddLine(lyKote, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
+    AddLine(lyKote, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(X2 - X1)) : std::string(Text);
-    AddText(text, 3, (X1 + X2) / 2, Y + Paper(0.8), 2.5, 1, 0, 0);
+    AddText(text, lyKote, (X1 + X2) / 2, Y + Paper(0.8), 2.5, 1, 0, 0);
     MarkGroup(first, prDimension);
 }
 
@@ -150,13 +150,13 @@ void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, do
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
     const double tick = Paper(0.9);
-    AddLine(3, 0, X, Y1 - ext, X, Y2 + ext);
-    AddLine(3, 0, XRef + s * clear, Y1, X + s * ext, Y1);
-    AddLine(3, 0, XRef + s * clear, Y2, X + s * ext, Y2);
-    AddLine(3, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
-    AddLine(3, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
+    AddLine(lyKote, 0, X, Y1 - ext, X, Y2 + ext);
+    AddLine(lyKote, 0, XRef + s * clear, Y1, X + s * ext, Y1);
+    AddLine(lyKote, 0, XRef + s * clear, Y2, X + s * ext, Y2);
+    AddLine(lyKote, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
+    AddLine(lyKote, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(Y2 - Y1)) : std::string(Text);
-    AddText(text, 3, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, 1, 0, 90);
+    AddText(text, lyKote, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, 1, 0, 90);
     MarkGroup(first, prDimension);
 }
 
@@ -180,10 +180,10 @@ void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, do
 void TDrawing::AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2,
                          double Y2) {
     const int first = Count();
-    AddDot(4, X1, Y1, Paper(0.6));
-    AddLine(4, 0, X1, Y1, X2, Y2);
+    AddDot(lyTekst, X1, Y1, Paper(0.6));
+    AddLine(lyTekst, 0, X1, Y1, X2, Y2);
     const double ty = Y2 >= Y1 ? Y2 + Paper(0.6) : Y2 - Paper(3.2);
-    AddText(Text, 4, X2, ty, 2.5, HAlign, 0, 0);
+    AddText(Text, lyTekst, X2, ty, 2.5, HAlign, 0, 0);
     MarkGroup(first, prLeader);
 }
 

@@ -32,7 +32,7 @@ enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader, prFixed };
 // One primitive; which fields matter depends on Kind.
 struct TPrim {
     TPrimKind Kind = pkLine;
-    int Layer = 0;           // 0..10, see LayerNames
+    int Layer = 0;           // one of the ly* layers, index into LayerNames
     std::uint8_t Weight = 1; // 0..2, index into LineWeights
     bool Dashed = false;
     bool Closed = false;
@@ -154,11 +154,11 @@ class TDrawing {
                    int HAlign = 0, int VAlign = 0, double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
     void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
-    // Dimensions on layer 3; an empty Text prints the measured length.
+    // Dimensions on lyKote; an empty Text prints the measured length.
     void AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef);
     void AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef);
     void AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2);
-    // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on layer 4.
+    // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on lyTekst.
     void AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2, double Y2);
 
     // (0, 0)-(1, 1) when the drawing gives no point.

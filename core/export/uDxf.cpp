@@ -217,7 +217,7 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
         D.Group(2, LayerNames[static_cast<std::size_t>(i)]);
         D.Group(70, "0");
         D.Group(62, std::to_string(LayerDxfColors[static_cast<std::size_t>(i)]));
-        D.Group(6, i == 5 ? "DASHED" : "CONTINUOUS");
+        D.Group(6, i == lyOsi ? "DASHED" : "CONTINUOUS");
     }
     D.Group(0, "ENDTAB");
 
