@@ -622,7 +622,7 @@ int TBrenvik::PositionOf(int Slot) const {
 }
 
 int TBrenvik::AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
-                          double Spacing, const std::string& Desc, int BarRole) {
+                          double Spacing, const std::string& Desc, TBarRole BarRole) {
     TPozicija p;
     const int index = static_cast<int>(Positions.size());
     p.Number = index + 1;
@@ -711,23 +711,24 @@ void TBrenvik::Detail() {
     const double x1 = Ltot - x0;
 
     AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, x1 - x0, 0, 0,
-                "glavna vlačna armatura (zatega)", 0);
+                "glavna vlačna armatura (zatega)", TBarRole::Main);
     if (HCount >= 1) {
         AddPosition(psMeshH, HDia, 2 * HCount, shStraight, Ltot - 2 * (c + phiH), 0, HSpacing,
-                    "horizontalna mreža (obostrano)", 1);
+                    "horizontalna mreža (obostrano)", TBarRole::Mesh);
     }
     AddPosition(psMeshV, VDia, 2 * VCount, shStraight, H - 2 * c, 0, VSpacing,
-                "vertikalna mreža (obostrano)", 1);
+                "vertikalna mreža (obostrano)", TBarRole::Mesh);
     if (HCount >= 1) {
         AddPosition(psEndU, HDia, 2 * HCount, shU, ULegH, b - 2 * (c + phiV), HSpacing,
-                    "U-vilice na krajevima nosača", 2);
+                    "U-vilice na krajevima nosača", TBarRole::Edge);
     }
-    AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba", 2);
+    AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba",
+                TBarRole::Edge);
     AddPosition(psBottomU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice donjeg ruba",
-                2);
+                TBarRole::Edge);
     if (NeedLoops) {
         AddPosition(psLoopU, MainDia, 2 * MainLayers, shU, LoopLeg, b - 2 * (c + phiV), 0,
-                    "U-petlje za sidrenje glavne armature", 0);
+                    "U-petlje za sidrenje glavne armature", TBarRole::Main);
     }
 
     auto legOf = [this](int slot) {

@@ -180,16 +180,16 @@ TEST_F(DefaultBeam, SchedulePositions) {
         int Dia, Count;
         std::uint8_t Shape;
         double A, B, Length, Spacing;
-        int Role;
+        TBarRole Role;
         const char* Desc;
     };
     const Row rows[] = {
-        {12, 8, shStraight, 5540, 0, 5540, 0, 0, "glavna vlačna armatura (zatega)"},
-        {8, 26, shStraight, 5530, 0, 5530, 200, 1, "horizontalna mreža (obostrano)"},
-        {8, 58, shStraight, 2940, 0, 2940, 200, 1, "vertikalna mreža (obostrano)"},
-        {8, 26, shU, 650, 180, 1480, 200, 2, "U-vilice na krajevima nosača"},
-        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice gornjeg ruba"},
-        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice donjeg ruba"},
+        {12, 8, shStraight, 5540, 0, 5540, 0, TBarRole::Main, "glavna vlačna armatura (zatega)"},
+        {8, 26, shStraight, 5530, 0, 5530, 200, TBarRole::Mesh, "horizontalna mreža (obostrano)"},
+        {8, 58, shStraight, 2940, 0, 2940, 200, TBarRole::Mesh, "vertikalna mreža (obostrano)"},
+        {8, 26, shU, 650, 180, 1480, 200, TBarRole::Edge, "U-vilice na krajevima nosača"},
+        {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice gornjeg ruba"},
+        {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice donjeg ruba"},
     };
     ASSERT_EQ(beam.Positions.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -300,7 +300,7 @@ const Variant VariantRows[] = {
          EXPECT_EQ(loop.Dia, 12);
          EXPECT_EQ(loop.Shape, shU);
          EXPECT_EQ(loop.A, 300);
-         EXPECT_EQ(loop.BarRole, 0);
+         EXPECT_EQ(loop.BarRole, TBarRole::Main);
          EXPECT_EQ(loop.Desc, "U-petlje za sidrenje glavne armature");
          // Loops sit just above their layer, legs from the end cover inwards.
          const TSipka& first = b.Bars[b.Bars.size() - 8];
