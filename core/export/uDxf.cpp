@@ -248,14 +248,17 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
         D.Real(50, P.Angle);
     }
     D.Group(7, "STANDARD");
-    if (P.HAlign != 0) {
-        D.Group(72, std::to_string(P.HAlign));
+    // The alignments are DXF's own codes; the defaults (left, baseline) are left out.
+    const bool left = P.HAlign == THAlign::Left;
+    const bool baseline = P.VAlign == TVAlign::Baseline;
+    if (!left) {
+        D.Group(72, std::to_string(static_cast<int>(P.HAlign)));
     }
-    if (P.HAlign != 0 || P.VAlign != 0) {
+    if (!left || !baseline) {
         D.Point(1, At.X, At.Y);
     }
-    if (P.VAlign != 0) {
-        D.Group(73, std::to_string(P.VAlign));
+    if (!baseline) {
+        D.Group(73, std::to_string(static_cast<int>(P.VAlign)));
     }
 }
 
