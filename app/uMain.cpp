@@ -1,22 +1,20 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
-#include "report/uBVReport.h"
 
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
 #include "base/uFileName.h"
 #include "base/uText.h"
-#include "beamdraw/uBVDraw.h"
 #include "calc/uBVInput.h"
 #include "drawing/uEmf.h"
 #include "export/uBeamFile.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
+#include "pipeline/uDesignRun.h"
 #include "qtcanvas/uQtCanvas.h"
 #include "qtcanvas/uQtReport.h"
-#include "report/uSchedule.h"
 #include "report/uStatus.h"
 
 #include <QAction>
@@ -131,16 +129,17 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     panelLayout->addWidget(SbInput);
     row->addWidget(PnlInput);
 
-    const TBVUlaz& in = Beam.Input;
+    const TBVUlaz& in = Entered.Input;
     const auto& f = NumFields();
     int y = 8;
     AddSection(QStringLiteral("PROJEKT"), y);
     y += 20;
-    EdProject = AddEdit(QStringLiteral("Projekt"), Q(Beam.Project.Project), y);
-    EdClient = AddEdit(QStringLiteral("Investitor"), Q(Beam.Project.Client), y);
-    EdEngineer = AddEdit(QStringLiteral("Projektant"), Q(Beam.Project.Engineer), y);
-    EdRevision = AddEdit(QStringLiteral("Revizija"), Q(Beam.Project.Revision), y);
-    EdDate = AddEdit(QStringLiteral("Datum"), Q(Beam.Project.Date), y);
+    const TProjectInfo& project = Entered.Project;
+    EdProject = AddEdit(QStringLiteral("Projekt"), Q(project.Project), y);
+    EdClient = AddEdit(QStringLiteral("Investitor"), Q(project.Client), y);
+    EdEngineer = AddEdit(QStringLiteral("Projektant"), Q(project.Engineer), y);
+    EdRevision = AddEdit(QStringLiteral("Revizija"), Q(project.Revision), y);
+    EdDate = AddEdit(QStringLiteral("Datum"), Q(project.Date), y);
     for (QLineEdit* e : {EdProject, EdClient, EdEngineer, EdRevision, EdDate}) {
         e->setMaxLength(static_cast<int>(MaxProjectTextLength));
     }
@@ -393,7 +392,7 @@ void TMainForm::ShowCanonical() {
     const auto& f = NumFields();
     const std::array<QLineEdit*, 13> edits = NumEdits();
     for (std::size_t i = 0; i < f.size(); ++i) {
-        const QString text = Q(FieldText(f[i], Beam.Input.*f[i].Field));
+        const QString text = Q(FieldText(f[i], Entered.Input.*f[i].Field));
         if (edits[i]->text() != text) {
             edits[i]->setText(text);
         }
@@ -504,7 +503,7 @@ void TMainForm::InputChanged() {
 }
 
 bool TMainForm::ReadInput() {
-    return ReadFields(Beam.Input, Beam.Project);
+    return ReadFields(Entered.Input, Entered.Project);
 }
 
 std::array<QLineEdit*, 13> TMainForm::NumEdits() const {
@@ -561,15 +560,18 @@ void TMainForm::CalculateClick() {
     }
     ShowCanonical();
     THourglass hourglass;
-    if (!Beam.Calculate()) {
+    TDesignRun run = DesignBeam(Entered.Input, Entered.Project);
+    if (!run.Ok) {
         Calculated = false;
         UpdateStale();
-        dialogs_->ShowError(this, Q(Beam.ErrorText));
+        dialogs_->ShowError(this, Q(run.Beam.ErrorText));
         return;
     }
-    WriteReport(Beam, Report);
-    DrawStaticSystem(Beam, DrwSystem);
-    DrawReinforcementPlan(Beam, DrwPlan);
+    Beam = std::move(run.Beam);
+    Report = std::move(run.Report);
+    DrwSystem = std::move(run.System);
+    DrwPlan = std::move(run.Plan);
+    Schedule = std::move(run.Schedule);
     ReportView->ShowReport(Report, {&DrwSystem, &DrwPlan}, Today());
     FillSchedule();
     Calculated = true;
@@ -580,7 +582,7 @@ void TMainForm::CalculateClick() {
 }
 
 void TMainForm::FillSchedule() {
-    SetLines(MemoSchedule, ScheduleLines(Beam));
+    SetLines(MemoSchedule, Schedule);
 }
 
 bool TMainForm::EnsureCalculated() {
@@ -720,9 +722,9 @@ void TMainForm::NewClick() {
         return;
     }
     // The fields the window has no edit for (steel, alpha,cc, unit weight) start anew too.
-    Beam.Input = TBVUlaz{};
-    FillFields(Beam.Input, TProjectInfo{});
-    ShowSteel(Beam.Input.Fyk);
+    Entered = TBeamFile{};
+    FillFields(Entered.Input, Entered.Project);
+    ShowSteel(Entered.Input.Fyk);
     SetFile(QString());
     CalculateClick();
     Modified = false;
@@ -755,7 +757,7 @@ void TMainForm::OpenFile(const QString& Path) {
     }
     // The file's fields that the window has no edit for are kept in the beam's input, so the
     // design and a later save use them as the command line does.
-    Beam.Input = beam.Input;
+    Entered = beam;
     FillFields(beam.Input, beam.Project);
     ShowSteel(beam.Input.Fyk);
     SetFile(Path);
@@ -774,7 +776,6 @@ void TMainForm::SaveClick() {
 }
 
 void TMainForm::SaveAsClick() {
-    TBVUlaz in = Beam.Input;
     const auto file =
         dialogs_->AskSaveFile(this, BeamFilter, QStringLiteral("brenvik"),
                               Q(SafeFileStem(MarkText(S(EdMark->text()))) + BeamFileExtension));
@@ -785,7 +786,7 @@ void TMainForm::SaveAsClick() {
 
 bool TMainForm::SaveTo(const QString& Path) {
     TBeamFile beam;
-    beam.Input = Beam.Input;
+    beam.Input = Entered.Input;
     if (!ReadFields(beam.Input, beam.Project)) {
         return false;
     }

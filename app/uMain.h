@@ -4,6 +4,7 @@
 #include "app/uDialogs.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "export/uBeamFile.h"
 #include "report/uReport.h"
 
 #include <QMainWindow>
@@ -100,10 +101,15 @@ class TMainForm : public QMainWindow {
     QAction* ActSavePlan = nullptr;
     std::array<QAction*, 5> ActRecent{}; // the last five files, hidden while unused
 
+    // What the fields stand on: the input and project as last read, with the fields the window
+    // has no edit for (steel, alpha,cc, unit weight) as opened; saved as they are.
+    TBeamFile Entered;
+    // The last design and its views; they always belong together (see DesignBeam).
     TBrenvik Beam;
     TReport Report;
     TDrawing DrwSystem;
     TDrawing DrwPlan;
+    std::vector<std::string> Schedule;
     bool Calculated = false;
     QString FileName;      // the beam file shown; empty for a beam not saved yet
     bool Modified = false; // input changed since the beam was opened, saved or begun

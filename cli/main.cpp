@@ -1,7 +1,6 @@
 // brenvik-cli: designs one deep beam without a window and writes the chosen outputs.
 #include "base/uFileOut.h"
 #include "base/uText.h"
-#include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
 #include "cli/uBatch.h"
@@ -12,9 +11,10 @@
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
 #include "export/uBeamFile.h"
+#include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "pipeline/uDesignRun.h"
 #include "report/uReport.h"
-#include "report/uSchedule.h"
 #include "report/uStatus.h"
 
 #include <algorithm>
@@ -245,28 +245,26 @@ int Run(int argc, char** argv) {
             std::cout << "Spremljeno: " << opt.SaveFile << "\n";
         }
     }
-    TBrenvik beam;
-    beam.Input = input.Input;
-    beam.Project = input.Project;
-    const bool ok = beam.Calculate();
+    const TDesignRun run = DesignBeam(input.Input, input.Project);
+    const TBrenvik& beam = run.Beam;
     if (opt.Json) {
-        std::cout << BeamJson(beam, ok, opt.Bars) << "\n";
+        std::cout << BeamJson(beam, run.Ok, opt.Bars) << "\n";
     }
-    if (!ok) {
+    if (!run.Ok) {
         std::cerr << beam.ErrorText << "\n";
         return ExitRefused;
     }
     if (opt.Report) {
-        std::cout << ReportText(beam);
+        std::cout << ReportText(run.Report);
     }
     if (opt.Schedule) {
-        for (const std::string& line : ScheduleLines(beam)) {
+        for (const std::string& line : run.Schedule) {
             std::cout << line << "\n";
         }
     }
     // Files are written after the design succeeded; a write failure ends with its reason.
     if (!opt.DxfFile.empty()) {
-        SavePlanDxf(beam, opt.DxfFile);
+        SaveDxf(run.Plan, opt.DxfFile);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << opt.DxfFile << "\n";
         }
@@ -292,12 +290,7 @@ int Run(int argc, char** argv) {
         if (file->empty()) {
             continue;
         }
-        TDrawing drawing;
-        if (system) {
-            DrawStaticSystem(beam, drawing);
-        } else {
-            DrawReinforcementPlan(beam, drawing);
-        }
+        const TDrawing& drawing = system ? run.System : run.Plan;
         const int asked = opt.Width > 0 ? opt.Width : system ? SystemWidth : PlanWidth;
         if (const int width = SavePicture(session, drawing, *file, asked); width < asked) {
             std::cerr << "Slika " << *file << " smanjena je na širinu " << width
@@ -309,14 +302,14 @@ int Run(int argc, char** argv) {
         }
     }
     if (opt.Docx) {
-        SaveReportDocx(beam, *opt.Docx);
+        SaveReportDocx(run, *opt.Docx);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
         }
     }
     if (opt.Pdf) {
         const std::string target = std::filesystem::absolute(*opt.Pdf).string();
-        SaveReportPdfFile(beam, target);
+        SaveReportPdfFile(run, target);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << target << "\n";
         }

@@ -7,7 +7,9 @@
 #include "calc/uBVInput.h"
 #include "cli/uOutputs.h"
 #include "export/uCsv.h"
+#include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "pipeline/uDesignRun.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,23 +84,23 @@ std::string UniqueStem(const std::string& Mark, std::set<std::string>& Taken) {
     return name;
 }
 
-void WriteOutputs(const TBrenvik& Beam, const fs::path& Dir, const std::string& Stem,
+void WriteOutputs(const TDesignRun& Run, const fs::path& Dir, const std::string& Stem,
                   const TBatchOutputs& Outputs) {
     const auto file = [&](const std::string& Suffix) { return (Dir / (Stem + Suffix)).string(); };
     if (Outputs.Report) {
-        WriteFileAtomic(file(".txt"), ReportText(Beam));
+        WriteFileAtomic(file(".txt"), ReportText(Run.Report));
     }
     if (Outputs.Dxf) {
-        SavePlanDxf(Beam, file("_armatura.dxf"));
+        SaveDxf(Run.Plan, file("_armatura.dxf"));
     }
     if (Outputs.Ifc) {
-        SaveIfc(Beam, file(".ifc"));
+        SaveIfc(Run.Beam, file(".ifc"));
     }
     if (Outputs.Docx) {
-        SaveReportDocx(Beam, file(".docx"));
+        SaveReportDocx(Run, file(".docx"));
     }
     if (Outputs.Save) {
-        SaveBeamFile(file(BeamFileExtension), TBeamFile{Beam.Input, Beam.Project});
+        SaveBeamFile(file(BeamFileExtension), TBeamFile{Run.Beam.Input, Run.Beam.Project});
     }
 }
 
@@ -172,9 +174,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
     bool writeFailed = false;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const std::vector<std::string>& cells = records[r].Fields;
-        TBrenvik beam;
-        beam.Input = Base.Input;
-        beam.Project = Base.Project;
+        TBeamFile row = Base;
         std::string status;
         std::string note;
         std::string bars;
@@ -182,7 +182,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         std::string largest;
         std::string stem;
         // The row's own mark names it in the summary even when another of its cells is bad.
-        std::string mark = MarkText(beam.Input.Mark);
+        std::string mark = MarkText(row.Input.Mark);
         for (std::size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
             if (columns[c] == "mark" && !Trim(cells[c]).empty()) {
                 mark = MarkText(cells[c]);
@@ -198,13 +198,15 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
             }
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 if (!Trim(cells[c]).empty()) {
-                    ApplyInputField(columns[c], cells[c], beam.Input, beam.Project);
+                    ApplyInputField(columns[c], cells[c], row.Input, row.Project);
                 }
             }
-            if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+            if (const std::string domain = InputDomainError(row.Input); !domain.empty()) {
                 throw EInputError(domain);
             }
-            if (!beam.Calculate()) {
+            const TDesignRun run = DesignBeam(row.Input, row.Project);
+            const TBrenvik& beam = run.Beam;
+            if (!run.Ok) {
                 status = StatusRefused;
                 note = beam.ErrorText;
             } else {
@@ -216,7 +218,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 largest = LargestUtilisation(beam);
                 try {
                     stem = UniqueStem(beam.Input.Mark, stems);
-                    WriteOutputs(beam, dir, stem, Outputs);
+                    WriteOutputs(run, dir, stem, Outputs);
                 } catch (const std::exception& e) {
                     status = StatusWriteError;
                     note = e.what();

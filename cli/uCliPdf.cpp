@@ -15,7 +15,7 @@ bool ReportPdfAvailable() {
     return PictureKindAvailable(TPictureKind::Pdf);
 }
 
-void SaveReportPdfFile(const TBrenvik& Beam, const std::string& FileName) {
+void SaveReportPdfFile(const TDesignRun& Run, const std::string& FileName) {
 #ifdef BRENVIK_HAS_QTCANVAS
     const TPictureSession session(true);
     const auto write =
@@ -24,11 +24,11 @@ void SaveReportPdfFile(const TBrenvik& Beam, const std::string& FileName) {
         throw std::runtime_error("Modul za slike ne piše PDF izvještaj.");
     }
     char error[512] = {};
-    if (write(&Beam, FileName.c_str(), error, sizeof error) != 0) {
+    if (write(&Run, FileName.c_str(), error, sizeof error) != 0) {
         throw std::runtime_error(error);
     }
 #else
-    (void)Beam;
+    (void)Run;
     throw std::runtime_error("Ova izvedba ne piše PDF izvještaj: " + FileName);
 #endif
 }

@@ -6,14 +6,14 @@
 
 namespace brenvik {
 
-class TBrenvik;
+struct TDesignRun;
 
 // False when this build has no Qt pictures module beside the program.
 bool ReportPdfAvailable();
 
-// Writes the report of the calculated Beam, with both drawings, to FileName; the previous file
+// Writes the report of the designed beam, with both drawings, to FileName; the previous file
 // is replaced only once the new one is complete. Throws std::runtime_error when the module
 // cannot be loaded or the file cannot be written.
-void SaveReportPdfFile(const TBrenvik& Beam, const std::string& FileName);
+void SaveReportPdfFile(const TDesignRun& Run, const std::string& FileName);
 
 } // namespace brenvik

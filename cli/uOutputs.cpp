@@ -1,39 +1,28 @@
 // The files one designed beam can be written to.
 #include "cli/uOutputs.h"
-#include "report/uBVReport.h"
 
 #include "base/uFileOut.h"
-#include "beamdraw/uBVDraw.h"
-#include "drawing/uDrawing.h"
-#include "export/uDxf.h"
 #include "export/uWordBeam.h"
+#include "pipeline/uDesignRun.h"
 #include "report/uReport.h"
 
 #include <filesystem>
 
 namespace brenvik {
 
-std::string ReportText(const TBrenvik& Beam) {
-    TReport report;
-    WriteReport(Beam, report);
+std::string ReportText(const TReport& Report) {
     std::string text;
-    for (const std::string& line : report.RenderText()) {
+    for (const std::string& line : Report.RenderText()) {
         text += line;
         text += '\n';
     }
     return text;
 }
 
-void SavePlanDxf(const TBrenvik& Beam, const std::string& FileName) {
-    TDrawing plan;
-    DrawReinforcementPlan(Beam, plan);
-    SaveDxf(plan, FileName);
-}
-
-void SaveReportDocx(const TBrenvik& Beam, const std::string& FileName) {
+void SaveReportDocx(const TDesignRun& Run, const std::string& FileName) {
     const std::filesystem::path target = std::filesystem::absolute(FileName);
     const TPrivateFolder pictures;
-    ExportBeamToWord(Beam, target.string(), pictures.Path());
+    ExportBeamToWord(Run, target.string(), pictures.Path());
 }
 
 } // namespace brenvik

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 namespace brenvik {
-class TBrenvik;
 class TDrawing;
+struct TDesignRun;
 } // namespace brenvik
 
 enum : int { BrenvikPicturePng = 1, BrenvikPictureSvg = 2, BrenvikPicturePdf = 3 };
@@ -24,15 +24,15 @@ using TBrenvikPicturesClose = void (*)(void* Session);
 using TBrenvikPicturesSave = int (*)(const brenvik::TDrawing* Drawing, const char* FileName,
                                      int Kind, int WidthPx, char* Error, std::size_t ErrorSize);
 
-// Writes the formatted report of a calculated beam, with both drawings, as a PDF: the pages the
+// Writes the formatted report of a designed beam, with both drawings, as a PDF: the pages the
 // window writes. 0 when written, else 1 with the reason in Error.
-using TBrenvikReportPdf = int (*)(const brenvik::TBrenvik* Beam, const char* FileName, char* Error,
+using TBrenvikReportPdf = int (*)(const brenvik::TDesignRun* Run, const char* FileName, char* Error,
                                   std::size_t ErrorSize);
 
 void* brenvik_pictures_open();
 void brenvik_pictures_close(void* Session);
 int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName, int Kind,
                           int WidthPx, char* Error, std::size_t ErrorSize);
-int brenvik_report_pdf(const brenvik::TBrenvik* Beam, const char* FileName, char* Error,
+int brenvik_report_pdf(const brenvik::TDesignRun* Run, const char* FileName, char* Error,
                        std::size_t ErrorSize);
 }

@@ -5,6 +5,8 @@
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
 
+#include "pipeline/uDesignRun.h"
+
 #include <QGuiApplication>
 #include <QtGlobal>
 
@@ -74,10 +76,10 @@ int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName
     return 1;
 }
 
-int brenvik_report_pdf(const brenvik::TBrenvik* Beam, const char* FileName, char* Error,
+int brenvik_report_pdf(const brenvik::TDesignRun* Run, const char* FileName, char* Error,
                        std::size_t ErrorSize) {
     try {
-        brenvik::SaveBeamReportPdf(*Beam, FileName, brenvik::Today());
+        brenvik::SaveBeamReportPdf(*Run, FileName, brenvik::Today());
         return 0;
     } catch (const std::exception& e) {
         CopyError(e.what(), Error, ErrorSize);

@@ -1,15 +1,14 @@
 // The formatted report in Qt's rich text, on screen and on A4 pages.
 #include "qtcanvas/uQtReport.h"
-#include "report/uBVReport.h"
 
 #include "base/uClock.h"
 #include "base/uFileOut.h"
 #include "base/uText.h"
-#include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
 #include "export/uWordBeam.h"
+#include "pipeline/uDesignRun.h"
 #include "qtcanvas/uQtCanvas.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -634,15 +633,10 @@ TReportDate Today() {
     return {now.Year, now.Month, now.Day};
 }
 
-void SaveBeamReportPdf(const TBrenvik& Beam, const std::string& FileName, const TReportDate& Date) {
-    TReport report;
-    WriteReport(Beam, report);
-    TDrawing system;
-    TDrawing plan;
-    DrawStaticSystem(Beam, system);
-    DrawReinforcementPlan(Beam, plan);
-    const std::string title = ReportTitle(Beam);
-    const TReportPages pages(report, {&system, &plan}, title, Date);
+void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName,
+                       const TReportDate& Date) {
+    const std::string title = ReportTitle(Run.Beam);
+    const TReportPages pages(Run.Report, {&Run.System, &Run.Plan}, title, Date);
     SaveReportPdf(pages, title, FileName);
 }
 

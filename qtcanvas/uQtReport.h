@@ -20,6 +20,7 @@ class QBuffer;
 namespace brenvik {
 
 class TBrenvik;
+struct TDesignRun;
 class TDrawing;
 
 // The drawings the report's figures show, by figure index (0 static system, 1 reinforcement
@@ -72,6 +73,6 @@ std::string ReportTitle(const TBrenvik& Beam);
 TReportDate Today();
 
 // Report and drawings of a calculated beam, as the window shows them, written as a PDF.
-void SaveBeamReportPdf(const TBrenvik& Beam, const std::string& FileName, const TReportDate& Date);
+void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName, const TReportDate& Date);
 
 } // namespace brenvik

@@ -1,12 +1,8 @@
 // The formatted report for every benchmark beam: laid out and painted as the report tab shows
 // it (figures included), and written as PDF pages.
-#include "beamdraw/uBVDraw.h"
 #include "bench/BenchBeams.h"
-#include "calc/uBVCalc.h"
-#include "drawing/uDrawing.h"
+#include "pipeline/uDesignRun.h"
 #include "qtcanvas/uQtReport.h"
-#include "report/uBVReport.h"
-#include "report/uReport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -19,20 +15,10 @@
 
 namespace {
 
-struct TReportInputs {
-    brenvik::TBrenvik Beam;
-    brenvik::TReport Report;
-    brenvik::TDrawing System;
-    brenvik::TDrawing Plan;
-};
+using TReportInputs = brenvik::TDesignRun;
 
 TReportInputs InputsOf(int which) {
-    TReportInputs in;
-    in.Beam = brenvik::bench::BenchBeam(which).Beam;
-    WriteReport(in.Beam, in.Report);
-    brenvik::DrawStaticSystem(in.Beam, in.System);
-    brenvik::DrawReinforcementPlan(in.Beam, in.Plan);
-    return in;
+    return brenvik::DesignBeam(brenvik::bench::BenchInput(which));
 }
 
 // The report tab 900 pixels wide: built, laid out and painted whole.

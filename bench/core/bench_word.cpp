@@ -1,7 +1,7 @@
-// How long the whole report-to-document export takes (report, both drawings, both metafiles
-// and the .docx written to disk), for every benchmark beam.
-#include "calc/uBVCalc.h"
+// How long the whole report-to-document export takes (design, report, both drawings, both
+// metafiles and the .docx written to disk), for every benchmark beam.
 #include "export/uWordBeam.h"
+#include "pipeline/uDesignRun.h"
 
 #include "bench/BenchBeams.h"
 
@@ -21,13 +21,12 @@ void BM_WordExport(benchmark::State& state) {
         state.SkipWithError("beam refused");
         return;
     }
-    const brenvik::TBrenvik& beam = bench.Beam;
     const fs::path dir =
         fs::temp_directory_path() / ("brenvik_bench_word_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "report.docx").string();
     for (auto _ : state) {
-        brenvik::ExportBeamToWord(beam, file, dir);
+        brenvik::ExportBeamToWord(brenvik::DesignBeam(bench.Beam.Input), file, dir);
     }
     state.counters["docx_bytes"] = static_cast<double>(fs::file_size(file));
     state.counters["emf_bytes"] = static_cast<double>(fs::file_size(dir / "bv_shema.emf") +

@@ -186,14 +186,13 @@ bool TBrenvik::Calculate() {
     // The design runs on a copy so that a refusal found late (after results were derived)
     // still leaves the previous design untouched.
     TBrenvik work(*this);
-    const bool ok = work.RunDesign();
-    if (ok) {
+    if (work.RunDesign()) {
         *this = std::move(work);
+        DesignedInput_ = Input;
         return true;
     }
-    Input.ConcreteClass = work.Input.ConcreteClass;
-    Warnings.clear();
-    ErrorText = work.ErrorText;
+    Input = DesignedInput_;
+    ErrorText = std::move(work.ErrorText);
     return false;
 }
 

@@ -221,15 +221,10 @@ class TBrenvik {
     std::vector<int> Slots;
 
     void SetDefaults();
-    // Designs the beam. False when the input is refused (ErrorText says why); the results of
-    // the previous design are then kept untouched.
+    // Designs the beam from Input. True: every result belongs to Input. False: the design is
+    // refused (ErrorText says why) and Input returns to the input of the last design, whose
+    // results stay untouched; input and results always belong together.
     bool Calculate();
-    void ChooseMainBars();
-    void ChooseMesh(int& Dia, int& Spacing, double& Area, double Required);
-    void Detail();
-    int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
-                    double Spacing, const std::string& Desc, TBarRole BarRole);
-    void AddBar(int Pos, const std::vector<TTocka3D>& Points);
     int PositionOf(int Slot) const;
     // The first failing check, or nullptr when every check is satisfied.
     const TCheck* FirstFailing() const;
@@ -237,7 +232,16 @@ class TBrenvik {
     bool AllChecksOk() const { return FailingCount() == 0; }
 
   private:
+    TBVUlaz DesignedInput_; // the input the results belong to
+
+    // The design's own steps, in the order RunDesign takes them.
     bool RunDesign();
+    void ChooseMainBars();
+    void ChooseMesh(int& Dia, int& Spacing, double& Area, double Required);
+    void Detail();
+    int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
+                    double Spacing, const std::string& Desc, TBarRole BarRole);
+    void AddBar(int Pos, const std::vector<TTocka3D>& Points);
     void Serviceability();
     void DeriveChecks();
 };

@@ -1,13 +1,9 @@
 // The whole report-to-document export of one calculated beam.
 #include "export/uWordBeam.h"
-#include "report/uBVReport.h"
 
 #include "base/uText.h"
-#include "beamdraw/uBVDraw.h"
-#include "calc/uBVCalc.h"
-#include "drawing/uDrawing.h"
 #include "drawing/uEmf.h"
-#include "report/uReport.h"
+#include "pipeline/uDesignRun.h"
 
 namespace brenvik {
 
@@ -26,17 +22,11 @@ std::string WordTitle(std::string_view Mark, std::string_view Project) {
     return Project.empty() ? title : PlainToMarkup(Project) + " - " + title;
 }
 
-void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
+void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                       const std::filesystem::path& PictureFolder, const TWordClock& Clock) {
-    TReport report;
-    WriteReport(Beam, report);
-    TDrawing system;
-    TDrawing plan;
-    DrawStaticSystem(Beam, system);
-    DrawReinforcementPlan(Beam, plan);
-    const TWordPictures pictures = SaveWordPictures(system, plan, PictureFolder);
-    ExportToWord(report, pictures.Files, pictures.Aspects,
-                 WordTitle(Beam.Input.Mark, Beam.Project.Project), FileName, Clock);
+    const TWordPictures pictures = SaveWordPictures(Run.System, Run.Plan, PictureFolder);
+    ExportToWord(Run.Report, pictures.Files, pictures.Aspects,
+                 WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), FileName, Clock);
 }
 
 } // namespace brenvik

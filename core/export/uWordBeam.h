@@ -11,8 +11,8 @@
 
 namespace brenvik {
 
-class TBrenvik;
 class TDrawing;
+struct TDesignRun;
 
 // The metafiles the report's figures show, by figure index, with their aspect ratios.
 struct TWordPictures {
@@ -33,9 +33,8 @@ TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
 // project's name when there is one.
 std::string WordTitle(std::string_view Mark, std::string_view Project = {});
 
-// Report, drawings, metafiles (into PictureFolder) and document (FileName) of a calculated
-// beam.
-void ExportBeamToWord(const TBrenvik& Beam, const std::string& FileName,
+// The metafiles (into PictureFolder) and the document (FileName) of a designed beam.
+void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                       const std::filesystem::path& PictureFolder,
                       const TWordClock& Clock = LocalClock);
 

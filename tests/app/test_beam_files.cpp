@@ -135,6 +135,29 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
 }
 
+TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
+    // A beam whose main bars do not fit its height: the design is refused, the results on
+    // screen stay those of the last design with its own input, and the file's fields without
+    // an edit are saved back as they were.
+    TBeamFile beam;
+    beam.Input.Ln = 20000;
+    beam.Input.H = 800;
+    beam.Input.AlphaCC = 0.85;
+    SaveBeamFile((dir / "tight.brenvik").string(), beam);
+    form.OpenFile(File("tight.brenvik"));
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_FALSE(form.Calculated);
+    EXPECT_EQ(form.Beam.Input.Ln, 5000);
+    EXPECT_EQ(form.Beam.Input.AlphaCC, 1.0);
+    EXPECT_EQ(form.Beam.Bars.size(), 176u);
+    log.SaveAnswer = File("tight again.brenvik");
+    form.ActSaveAs->trigger();
+    const TBeamFile again = ReadBeamFile((dir / "tight again.brenvik").string());
+    EXPECT_EQ(again.Input.Ln, 20000);
+    EXPECT_EQ(again.Input.H, 800);
+    EXPECT_EQ(again.Input.AlphaCC, 0.85);
+}
+
 TEST_F(BeamFiles, ClosingWithUnsavedChangesAsks) {
     EXPECT_TRUE(form.close()); // nothing changed: closes without asking
     EXPECT_EQ(log.ChangesAsked, 0);

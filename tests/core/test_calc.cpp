@@ -473,7 +473,7 @@ TEST(Calculate, CompressionZoneWarningComesBeforeNodeWarning) {
     EXPECT_DOUBLE_EQ(b.Xc, 0.1 * b.Hef);
 }
 
-TEST(Calculate, RefusalKeepsThePreviousDesign) {
+TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
     TBrenvik b;
     ASSERT_TRUE(b.Calculate());
     b.Input.B = 100;
@@ -481,14 +481,15 @@ TEST(Calculate, RefusalKeepsThePreviousDesign) {
     EXPECT_EQ(b.ErrorText, ErrThickness);
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_DIGITS(b.SteelMass, 2, "203.49");
-    EXPECT_EQ(b.Input.B, 100);
+    EXPECT_EQ(b.Input.B, 250); // never the refused input beside the old results
     // A refusal found only after the bars were sized keeps the old design too.
-    b.Input.B = 250;
     b.Input.Ln = 20000;
     b.Input.H = 800;
     EXPECT_FALSE(b.Calculate());
     EXPECT_EQ(b.Bars.size(), 176u);
     EXPECT_EQ(b.MainDia, 12);
+    EXPECT_EQ(b.Input.Ln, 5000);
+    EXPECT_EQ(b.Input.H, 3000);
     // Corrected input designs again.
     b.Input.Ln = 5000;
     b.Input.H = 3000;
@@ -584,19 +585,41 @@ TEST(Calculate, InputOutsideTheDomainIsRefused) {
     EXPECT_EQ(nanGeometry.ErrorText, ErrGeometry);
 }
 
-TEST(Calculate, LargestAcceptedBeamStaysBounded) {
-    TBrenvik b;
-    b.Input.Ln = 100000;
-    b.Input.H = 50000;
-    b.Input.B = 5000;
-    b.Input.T = 10000;
-    b.Input.Gk = 100000;
-    b.Input.Qk = 100000;
-    const bool ok = b.Calculate();
-    if (ok) {
-        EXPECT_LT(b.Bars.size(), 100000u);
-    } else {
-        EXPECT_FALSE(b.ErrorText.empty());
+// The largest beams the input domain accepts are designed, with a bounded number of bars and
+// finite results: the largest geometry, and the beam with the most bars (smallest cover and
+// aggregate, weakest concrete, the load that still fits one layer pitch).
+TEST(Calculate, LargestAcceptedBeamsStayBounded) {
+    struct Case {
+        const char* Name;
+        double Cnom, Dg, GammaS, GammaC, Gk;
+        int ConcreteClass;
+        std::size_t Bars;
+    };
+    const Case cases[] = {
+        {"largest geometry", 30, 16, 1.15, 1.5, 40, 2, 6804},
+        {"most bars", 10, 4, 0.5, 10, 13890, 0, 8804},
+    };
+    for (const Case& c : cases) {
+        TBrenvik b;
+        b.Input.Ln = 100000;
+        b.Input.H = 50000;
+        b.Input.B = 5000;
+        b.Input.T = 10000;
+        b.Input.Cnom = c.Cnom;
+        b.Input.Dg = c.Dg;
+        b.Input.GammaS = c.GammaS;
+        b.Input.GammaC = c.GammaC;
+        b.Input.Gk = c.Gk;
+        b.Input.ConcreteClass = c.ConcreteClass;
+        ASSERT_TRUE(b.Calculate()) << c.Name << ": " << b.ErrorText;
+        EXPECT_EQ(b.Bars.size(), c.Bars) << c.Name;
+        for (const double v :
+             {b.AsReq, b.AsProv, b.SteelMass, b.SigmaEd, b.SigmaCT, b.Lbd, b.SigmaSK, b.KCrack}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.Name;
+        }
+        for (const TCheck& check : b.Checks) {
+            EXPECT_TRUE(!check.Eta || std::isfinite(*check.Eta)) << c.Name << ": " << check.Name;
+        }
     }
 }
 

@@ -1,0 +1,29 @@
+// One beam from input to everything the outputs show: design, then report, then both
+// drawings, then the listing. The window, the command line and the document exports all take
+// their beam from here, so they never disagree on what was designed.
+#pragma once
+
+#include "calc/uBVCalc.h"
+#include "drawing/uDrawing.h"
+#include "report/uReport.h"
+
+#include <string>
+#include <vector>
+
+namespace brenvik {
+
+struct TDesignRun {
+    // The input as asked and the project data; the results only when Ok, else ErrorText says
+    // why the design was refused and the rest is empty.
+    TBrenvik Beam;
+    bool Ok = false;
+    TReport Report;
+    TDrawing System;                   // the static system
+    TDrawing Plan;                     // the reinforcement plan with section and schedule
+    std::vector<std::string> Schedule; // the bar schedule listing, line by line
+};
+
+// Designs one beam and builds every view of it, or returns the refusal.
+TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {});
+
+} // namespace brenvik
