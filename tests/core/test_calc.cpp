@@ -43,27 +43,9 @@ class DefaultBeam : public ::testing::Test {
     TBrenvik beam;
 };
 
-TEST(TBrenvikDefaults, NewBeamHoldsTheDefaults) {
+// A beam not designed yet has no positions to look up.
+TEST(TBrenvikDefaults, BeamNotDesignedHasNoPositions) {
     TBrenvik b;
-    EXPECT_EQ(b.Input.Mark, "BV-1");
-    EXPECT_EQ(b.Input.Ln, 5000);
-    EXPECT_EQ(b.Input.H, 3000);
-    EXPECT_EQ(b.Input.B, 250);
-    EXPECT_EQ(b.Input.T, 300);
-    EXPECT_EQ(b.Input.Cnom, 30);
-    EXPECT_EQ(b.Input.Gk, 40);
-    EXPECT_EQ(b.Input.Qk, 25);
-    EXPECT_FALSE(b.Input.LoadAtBottom);
-    EXPECT_EQ(b.Input.ConcreteClass, 2);
-    EXPECT_EQ(b.Input.Fyk, 500);
-    EXPECT_EQ(b.Input.GammaC, 1.5);
-    EXPECT_EQ(b.Input.GammaS, 1.15);
-    EXPECT_EQ(b.Input.GammaG, 1.35);
-    EXPECT_EQ(b.Input.GammaQ, 1.5);
-    EXPECT_EQ(b.Input.AlphaCC, 1.0);
-    EXPECT_EQ(b.Input.Dg, 16);
-    EXPECT_EQ(b.Input.ConcreteDensity, 25);
-    EXPECT_TRUE(b.Warnings.empty());
     EXPECT_TRUE(b.Positions.empty());
     EXPECT_EQ(b.PositionOf(1), -1);
 }

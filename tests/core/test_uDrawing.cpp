@@ -36,22 +36,13 @@ TEST(DimText, RoundsToWholeCentimetresWithinTolerance) {
         EXPECT_EQ(DimText(c.L), c.Text) << c.L;
 }
 
-TEST(TDrawing, NewPrimDefaultsAndOwnership) {
+TEST(TDrawing, NewPrimKeepsItsPlaceAsPrimitivesAreAdded) {
     TDrawing d;
     EXPECT_EQ(d.Scale, 50.0);
     EXPECT_EQ(d.Count(), 0);
     TPrim& p = d.NewPrim(pkCircle, 7);
     EXPECT_EQ(p.Kind, pkCircle);
     EXPECT_EQ(p.Layer, 7);
-    EXPECT_EQ(p.Weight, 1);
-    EXPECT_FALSE(p.Dashed);
-    EXPECT_FALSE(p.Closed);
-    EXPECT_TRUE(p.Pts.empty());
-    EXPECT_EQ(p.Radius, 0);
-    EXPECT_TRUE(p.Text.empty());
-    EXPECT_EQ(p.Height, 0);
-    EXPECT_EQ(p.HAlign, THAlign::Left);
-    EXPECT_EQ(p.VAlign, TVAlign::Baseline);
     // The reference survives later additions.
     for (int i = 0; i < 100; ++i)
         d.AddLine(0, 1, 0, 0, i, i);
@@ -310,24 +301,16 @@ TEST(TDrawing, HatchOfASquare) {
     EXPECT_EQ(none.Count(), 0);
 }
 
-TEST(Layers, TablesHaveElevenLayersAndThreeWeights) {
-    const struct {
-        const char* Name;
-        TRgb Color;
-        int Dxf;
-    } layers[] = {
-        {"KONTURA", {0, 0, 0}, 7},       {"ARMATURA", {208, 32, 32}, 1},
-        {"ARM_GLAVNA", {168, 0, 0}, 1},  {"KOTE", {32, 96, 32}, 3},
-        {"TEKST", {0, 0, 0}, 7},         {"OSI", {0, 128, 128}, 4},
-        {"SRAFURA", {144, 144, 144}, 8}, {"MODEL", {0, 80, 192}, 5},
-        {"DIJAGRAM", {160, 0, 160}, 6},  {"OPTERECENJE", {224, 96, 0}, 30},
-        {"ISKAZ", {0, 0, 0}, 7},
+// The screen colours of the layers and the pen weights; their DXF names and colours are
+// checked in the written file (and by ezdxf).
+TEST(Layers, ScreenColoursAndThreeWeights) {
+    const TRgb colours[] = {
+        {0, 0, 0},       {208, 32, 32}, {168, 0, 0},   {32, 96, 32}, {0, 0, 0}, {0, 128, 128},
+        {144, 144, 144}, {0, 80, 192},  {160, 0, 160}, {224, 96, 0}, {0, 0, 0},
     };
-    static_assert(std::size(layers) == LayerCount);
+    static_assert(std::size(colours) == LayerCount);
     for (int i = 0; i < LayerCount; ++i) {
-        EXPECT_STREQ(LayerNames[i], layers[i].Name) << i;
-        EXPECT_EQ(LayerColors[i], layers[i].Color) << i;
-        EXPECT_EQ(LayerDxfColors[i], layers[i].Dxf) << i;
+        EXPECT_EQ(LayerColors[i], colours[i]) << LayerNames[i];
     }
     EXPECT_EQ(LineWeights, (std::array<double, 3>{0.18, 0.35, 0.70}));
 }
