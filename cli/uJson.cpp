@@ -146,7 +146,7 @@ Json PositionJson(const TPozicija& p) {
     j["Length"] = JsonNumber(p.Length);
     j["Spacing"] = JsonNumber(p.Spacing);
     j["Desc"] = JsonText(p.Desc);
-    j["BarRole"] = p.BarRole;
+    j["BarRole"] = static_cast<int>(p.BarRole);
     return j;
 }
 

@@ -148,9 +148,9 @@ namespace {
 
 // Where a text starts along its baseline: left of the reference point by its whole or half
 // width for right or centred alignment.
-double AlignedStart(const QFontMetricsF& Metrics, const QString& Text, TTextAlign Align) {
+double AlignedStart(const QFontMetricsF& Metrics, const QString& Text, THAlign Align) {
     const double width = Metrics.horizontalAdvance(Text);
-    return Align == taCenter ? -width / 2 : Align == taRight ? -width : 0.0;
+    return Align == THAlign::Centre ? -width / 2 : Align == THAlign::Right ? -width : 0.0;
 }
 
 // The placement TextOut gives a text: moved to (X, Y), turned by the escapement.
@@ -163,8 +163,8 @@ QTransform TextPlacement(int X, int Y, const TFontSpec& Font) {
 
 } // namespace
 
-QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font,
-                     TTextAlign Align, QPaintDevice* Device) {
+QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font, THAlign Align,
+                     QPaintDevice* Device) {
     if (Text.empty() || Font.Height == 0)
         return {};
     const QString text = QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size()));
@@ -175,7 +175,7 @@ QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Fo
 }
 
 void TQtCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                        TTextAlign Align) {
+                        THAlign Align) {
     FlushLines();
     if (Text.empty() || Font.Height == 0)
         return;

@@ -43,7 +43,7 @@ class TQtCanvas : public TCanvas {
     void Polygon(std::span<const TDevPt> Pts) override;
     void Ellipse(const TDevRect& Box) override;
     void TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                 TTextAlign Align) override;
+                 THAlign Align) override;
 
     // Strokes the lines gathered on a screen canvas.
     void FlushLines();
@@ -65,8 +65,8 @@ class TQtCanvas : public TCanvas {
 QFont CanvasFont(const TFontSpec& Font);
 
 // The device rectangle that TextOut's glyphs cover for these arguments on Device.
-QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font,
-                     TTextAlign Align, QPaintDevice* Device);
+QRectF TextOutBounds(int X, int Y, std::u16string_view Text, const TFontSpec& Font, THAlign Align,
+                     QPaintDevice* Device);
 
 // Draws the drawing fitted into Rect; the painter's state is restored afterwards. Screen: the
 // faster screen canvas (see TQtCanvas).

@@ -150,7 +150,7 @@ class TBandCuts : public TCanvas {
     }
     void Ellipse(const TDevRect&) override {}
     void TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb,
-                 TTextAlign Align) override {
+                 THAlign Align) override {
         const QRectF box = TextOutBounds(X, Y, Text, Font, Align, device);
         if (!box.isEmpty())
             Block(std::floor(box.top()), std::ceil(box.bottom()));

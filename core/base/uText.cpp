@@ -508,49 +508,53 @@ std::string MarkupCodeName(char32_t C) {
     return out;
 }
 
+std::optional<char32_t> Utf8Next(std::string_view S, std::size_t& I) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
+    const unsigned char b = byte(I);
+    if (b < 0x80) {
+        ++I;
+        return b;
+    }
+    int len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b & 0xE0) == 0xC0) {
+        len = 2;
+        c = b & 0x1F;
+        min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3;
+        c = b & 0x0F;
+        min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4;
+        c = b & 0x07;
+        min = 0x10000;
+    }
+    bool valid = len > 0 && I + static_cast<std::size_t>(len) <= S.size();
+    for (int k = 1; valid && k < len; ++k) {
+        const unsigned char cb = byte(I + static_cast<std::size_t>(k));
+        valid = (cb & 0xC0) == 0x80;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+    valid = valid && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (!valid) {
+        ++I;
+        return std::nullopt;
+    }
+    I += static_cast<std::size_t>(len);
+    return c;
+}
+
 std::u32string Utf8Decode(std::string_view S) {
     std::u32string out;
     out.reserve(S.size());
     std::size_t i = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
     while (i < S.size()) {
-        const unsigned char b = byte(i);
-        int len = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out += b;
-            ++i;
-            continue;
-        }
-        if ((b & 0xE0) == 0xC0) {
-            len = 2;
-            c = b & 0x1F;
-            min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-            c = b & 0x0F;
-            min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
-            c = b & 0x07;
-            min = 0x10000;
-        }
-        bool valid = len > 0 && i + static_cast<std::size_t>(len) <= S.size();
-        for (int k = 1; valid && k < len; ++k) {
-            const unsigned char cb = byte(i + static_cast<std::size_t>(k));
-            valid = (cb & 0xC0) == 0x80;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-        valid = valid && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        if (valid) {
-            out += c;
-            i += static_cast<std::size_t>(len);
-        } else {
-            out += AnsiCharToWide(b);
-            ++i;
-        }
+        const unsigned char lead = static_cast<unsigned char>(S[i]);
+        const std::optional<char32_t> c = Utf8Next(S, i);
+        out += c ? *c : AnsiCharToWide(lead);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // output of the program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,12 @@ std::string MarkupToDxf(std::string_view S);
 // apostrophes and backslashes doubled, everything else outside printable ASCII as "\X2\hhhh\X0\"
 // ("\X4\hhhhhhhh\X0\" beyond the Basic Multilingual Plane).
 std::string MarkupToStep(std::string_view S);
+
+// The code point of the UTF-8 sequence at S[I] (I < S.size()), with I moved past it; none, with I
+// moved one byte on, when S[I] starts no valid sequence (cut short, overlong, a surrogate or
+// beyond U+10FFFF). The one UTF-8 decoder of the program: callers choose what an invalid byte
+// becomes.
+std::optional<char32_t> Utf8Next(std::string_view S, std::size_t& I);
 
 // The code points of a UTF-8 text; a byte that does not start a valid sequence is read as
 // Windows-1250.

@@ -85,8 +85,8 @@ void DrawSectionMark(const PlanContext& p) {
     const double xs = n >= 2 ? b.VX[n / 2] - b.VPitch / 2 : p.Ltot / 2;
     d.AddLine(lyTekst, 2, xs, p.H + d.Paper(1.5), xs, p.H + d.Paper(5));
     d.AddLine(lyTekst, 2, xs, -d.Paper(1.5), xs, -d.Paper(5));
-    d.AddText("A", lyTekst, xs + d.Paper(1), p.H + d.Paper(3), 3.5, 0, 2);
-    d.AddText("A", lyTekst, xs + d.Paper(1), -d.Paper(3.5), 3.5, 0, 2);
+    d.AddText("A", lyTekst, xs + d.Paper(1), p.H + d.Paper(3), 3.5, THAlign::Left, TVAlign::Middle);
+    d.AddText("A", lyTekst, xs + d.Paper(1), -d.Paper(3.5), 3.5, THAlign::Left, TVAlign::Middle);
 }
 
 void DrawElevationLeaders(const PlanContext& p) {
@@ -101,25 +101,26 @@ void DrawElevationLeaders(const PlanContext& p) {
         const double xv = b.VX[std::min(i, b.VX.size() - 1)];
         d.AddLeader(Num(mv->Number) + " - " + DiaLabel(b.VDia) + "/" + Num(b.VSpacing) +
                         " obostrano",
-                    0, xv, 0.82 * H, xv + d.Paper(4), H + d.Paper(10));
+                    THAlign::Left, xv, 0.82 * H, xv + d.Paper(4), H + d.Paper(10));
     }
     if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.HZ.empty()) {
         const double z = b.HZ[(b.HZ.size() - 1) / 2];
         d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing) +
                         " obostrano",
-                    0, 0.62 * Ltot, z, 0.62 * Ltot + d.Paper(4), H + d.Paper(10));
+                    THAlign::Left, 0.62 * Ltot, z, 0.62 * Ltot + d.Paper(4), H + d.Paper(10));
     }
     if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.HZ.empty()) {
-        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing), 2,
-                    Ltot - p.C - eu->A / 2, b.HZ.back() - b.HDia, Ltot - d.Paper(2),
+        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
+                    THAlign::Right, Ltot - p.C - eu->A / 2, b.HZ.back() - b.HDia, Ltot - d.Paper(2),
                     H + d.Paper(16));
     }
     if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
         d.AddLeader(Num(mt->Number) + " - 2" + "~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
-                    0, 0.4 * Ltot, b.MainZ.front(), 0.4 * Ltot + d.Paper(4), -d.Paper(5));
+                    THAlign::Left, 0.4 * Ltot, b.MainZ.front(), 0.4 * Ltot + d.Paper(4),
+                    -d.Paper(5));
     }
     if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.MainZ.empty()) {
-        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.MainDia) + " (petlje)", 2,
+        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.MainDia) + " (petlje)", THAlign::Right,
                     Ltot - p.C - 0.6 * lu->A, b.MainZ.front() + b.MainDia, Ltot - p.T - d.Paper(4),
                     -d.Paper(5));
     }
@@ -200,25 +201,26 @@ void DrawSectionLeaders(const PlanContext& p, const TPlanSection& s) {
     const double xr = s.SectionX(p.B) + d.Paper(10);
     const std::string vertical = DiaLabel(b.VDia) + "/" + Num(b.VSpacing);
     if (const TPozicija* tu = SlotPosition(b, psTopU)) {
-        d.AddLeader(Num(tu->Number) + " - U " + vertical, 0, s.SectionX(p.B / 2),
+        d.AddLeader(Num(tu->Number) + " - U " + vertical, THAlign::Left, s.SectionX(p.B / 2),
                     s.SectionY(p.H - p.C - b.VDia / 2.0), xr, s.SectionY(p.H) + d.Paper(5));
     }
     if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.HZ.empty()) {
         const double y = s.SectionY(b.HZ.back());
-        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing), 0,
-                    s.SectionX(b.YH2), y, xr, y - d.Paper(1));
+        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
+                    THAlign::Left, s.SectionX(b.YH2), y, xr, y - d.Paper(1));
     }
     if (const TPozicija* mv = SlotPosition(b, psMeshV)) {
         const double y = s.SectionY(s.Broken ? 0.85 * s.Lower : 0.5 * p.H);
-        d.AddLeader(Num(mv->Number) + " - " + vertical, 0, s.SectionX(b.YV2), y, xr, y);
+        d.AddLeader(Num(mv->Number) + " - " + vertical, THAlign::Left, s.SectionX(b.YV2), y, xr, y);
     }
     if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
         const double y = s.SectionY(b.MainZ.back());
-        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia), 0,
-                    s.SectionX(b.YMain2), y, s.SectionX(p.B) + d.Paper(22), y + d.Paper(3));
+        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
+                    THAlign::Left, s.SectionX(b.YMain2), y, s.SectionX(p.B) + d.Paper(22),
+                    y + d.Paper(3));
     }
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
-        d.AddLeader(Num(bu->Number) + " - U " + vertical, 0, s.SectionX(p.B / 2),
+        d.AddLeader(Num(bu->Number) + " - U " + vertical, THAlign::Left, s.SectionX(p.B / 2),
                     s.SectionY(p.C + b.VDia / 2.0), xr, s.SectionY(0) - d.Paper(6));
     }
 }
@@ -256,10 +258,11 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
             d.AddLine(lyIskaz, 0, x0, y, x1, y);
         }
         const double yc = y - row / 2;
-        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, 0, 2).Role = prFixed;
+        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle).Role =
+            prFixed;
         // The mark is written in the report's markup; the other items are plain text.
         d.AddText(label == rows[5].first ? value : PlainToMarkup(value), lyIskaz,
-                  x0 + labelWidth + d.Paper(2), yc, text, 0, 2)
+                  x0 + labelWidth + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle)
             .Role = prFixed;
         y -= row;
     }
@@ -290,12 +293,15 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     // A failing design is marked right under the title, which moves up to make room, so that
     // its plan never reaches a site unmarked.
     const bool failing = !Beam.AllChecksOk();
-    d.AddText(PlanTitle(Beam), lyTekst, 0, p.H + d.Paper(failing ? 37 : 30), PlanTitleHeight, 0, 0);
+    d.AddText(PlanTitle(Beam), lyTekst, 0, p.H + d.Paper(failing ? 37 : 30), PlanTitleHeight,
+              THAlign::Left, TVAlign::Baseline);
     if (failing) {
-        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5, 0, 0)
+        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5,
+                  THAlign::Left, TVAlign::Baseline)
             .Alert = true;
     }
-    d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, 0, 0);
+    d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, THAlign::Left,
+              TVAlign::Baseline);
 
     DrawConcrete(p);
     DrawElevationBars(p);
@@ -313,7 +319,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
     d.AddText("PRESJEK A-A  M 1:" + Num(static_cast<int>(std::lround(k / s.F))), lyTekst,
-              s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, 0, 0);
+              s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, THAlign::Left,
+              TVAlign::Baseline);
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
     DrawTitleBlock(

@@ -18,30 +18,6 @@ constexpr double HeadRow = 9;
 constexpr double PosRow = 14;
 constexpr double SumRow = 7;
 
-struct DiaTotal {
-    int Dia = 0;
-    double Length = 0; // m
-    double Mass = 0;   // kg
-};
-
-// Totals per diameter, smallest diameter first.
-std::vector<DiaTotal> TotalsByDiameter(const std::vector<TPozicija>& Positions) {
-    std::vector<DiaTotal> totals;
-    for (const TPozicija& p : Positions) {
-        auto it = std::find_if(totals.begin(), totals.end(),
-                               [&](const DiaTotal& t) { return t.Dia == p.Dia; });
-        if (it == totals.end()) {
-            totals.push_back(DiaTotal{p.Dia, 0, 0});
-            it = totals.end() - 1;
-        }
-        it->Length += p.Count * p.Length / 1000;
-        it->Mass += BarMass(p.Dia) * p.Count * p.Length / 1000;
-    }
-    std::sort(totals.begin(), totals.end(),
-              [](const DiaTotal& a, const DiaTotal& b) { return a.Dia < b.Dia; });
-    return totals;
-}
-
 class TableWriter {
   public:
     TableWriter(TDrawing& D, double X) : d_(D) {
@@ -56,7 +32,9 @@ class TableWriter {
 
     // A centred, middle-aligned text in column J.
     void Cell(std::size_t J, double Yc, const std::string& Text, double Height = 2.5) {
-        d_.AddText(Text, lyIskaz, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, 1, 2).Role = prFixed;
+        d_.AddText(Text, lyIskaz, (edges_[J] + edges_[J + 1]) / 2, Yc, Height, THAlign::Centre,
+                   TVAlign::Middle)
+            .Role = prFixed;
     }
 
     void Rule(double Y, std::uint8_t Weight) {
@@ -75,13 +53,17 @@ void DrawSketch(TDrawing& d, const TPozicija& p, double x2, double x3, double yc
                        Pt(x2 + 14 * mm, yc - 3.5 * mm), Pt(x3 - 8 * mm, yc - 3.5 * mm)},
                       lyArmGlavna, 2, false, false);
         const double xm = (x2 + 14 * mm + x3 - 8 * mm) / 2;
-        d.AddText(DimText(p.A), lyIskaz, xm, yc + 3.3 * mm, 2.2, 1, 0);
-        d.AddText(DimText(p.A), lyIskaz, xm, yc - 2.7 * mm, 2.2, 1, 0);
-        d.AddText(DimText(p.B), lyIskaz, x2 + 12.8 * mm, yc - 0.5 * mm, 2.2, 2, 2);
+        d.AddText(DimText(p.A), lyIskaz, xm, yc + 3.3 * mm, 2.2, THAlign::Centre,
+                  TVAlign::Baseline);
+        d.AddText(DimText(p.A), lyIskaz, xm, yc - 2.7 * mm, 2.2, THAlign::Centre,
+                  TVAlign::Baseline);
+        d.AddText(DimText(p.B), lyIskaz, x2 + 12.8 * mm, yc - 0.5 * mm, 2.2, THAlign::Right,
+                  TVAlign::Middle);
         return;
     }
     d.AddLine(lyArmGlavna, 2, x2 + 10 * mm, yc - 1.5 * mm, x3 - 10 * mm, yc - 1.5 * mm);
-    d.AddText(DimText(p.A), lyIskaz, (x2 + x3) / 2, yc - 0.5 * mm, 2.2, 1, 0);
+    d.AddText(DimText(p.A), lyIskaz, (x2 + x3) / 2, yc - 0.5 * mm, 2.2, THAlign::Centre,
+              TVAlign::Baseline);
 }
 
 } // namespace
@@ -92,7 +74,9 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     auto mm = [&d](double v) { return d.Paper(v); };
 
     const std::string steel = SteelGradeName(Beam.Input.Fyk);
-    d.AddText("ISKAZ ARMATURE - " + steel, lyIskaz, X, Y + mm(3), 3.5, 0, 0).Role = prFixed;
+    d.AddText("ISKAZ ARMATURE - " + steel, lyIskaz, X, Y + mm(3), 3.5, THAlign::Left,
+              TVAlign::Baseline)
+        .Role = prFixed;
     t.Rule(Y, 1);
     for (std::size_t j = 0; j < ScheduleColTitles.size(); ++j) {
         t.Cell(j, Y - mm(HeadRow / 2), ScheduleColTitles[j], 2.2);
@@ -102,24 +86,24 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     double yt = Y - mm(HeadRow);
     for (const TPozicija& p : Beam.Positions) {
         const double yc = yt - mm(PosRow / 2);
-        const double mass = BarMass(p.Dia);
         t.Cell(0, yc, std::to_string(p.Number));
         t.Cell(1, yc, std::to_string(p.Dia));
         t.Cell(3, yc, std::to_string(p.Count));
         t.Cell(4, yc, FormatNum(p.Length / 1000, 2));
-        t.Cell(5, yc, FormatNum(p.Count * p.Length / 1000, 2));
-        t.Cell(6, yc, FormatNum(mass, 3));
-        t.Cell(7, yc, FormatNum(mass * p.Count * p.Length / 1000, 2));
+        t.Cell(5, yc, FormatNum(PositionLength(p), 2));
+        t.Cell(6, yc, FormatNum(BarMass(p.Dia), 3));
+        t.Cell(7, yc, FormatNum(PositionMass(p), 2));
         DrawSketch(d, p, t.Edge(2), t.Edge(3), yc);
         yt -= mm(PosRow);
         t.Rule(yt, 0);
     }
     const double positionsBottom = yt;
 
-    for (const DiaTotal& total : TotalsByDiameter(Beam.Positions)) {
+    for (const TDiaTotal& total : DiameterTotals(Beam)) {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5, 0, 2).Role =
-            prFixed;
+        d.AddText("Ukupno " + DiaLabel(total.Dia), lyIskaz, t.Edge(2) + mm(2), yc, 2.5,
+                  THAlign::Left, TVAlign::Middle)
+            .Role = prFixed;
         t.Cell(5, yc, FormatNum(total.Length, 2));
         t.Cell(6, yc, FormatNum(BarMass(total.Dia), 3));
         t.Cell(7, yc, FormatNum(total.Mass, 2));
@@ -129,8 +113,9 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 
     {
         const double yc = yt - mm(SumRow / 2);
-        d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, 0, 2).Role =
-            prFixed;
+        d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, THAlign::Left,
+                  TVAlign::Middle)
+            .Role = prFixed;
         t.Cell(7, yc, FormatNum(Beam.SteelMass, 2), 2.8);
         yt -= mm(SumRow);
         t.Rule(yt, 1);
@@ -150,12 +135,12 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     d.AddText(std::string("Beton: ") + ConcreteName(Beam.Input.ConcreteClass) + ",  V = " +
                   FormatNum(volume, 3) + " m~3;   Oplata: " + FormatNum(Beam.FormworkArea, 2) +
                   " m~2;   " + "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
-              lyTekst, X, yb - mm(7), 2.5, 0, 0)
+              lyTekst, X, yb - mm(7), 2.5, THAlign::Left, TVAlign::Baseline)
         .Role = prFixed;
     d.AddText("Armatura: " + steel +
                   ";   zaštitni sloj c_{nom} = " + FormatNum(Beam.Input.Cnom, 0) +
                   " mm;   mjere u iskazu su vanjske mjere šipki u cm.",
-              lyTekst, X, yb - mm(12), 2.5, 0, 0)
+              lyTekst, X, yb - mm(12), 2.5, THAlign::Left, TVAlign::Baseline)
         .Role = prFixed;
 }
 

@@ -64,16 +64,17 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
     d.AddLine(lyOpterecenje, 1, xA, yq, xB, yq);
     if (in.LoadAtBottom) {
         d.AddText("g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(in.GammaG * Beam.Gsw, 2) + " kN/m",
-                  lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, 1, 0);
+                  lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, THAlign::Centre,
+                  TVAlign::Baseline);
         for (int i = 0; i < ArrowCount; ++i) {
             const double x = T + (Ltot - 2 * T) * i / (ArrowCount - 1);
             d.AddArrow(lyOpterecenje, 0, x, 0, x, -d.Paper(7));
         }
         d.AddText("p_{Ed,d} = " + FormatNum(Beam.PEdD, 2) + " kN/m", lyOpterecenje, Ltot / 2,
-                  -d.Paper(10.5), 2.5, 1, 0);
+                  -d.Paper(10.5), 2.5, THAlign::Centre, TVAlign::Baseline);
     } else {
         d.AddText("p_{Ed} = " + FormatNum(Beam.PEd, 2) + " kN/m", lyOpterecenje, Ltot / 2,
-                  yq + d.Paper(1.2), 2.5, 1, 0);
+                  yq + d.Paper(1.2), 2.5, THAlign::Centre, TVAlign::Baseline);
     }
 
     // Strut-and-tie model.
@@ -89,14 +90,16 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
 
     // Forces and the strut angle; the chord carries the tie force.
     const std::string tie = FormatNum(Beam.Ft / 1000, 1);
-    d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5, 1, 0);
-    d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, 1, 0);
+    d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5,
+              THAlign::Centre, TVAlign::Baseline);
+    d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, THAlign::Centre,
+              TVAlign::Baseline);
     d.AddText("F_{c} = " + FormatNum(Beam.Fc / 1000, 1) + " kN", lyModel,
-              (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, 0, 2);
+              (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, THAlign::Left, TVAlign::Middle);
     d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
-              xA + d.Paper(6), yT + d.Paper(5.5), 2.5, 0, 0);
+              xA + d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Left, TVAlign::Baseline);
     d.AddText("R_{Ed} = " + FormatNum(Beam.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
-              yT + d.Paper(1.5), 2.5, 0, 0);
+              yT + d.Paper(1.5), 2.5, THAlign::Left, TVAlign::Baseline);
 
     // Dimensions.
     d.AddDimV("z = " + DimText(Beam.Z), yT, yC, Ltot + d.Paper(9), Ltot);
@@ -123,8 +126,8 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
         d.AddLine(lyDijagram, 0, x, yb, x, yb - depthAt(t));
     }
     d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDijagram,
-              Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, 0, 3);
-    d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, 2, 2);
+              Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, THAlign::Left, TVAlign::Top);
+    d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, THAlign::Right, TVAlign::Middle);
     if (PlaceTexts) {
         PlaceLabels(d);
     }

@@ -149,6 +149,31 @@ double BarMass(int Dia) {
     return static_cast<double>(static_cast<long double>(BarArea(Dia)) * 0.00785L);
 }
 
+double PositionLength(const TPozicija& P) {
+    return P.Count * P.Length / 1000;
+}
+
+double PositionMass(const TPozicija& P) {
+    return BarMass(P.Dia) * PositionLength(P);
+}
+
+std::vector<TDiaTotal> DiameterTotals(const TBrenvik& Beam) {
+    std::vector<TDiaTotal> totals;
+    for (const TPozicija& p : Beam.Positions) {
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const TDiaTotal& t) { return t.Dia == p.Dia; });
+        if (it == totals.end()) {
+            totals.push_back({p.Dia, 0, 0});
+            it = totals.end() - 1;
+        }
+        it->Length += PositionLength(p);
+        it->Mass += PositionMass(p);
+    }
+    std::sort(totals.begin(), totals.end(),
+              [](const TDiaTotal& a, const TDiaTotal& b) { return a.Dia < b.Dia; });
+    return totals;
+}
+
 TBrenvik::TBrenvik() {
     SetDefaults();
 }
@@ -238,8 +263,8 @@ bool TBrenvik::RunDesign() {
         ErrorText = "Geometrijski podaci moraju biti veći od nule.";
         return false;
     }
-    if (in.ConcreteClass < 0 || in.ConcreteClass > 6) {
-        in.ConcreteClass = 2;
+    if (in.ConcreteClass < 0 || in.ConcreteClass >= ConcreteClassCount) {
+        in.ConcreteClass = TBVUlaz{}.ConcreteClass;
     }
     if (in.B <= 2 * in.Cnom + 40) {
         ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
@@ -596,7 +621,7 @@ int TBrenvik::PositionOf(int Slot) const {
 }
 
 int TBrenvik::AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
-                          double Spacing, const std::string& Desc, int BarRole) {
+                          double Spacing, const std::string& Desc, TBarRole BarRole) {
     TPozicija p;
     const int index = static_cast<int>(Positions.size());
     p.Number = index + 1;
@@ -685,23 +710,24 @@ void TBrenvik::Detail() {
     const double x1 = Ltot - x0;
 
     AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, x1 - x0, 0, 0,
-                "glavna vlačna armatura (zatega)", 0);
+                "glavna vlačna armatura (zatega)", TBarRole::Main);
     if (HCount >= 1) {
         AddPosition(psMeshH, HDia, 2 * HCount, shStraight, Ltot - 2 * (c + phiH), 0, HSpacing,
-                    "horizontalna mreža (obostrano)", 1);
+                    "horizontalna mreža (obostrano)", TBarRole::Mesh);
     }
     AddPosition(psMeshV, VDia, 2 * VCount, shStraight, H - 2 * c, 0, VSpacing,
-                "vertikalna mreža (obostrano)", 1);
+                "vertikalna mreža (obostrano)", TBarRole::Mesh);
     if (HCount >= 1) {
         AddPosition(psEndU, HDia, 2 * HCount, shU, ULegH, b - 2 * (c + phiV), HSpacing,
-                    "U-vilice na krajevima nosača", 2);
+                    "U-vilice na krajevima nosača", TBarRole::Edge);
     }
-    AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba", 2);
+    AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba",
+                TBarRole::Edge);
     AddPosition(psBottomU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice donjeg ruba",
-                2);
+                TBarRole::Edge);
     if (NeedLoops) {
         AddPosition(psLoopU, MainDia, 2 * MainLayers, shU, LoopLeg, b - 2 * (c + phiV), 0,
-                    "U-petlje za sidrenje glavne armature", 0);
+                    "U-petlje za sidrenje glavne armature", TBarRole::Main);
     }
 
     auto legOf = [this](int slot) {
@@ -780,7 +806,7 @@ void TBrenvik::Detail() {
 
     SteelMass = 0;
     for (const TPozicija& p : Positions) {
-        SteelMass += BarMass(p.Dia) * (p.Count * p.Length / 1000);
+        SteelMass += PositionMass(p);
     }
     ConcreteVolume = b * (H * Ltot) / 1e9;
     FormworkArea = (H * 2 * Ltot + H * 2 * b + b * Input.Ln) / 1e6;

@@ -57,6 +57,10 @@ TTocka3D Tocka3D(double X, double Y, double Z);
 
 enum : std::uint8_t { shStraight = 0, shU = 1 };
 
+// What the bars of a position carry: the tie (with its anchoring loops), the web mesh, or the
+// edges (U-bars). The values are those the JSON output writes.
+enum class TBarRole : std::uint8_t { Main = 0, Mesh = 1, Edge = 2 };
+
 // One bar mark of the schedule.
 struct TPozicija {
     int Number = 0;
@@ -68,7 +72,7 @@ struct TPozicija {
     double Length = 0;
     double Spacing = 0;
     std::string Desc;
-    int BarRole = 0;
+    TBarRole BarRole = TBarRole::Main;
 };
 
 // One physical bar with its centre line.
@@ -151,6 +155,10 @@ std::string SteelGradeName(double Fyk);
 double BarArea(int Dia); // mm²
 double BarMass(int Dia); // kg/m
 
+// Length (m) and mass (kg) of all the bars of one position.
+double PositionLength(const TPozicija& P);
+double PositionMass(const TPozicija& P);
+
 class TBrenvik {
   public:
     TBrenvik();
@@ -232,10 +240,21 @@ class TBrenvik {
     void ChooseMesh(int& Dia, int& Spacing, double& Area, double Required);
     void Detail();
     int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
-                    double Spacing, const std::string& Desc, int BarRole);
+                    double Spacing, const std::string& Desc, TBarRole BarRole);
     void AddBar(int Pos, const std::vector<TTocka3D>& Points);
     void Serviceability();
     void DeriveChecks();
 };
+
+// Total length and mass of the bars of one diameter.
+struct TDiaTotal {
+    int Dia = 0;
+    double Length = 0; // m
+    double Mass = 0;   // kg
+};
+
+// The schedule's totals per diameter, smallest diameter first; the report's recapitulation and
+// the drawn schedule both show them.
+std::vector<TDiaTotal> DiameterTotals(const TBrenvik& Beam);
 
 } // namespace brenvik

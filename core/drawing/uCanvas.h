@@ -31,9 +31,6 @@ struct TFontSpec {
     std::string_view Face = "Arial";
 };
 
-// Horizontal alignment of a text's reference point; the vertical one is always the baseline.
-enum TTextAlign : int { taLeft = 0, taCenter = 1, taRight = 2 };
-
 // Pens are solid and drawn centred on the path with round ends; a brush is either solid or
 // clear. Right and bottom of a fill or ellipse box are exclusive.
 class TCanvas {
@@ -52,9 +49,10 @@ class TCanvas {
     // Outline with the pen, inside with the brush; closes itself.
     virtual void Polygon(std::span<const TDevPt> Pts) = 0;
     virtual void Ellipse(const TDevRect& Box) = 0;
-    // Transparent background; (X, Y) is the reference point on the baseline.
+    // Transparent background; (X, Y) is the reference point on the baseline, Align places the
+    // text across it.
     virtual void TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                         TTextAlign Align) = 0;
+                         THAlign Align) = 0;
 };
 
 } // namespace brenvik

@@ -93,7 +93,7 @@ void TDrawing::AddSolid(std::initializer_list<TPt> Pts, int Layer) {
 }
 
 TPrim& TDrawing::AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                         int HAlign, int VAlign, double Angle) {
+                         THAlign HAlign, TVAlign VAlign, double Angle) {
     TPrim& p = NewPrim(pkText, Layer);
     p.Pts = {Pt(X, Y)};
     // Drawn texts reach SVG and DXF files, which cannot hold control characters.
@@ -134,13 +134,14 @@ void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, do
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
     const double tick = Paper(0.9);
-    AddLine(3, 0, X1 - ext, Y, X2 + ext, Y);
-    AddLine(3, 0, X1, YRef + s * clear, X1, Y + s * ext);
-    AddLine(3, 0, X2, YRef + s * clear, X2, Y + s * ext);
-    AddLine(3, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
-    AddLine(3, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
+    AddLine(lyKote, 0, X1 - ext, Y, X2 + ext, Y);
+    AddLine(lyKote, 0, X1, YRef + s * clear, X1, Y + s * ext);
+    AddLine(lyKote, 0, X2, YRef + s * clear, X2, Y + s * ext);
+    AddLine(lyKote, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
+    AddLine(lyKote, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(X2 - X1)) : std::string(Text);
-    AddText(text, 3, (X1 + X2) / 2, Y + Paper(0.8), 2.5, 1, 0, 0);
+    AddText(text, lyKote, (X1 + X2) / 2, Y + Paper(0.8), 2.5, THAlign::Centre, TVAlign::Baseline,
+            0);
     MarkGroup(first, prDimension);
 }
 
@@ -150,13 +151,14 @@ void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, do
     const double ext = Paper(1.5);
     const double clear = Paper(1.0);
     const double tick = Paper(0.9);
-    AddLine(3, 0, X, Y1 - ext, X, Y2 + ext);
-    AddLine(3, 0, XRef + s * clear, Y1, X + s * ext, Y1);
-    AddLine(3, 0, XRef + s * clear, Y2, X + s * ext, Y2);
-    AddLine(3, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
-    AddLine(3, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
+    AddLine(lyKote, 0, X, Y1 - ext, X, Y2 + ext);
+    AddLine(lyKote, 0, XRef + s * clear, Y1, X + s * ext, Y1);
+    AddLine(lyKote, 0, XRef + s * clear, Y2, X + s * ext, Y2);
+    AddLine(lyKote, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
+    AddLine(lyKote, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(Y2 - Y1)) : std::string(Text);
-    AddText(text, 3, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, 1, 0, 90);
+    AddText(text, lyKote, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, THAlign::Centre, TVAlign::Baseline,
+            90);
     MarkGroup(first, prDimension);
 }
 
@@ -177,13 +179,13 @@ void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, do
     AddSolid({Pt(X2, Y2), Pt(bx + w * nx, by + w * ny), Pt(bx - w * nx, by - w * ny)}, Layer);
 }
 
-void TDrawing::AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2,
+void TDrawing::AddLeader(std::string_view Text, THAlign HAlign, double X1, double Y1, double X2,
                          double Y2) {
     const int first = Count();
-    AddDot(4, X1, Y1, Paper(0.6));
-    AddLine(4, 0, X1, Y1, X2, Y2);
+    AddDot(lyTekst, X1, Y1, Paper(0.6));
+    AddLine(lyTekst, 0, X1, Y1, X2, Y2);
     const double ty = Y2 >= Y1 ? Y2 + Paper(0.6) : Y2 - Paper(3.2);
-    AddText(Text, 4, X2, ty, 2.5, HAlign, 0, 0);
+    AddText(Text, lyTekst, X2, ty, 2.5, HAlign, TVAlign::Baseline, 0);
     MarkGroup(first, prLeader);
 }
 
@@ -218,14 +220,14 @@ TExtents TextBox(const TPrim& p) {
     const double H = p.Height;
     const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
     const double th = p.Angle * std::numbers::pi / 180.0;
-    const double u0 = -w * p.HAlign / 2.0;
+    const double u0 = -w * HAlignShare(p.HAlign);
     const double u1 = u0 + w;
     double vLow = -0.3 * H;
     double vHigh = H;
-    if (p.VAlign == 2) {
+    if (p.VAlign == TVAlign::Middle) {
         vLow = -0.8 * H;
         vHigh = 0.5 * H;
-    } else if (p.VAlign == 3) {
+    } else if (p.VAlign == TVAlign::Top) {
         vLow = -1.3 * H;
         vHigh = 0;
     }

@@ -29,20 +29,30 @@ enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkS
 // dimensions and leaders, but not of its own. A fixed text (a table's cell) is never moved.
 enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader, prFixed };
 
+// Where a text stands against its reference point, across and along the line of writing. The
+// values are DXF's own (group codes 72 and 73).
+enum class THAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
+enum class TVAlign : std::uint8_t { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
+
+// The share of a text's width that lies before its reference point: 0, 1/2 or 1.
+constexpr double HAlignShare(THAlign A) {
+    return A == THAlign::Centre ? 0.5 : A == THAlign::Right ? 1.0 : 0.0;
+}
+
 // One primitive; which fields matter depends on Kind.
 struct TPrim {
     TPrimKind Kind = pkLine;
-    int Layer = 0;           // 0..10, see LayerNames
+    int Layer = 0;           // one of the ly* layers, index into LayerNames
     std::uint8_t Weight = 1; // 0..2, index into LineWeights
     bool Dashed = false;
     bool Closed = false;
     std::vector<TPt> Pts;
-    double Radius = 0;  // circle or dot, model units
-    std::string Text;   // UTF-8 with "~" symbol codes, groups already stripped
-    double Height = 0;  // model units
-    double Angle = 0;   // degrees, counter-clockwise
-    int HAlign = 0;     // 0 left, 1 centre, 2 right
-    int VAlign = 0;     // 0 baseline, 1 bottom, 2 middle, 3 top
+    double Radius = 0; // circle or dot, model units
+    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
+    double Height = 0; // model units
+    double Angle = 0;  // degrees, counter-clockwise
+    THAlign HAlign = THAlign::Left;
+    TVAlign VAlign = TVAlign::Baseline;
     bool Alert = false; // drawn in AlertColor instead of its layer's colour
     TPrimRole Role = prPlain;
     int Group = 0; // the composite the primitive belongs to; 0 for none
@@ -151,15 +161,17 @@ class TDrawing {
     // Height in paper mm; Text is report markup, stored with its groups stripped and without
     // control characters (DropControlChars).
     TPrim& AddText(std::string_view Text, int Layer, double X, double Y, double Height,
-                   int HAlign = 0, int VAlign = 0, double Angle = 0);
+                   THAlign HAlign = THAlign::Left, TVAlign VAlign = TVAlign::Baseline,
+                   double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
     void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
-    // Dimensions on layer 3; an empty Text prints the measured length.
+    // Dimensions on lyKote; an empty Text prints the measured length.
     void AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef);
     void AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef);
     void AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2);
-    // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on layer 4.
-    void AddLeader(std::string_view Text, int HAlign, double X1, double Y1, double X2, double Y2);
+    // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on lyTekst.
+    void AddLeader(std::string_view Text, THAlign HAlign, double X1, double Y1, double X2,
+                   double Y2);
 
     // (0, 0)-(1, 1) when the drawing gives no point.
     TExtents GetExtents() const;

@@ -256,12 +256,12 @@ void TEmfCanvas::Ellipse(const TDevRect& Box) {
 }
 
 void TEmfCanvas::TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                         TTextAlign Align) {
+                         THAlign Align) {
     if (Text.empty())
         return;
-    const std::uint32_t align = TA_BASELINE | (Align == taCenter  ? TA_CENTER
-                                               : Align == taRight ? TA_RIGHT
-                                                                  : 0);
+    const std::uint32_t align = TA_BASELINE | (Align == THAlign::Centre  ? TA_CENTER
+                                               : Align == THAlign::Right ? TA_RIGHT
+                                                                         : 0);
     if (static_cast<int>(align) != textAlign) {
         Simple(EMR_SETTEXTALIGN, align);
         textAlign = static_cast<int>(align);

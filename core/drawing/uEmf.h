@@ -26,7 +26,7 @@ class TEmfCanvas : public TCanvas {
     void Polygon(std::span<const TDevPt> Pts) override;
     void Ellipse(const TDevRect& Box) override;
     void TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb Color,
-                 TTextAlign Align) override;
+                 THAlign Align) override;
 
     // Closes the metafile (end-of-file record, header totals) and returns its bytes.
     std::string Finish();

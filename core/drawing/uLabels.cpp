@@ -24,14 +24,14 @@ TExtents LabelBox(const TPrim& Text) {
     const double h = Text.Height;
     const double w = static_cast<double>(Utf8Length(Text.Text)) * 0.9 * h;
     const double margin = 0.05 * h;
-    const double u0 = -w * Text.HAlign / 2.0 - margin;
+    const double u0 = -w * HAlignShare(Text.HAlign) - margin;
     const double u1 = u0 + w + 2 * margin;
     double vLow = -0.3 * h;
     double vHigh = 1.1 * h;
-    if (Text.VAlign == 2) {
+    if (Text.VAlign == TVAlign::Middle) {
         vLow = -0.8 * h;
         vHigh = 0.6 * h;
-    } else if (Text.VAlign == 3) {
+    } else if (Text.VAlign == TVAlign::Top) {
         vLow = -1.3 * h;
         vHigh = 0.1 * h;
     }
@@ -270,7 +270,7 @@ class TPlacer {
         auto beyond = [&](bool Low) {
             TPrim moved = T;
             (vertical ? moved.Pts[0].Y : moved.Pts[0].X) = Low ? lo - ext - gap : hi + ext + gap;
-            moved.HAlign = Low ? 2 : 0;
+            moved.HAlign = Low ? THAlign::Right : THAlign::Left;
             return moved;
         };
         // The outer end of a chain of dimensions first (the side that no collinear dimension

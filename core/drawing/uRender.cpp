@@ -207,13 +207,12 @@ class TRenderer {
         TFontSpec font;
         font.Height = -NInt(P.Height * view.Zoom / 0.72);
         font.Escapement = NInt(P.Angle * 10);
-        const TTextAlign align = P.HAlign == 1 ? taCenter : P.HAlign == 2 ? taRight : taLeft;
         // Move the reference point from the insertion point down to the baseline.
-        const double f = P.VAlign == 2 ? 0.5 : P.VAlign == 3 ? 1.0 : 0.0;
+        const double f = P.VAlign == TVAlign::Middle ? 0.5 : P.VAlign == TVAlign::Top ? 1.0 : 0.0;
         const double a = P.Angle * std::numbers::pi / 180.0;
         const double x = P.Pts[0].X + std::sin(a) * P.Height * f;
         const double y = P.Pts[0].Y - std::cos(a) * P.Height * f;
-        canvas.TextOut(view.DevX(x), view.DevY(y), MarkupToWide(P.Text), font, Color, align);
+        canvas.TextOut(view.DevX(x), view.DevY(y), MarkupToWide(P.Text), font, Color, P.HAlign);
     }
 };
 

@@ -597,8 +597,7 @@ std::string TWordDocument::Package(const TDocxStamp& Stamp) const {
     for (std::size_t i = 0; i < Pictures_.size(); ++i) {
         parts.push_back({"word/media/" + PictureName(Pictures_[i], i), Pictures_[i].Data});
     }
-    return ZipArchive(parts, TZipTime{Stamp.Year, Stamp.Month, Stamp.Day, Stamp.Hour, Stamp.Minute,
-                                      Stamp.Second});
+    return ZipArchive(parts, Stamp);
 }
 
 } // namespace brenvik

@@ -217,7 +217,7 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
         D.Group(2, LayerNames[static_cast<std::size_t>(i)]);
         D.Group(70, "0");
         D.Group(62, std::to_string(LayerDxfColors[static_cast<std::size_t>(i)]));
-        D.Group(6, i == 5 ? "DASHED" : "CONTINUOUS");
+        D.Group(6, i == lyOsi ? "DASHED" : "CONTINUOUS");
     }
     D.Group(0, "ENDTAB");
 
@@ -248,14 +248,17 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
         D.Real(50, P.Angle);
     }
     D.Group(7, "STANDARD");
-    if (P.HAlign != 0) {
-        D.Group(72, std::to_string(P.HAlign));
+    // The alignments are DXF's own codes; the defaults (left, baseline) are left out.
+    const bool left = P.HAlign == THAlign::Left;
+    const bool baseline = P.VAlign == TVAlign::Baseline;
+    if (!left) {
+        D.Group(72, std::to_string(static_cast<int>(P.HAlign)));
     }
-    if (P.HAlign != 0 || P.VAlign != 0) {
+    if (!left || !baseline) {
         D.Point(1, At.X, At.Y);
     }
-    if (P.VAlign != 0) {
-        D.Group(73, std::to_string(P.VAlign));
+    if (!baseline) {
+        D.Group(73, std::to_string(static_cast<int>(P.VAlign)));
     }
 }
 

@@ -83,15 +83,16 @@ long long LocalSeconds(const TIfcTime& T) {
            T.Second;
 }
 
-const char* RoleName(int BarRole) {
+const char* RoleName(TBarRole BarRole) {
     switch (BarRole) {
-    case 0:
+    case TBarRole::Main:
         return ".MAIN.";
-    case 1:
+    case TBarRole::Mesh:
         return ".SHEAR.";
-    default:
-        return ".EDGE.";
+    case TBarRole::Edge:
+        break;
     }
+    return ".EDGE.";
 }
 
 // The 22 characters of a new GlobalId drawn from Rng.

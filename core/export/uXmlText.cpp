@@ -64,35 +64,10 @@ void AppendXmlText(std::string& Out, std::u16string_view Text) {
 void AppendXmlText(std::string& Out, std::string_view Utf8) {
     std::size_t i = 0;
     while (i < Utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(Utf8[i]);
-        int len = 0;
-        char32_t c = 0;
-        if (b0 < 0x80) {
-            len = 1;
-            c = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            len = 2;
-            c = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3;
-            c = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4;
-            c = b0 & 0x07;
-        }
-        bool ok = len > 0 && i + static_cast<std::size_t>(len) <= Utf8.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(Utf8[i + static_cast<std::size_t>(k)]);
-            ok = (b & 0xC0) == 0x80;
-            c = (c << 6) | (b & 0x3F);
-        }
-        // Overlong forms are malformed too.
-        static constexpr char32_t MinOf[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && c >= MinOf[len]) {
-            AppendEscaped(Out, c);
-            i += static_cast<std::size_t>(len);
-        } else {
-            ++i;
+        // A byte that starts no valid sequence is dropped; so is each byte after it that only
+        // continues one.
+        if (const std::optional<char32_t> c = Utf8Next(Utf8, i)) {
+            AppendEscaped(Out, *c);
         }
     }
 }

@@ -29,7 +29,7 @@ struct ArchiveDiscard {
 
 } // namespace
 
-std::string ZipArchive(const std::vector<TZipEntry>& Entries, const TZipTime& Time) {
+std::string ZipArchive(const std::vector<TZipEntry>& Entries, const TLocalTime& Time) {
     zip_error_t err;
     zip_error_init(&err);
     std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &err));

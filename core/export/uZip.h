@@ -1,6 +1,8 @@
 // A zip archive built in memory (libzip), for packages such as .docx.
 #pragma once
 
+#include "base/uClock.h"
+
 #include <string>
 #include <vector>
 
@@ -11,17 +13,9 @@ struct TZipEntry {
     std::string Data;
 };
 
-// DOS date and time stamped on every entry, so equal input gives equal bytes.
-struct TZipTime {
-    int Year = 1980;
-    int Month = 1;
-    int Day = 1;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-};
-
-// The archive's bytes, entries deflated in the order given. Throws std::runtime_error.
-std::string ZipArchive(const std::vector<TZipEntry>& Entries, const TZipTime& Time);
+// The archive's bytes, entries deflated in the order given, each stamped with Time as its DOS
+// date and time (years outside 1980..2107 clamped), so equal input gives equal bytes. Throws
+// std::runtime_error.
+std::string ZipArchive(const std::vector<TZipEntry>& Entries, const TLocalTime& Time);
 
 } // namespace brenvik

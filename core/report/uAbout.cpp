@@ -20,10 +20,11 @@ std::vector<std::string> AboutText(std::string_view Version) {
             " (EC2 2.4.2.4);  ~g_{G} = " + FormatNum(defaults.GammaG, 2) +
             ",  ~g_{Q} = " + FormatNum(defaults.GammaQ, 2) + " (HRN EN 1990, izraz 6.10)",
         "*{Područje primjene}: prosti zidni nosač na dva ležaja, l/h < 3 (EC2 5.3.1(3)), "
-        "s jednolikim opterećenjem na gornjem rubu ili ovješenim o donji rub; beton C20/25 do "
-        "C50/60, armatura B500B. Proračunava zategu i njezino sidrenje, tlačne štapove i čvorove, "
-        "mrežastu armaturu hrpta i rubne U-vilice, te naprezanje čelika i širinu pukotina "
-        "(EC2 7.2, 7.3).",
+        "s jednolikim opterećenjem na gornjem rubu ili ovješenim o donji rub; beton " +
+            std::string(ConcreteName(0)) + " do " + ConcreteName(ConcreteClassCount - 1) +
+            ", armatura " + SteelGradeName(defaults.Fyk) +
+            ". Proračunava zategu i njezino sidrenje, tlačne štapove i čvorove, mrežastu armaturu "
+            "hrpta i rubne U-vilice, te naprezanje čelika i širinu pukotina (EC2 7.2, 7.3).",
         "Nije obuhvaćeno: otvori u nosaču, koncentrirane sile, kontinuirani i konzolni nosači, "
         "potresno i izvanredno djelovanje, požar.",
     };

@@ -325,43 +325,23 @@ void WritePlan(const TBrenvik& b, TReport& r) {
     r.AddFigure(1, "Slika 2. Plan armature brenvik " + b.Input.Mark + " s iskazom armature");
 }
 
-// Total length and mass of the bars of one diameter.
-struct TDiaTotal {
-    int Dia = 0;
-    double Length = 0; // m
-    double Mass = 0;   // kg
-};
-
 void WriteSchedule(const TBrenvik& b, TReport& r) {
     const TBVUlaz& in = b.Input;
     r.AddChapter("10. Iskaz armature");
     TRepItem& t = r.AddTable({1.2, 1.4, 7.0, 2.0, 2.0, 2.0, 1.6, 2.2, 2.0, 2.4}, false);
     t.Rows.push_back("Poz.|~O [mm]|Opis|Oblik|a [cm]|b [cm]|n [kom]|l [m]|L_{uk} [m]|Masa [kg]");
-    std::vector<TDiaTotal> totals;
     for (const TPozicija& p : b.Positions) {
-        const double len = p.Count * p.Length / 1000;
-        const double mass = BarMass(p.Dia) * len;
         const bool u = p.Shape == shU;
         t.Rows.push_back(I(p.Number) + "|" + I(p.Dia) + "|" + p.Desc + "|" + (u ? "U" : "ravna") +
                          "|" + N(p.A / 10, 0) + "|" + (u ? N(p.B / 10, 0) : std::string("-")) +
-                         "|" + I(p.Count) + "|" + N(p.Length / 1000, 2) + "|" + N(len, 2) + "|" +
-                         N(mass, 2));
-        auto it = std::find_if(totals.begin(), totals.end(),
-                               [&](const TDiaTotal& d) { return d.Dia == p.Dia; });
-        if (it != totals.end()) {
-            it->Length += len;
-            it->Mass += mass;
-        } else {
-            totals.push_back({p.Dia, len, mass});
-        }
+                         "|" + I(p.Count) + "|" + N(p.Length / 1000, 2) + "|" +
+                         N(PositionLength(p), 2) + "|" + N(PositionMass(p), 2));
     }
-    std::stable_sort(totals.begin(), totals.end(),
-                     [](const TDiaTotal& x, const TDiaTotal& y) { return x.Dia < y.Dia; });
 
     r.AddSection("10.1. Rekapitulacija");
     TRepItem& rec = r.AddTable({3.0, 4.0, 3.0, 4.0}, false);
     rec.Rows.push_back("~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]");
-    for (const TDiaTotal& d : totals) {
+    for (const TDiaTotal& d : DiameterTotals(b)) {
         rec.Rows.push_back(I(d.Dia) + "|" + N(d.Length, 2) + "|" + N(BarMass(d.Dia), 3) + "|" +
                            N(d.Mass, 2));
     }

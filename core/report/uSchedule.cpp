@@ -15,16 +15,15 @@ std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
     lines.push_back(rule);
     for (const TPozicija& p : Beam.Positions) {
         const bool u = p.Shape == shU;
-        const double total = p.Count * p.Length / 1000;
         // Columns as "%-5d %-5d %-6s %-6s %-6s  %-7d  %-6s  %-7s  %-7s %s": padded, never cut.
         std::string line =
             PadRight(std::to_string(p.Number), 5) + " " + PadRight(std::to_string(p.Dia), 5) + " " +
             PadRight(u ? "U" : "ravna", 6) + " " + PadRight(FormatNum(p.A / 10, 0), 6) + " " +
             PadRight(u ? FormatNum(p.B / 10, 0) : "-", 6) + "  " +
             PadRight(std::to_string(p.Count), 7) + "  " +
-            PadRight(FormatNum(p.Length / 1000, 2), 6) + "  " + PadRight(FormatNum(total, 2), 7) +
-            "  " + PadRight(FormatNum(BarMass(p.Dia) * p.Count * p.Length / 1000, 2), 7) + " " +
-            p.Desc;
+            PadRight(FormatNum(p.Length / 1000, 2), 6) + "  " +
+            PadRight(FormatNum(PositionLength(p), 2), 7) + "  " +
+            PadRight(FormatNum(PositionMass(p), 2), 7) + " " + p.Desc;
         lines.push_back(std::move(line));
     }
     lines.push_back(rule);

@@ -301,7 +301,8 @@ TEST_F(ReportWindow, AboutShowsVersionStandardNationalValuesAndScope) {
     EXPECT_TRUE(about.contains(QStringLiteral("HRN EN 1992-1-1:2013")));
     for (const char* value :
          {"α<sub>cc</sub> = 1,00", "k<sub>1</sub> = 1,00", "k<sub>2</sub> = 0,85",
-          "γ<sub>c</sub> = 1,50", "γ<sub>s</sub> = 1,15", "Područje primjene"}) {
+          "γ<sub>c</sub> = 1,50", "γ<sub>s</sub> = 1,15", "Područje primjene",
+          "beton C20/25 do C50/60, armatura B500B."}) {
         EXPECT_TRUE(about.contains(QString::fromUtf8(value))) << value;
     }
 }

@@ -27,10 +27,10 @@ class TRecordingCanvas : public TCanvas {
     void Polygon(std::span<const TDevPt> Pts) override { Log.push_back("polygon" + List(Pts)); }
     void Ellipse(const TDevRect& R) override { Log.push_back("ellipse " + Rect(R)); }
     void TextOut(int X, int Y, std::u16string_view Text, const TFontSpec& Font, TRgb C,
-                 TTextAlign Align) override {
+                 THAlign Align) override {
         Log.push_back("text " + P(X, Y) + " h" + std::to_string(Font.Height) + " esc" +
-                      std::to_string(Font.Escapement) + " a" + std::to_string(Align) + " " +
-                      Rgb(C));
+                      std::to_string(Font.Escapement) + " a" +
+                      std::to_string(static_cast<int>(Align)) + " " + Rgb(C));
         Texts.emplace_back(Text);
     }
 

@@ -162,16 +162,16 @@ TEST_F(DefaultBeam, SchedulePositions) {
         int Dia, Count;
         std::uint8_t Shape;
         double A, B, Length, Spacing;
-        int Role;
+        TBarRole Role;
         const char* Desc;
     };
     const Row rows[] = {
-        {12, 8, shStraight, 5540, 0, 5540, 0, 0, "glavna vlačna armatura (zatega)"},
-        {8, 26, shStraight, 5530, 0, 5530, 200, 1, "horizontalna mreža (obostrano)"},
-        {8, 58, shStraight, 2940, 0, 2940, 200, 1, "vertikalna mreža (obostrano)"},
-        {8, 26, shU, 650, 180, 1480, 200, 2, "U-vilice na krajevima nosača"},
-        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice gornjeg ruba"},
-        {8, 29, shU, 450, 190, 1090, 200, 2, "U-vilice donjeg ruba"},
+        {12, 8, shStraight, 5540, 0, 5540, 0, TBarRole::Main, "glavna vlačna armatura (zatega)"},
+        {8, 26, shStraight, 5530, 0, 5530, 200, TBarRole::Mesh, "horizontalna mreža (obostrano)"},
+        {8, 58, shStraight, 2940, 0, 2940, 200, TBarRole::Mesh, "vertikalna mreža (obostrano)"},
+        {8, 26, shU, 650, 180, 1480, 200, TBarRole::Edge, "U-vilice na krajevima nosača"},
+        {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice gornjeg ruba"},
+        {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice donjeg ruba"},
     };
     ASSERT_EQ(beam.Positions.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -199,6 +199,15 @@ TEST_F(DefaultBeam, BarsAndTotals) {
     EXPECT_DIGITS(beam.SteelMass, 2, "203.49");
     EXPECT_DIGITS(beam.ConcreteVolume, 1, "4.2");
     EXPECT_DIGITS(beam.FormworkArea, 2, "36.35");
+    // Per diameter, smallest first: the mesh and U-bars of 8 mm, then the tie of 12 mm.
+    const std::vector<TDiaTotal> totals = DiameterTotals(beam);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0].Dia, 8);
+    EXPECT_DIGITS(totals[0].Length, 2, "416.00");
+    EXPECT_DIGITS(totals[0].Mass, 2, "164.15");
+    EXPECT_EQ(totals[1].Dia, 12);
+    EXPECT_DIGITS(totals[1].Length, 2, "44.32");
+    EXPECT_DIGITS(totals[1].Mass, 2, "39.35");
     // Main bars first, straight from the cover to the cover.
     const TSipka& main0 = beam.Bars[0];
     EXPECT_EQ(main0.Pos, 0);
@@ -273,7 +282,7 @@ const Variant VariantRows[] = {
          EXPECT_EQ(loop.Dia, 12);
          EXPECT_EQ(loop.Shape, shU);
          EXPECT_EQ(loop.A, 300);
-         EXPECT_EQ(loop.BarRole, 0);
+         EXPECT_EQ(loop.BarRole, TBarRole::Main);
          EXPECT_EQ(loop.Desc, "U-petlje za sidrenje glavne armature");
          // Loops sit just above their layer, legs from the end cover inwards.
          const TSipka& first = b.Bars[b.Bars.size() - 8];

@@ -144,7 +144,7 @@ TEST(Labels, LeaderTextTakesItsLeaderAlong) {
     d.Scale = 10;
     d.AddRect(0, 0, -500, -500, 1500, 1000);
     d.AddText("blocking text", 4, 200, 200, 2.5);
-    d.AddLeader("leader text", 0, 100, 0, 200, 195);
+    d.AddLeader("leader text", THAlign::Left, 100, 0, 200, 195);
     PlaceLabels(d);
     const TPrim& line = d.GetPrim(d.Count() - 2);
     const TPrim& text = d.GetPrim(d.Count() - 1);
@@ -166,7 +166,7 @@ TEST(Labels, LongDimensionTextGoesOutsideTheOuterEndOfItsChain) {
     d.AddDimV("", 60, 2000, -80, 0);
     PlaceLabels(d);
     const TPrim& ht = TextOf(d, "ht=6");
-    EXPECT_EQ(ht.HAlign, 2); // reads up to the chain's outer (lower) end
+    EXPECT_EQ(ht.HAlign, THAlign::Right); // reads up to the chain's outer (lower) end
     EXPECT_LT(TextBox(ht).MaxY, 0);
     EXPECT_TRUE(TextOverlaps(d).empty());
     // A text that fits stays between its extension lines.

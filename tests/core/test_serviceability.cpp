@@ -256,7 +256,7 @@ TEST(ServiceabilitySweep, VerdictsAgreeWithAnIndependentCalculation) {
         in.Qk = std::round(uniform(0, 1) * in.Gk);
         in.Psi2 = std::round(uniform(0, 1) * 10) / 10;
         in.Wk = CrackWidths[static_cast<std::size_t>(uniform(0, 3))];
-        in.ConcreteClass = static_cast<int>(uniform(0, 7));
+        in.ConcreteClass = static_cast<int>(uniform(0, ConcreteClassCount));
         if (!b.Calculate()) {
             continue;
         }

@@ -80,7 +80,7 @@ TEST_F(ScheduleTable, DefaultBeam) {
     EXPECT_EQ(sketch[0]->Text, "65");
     EXPECT_EQ(sketch[1]->Text, "65");
     EXPECT_EQ(sketch[2]->Text, "18");
-    EXPECT_EQ(sketch[2]->HAlign, 2);
+    EXPECT_EQ(sketch[2]->HAlign, THAlign::Right);
     EXPECT_EQ(Of(d, 2, pkPolyline).size(), 3u); // three U-shaped positions
     EXPECT_EQ(Of(d, 2, pkLine).size(), 3u);     // three straight ones
 

@@ -38,18 +38,18 @@ TEST_F(SystemDrawing, DefaultBeamTextsAndScale) {
     EXPECT_EQ(tie.Layer, 2);
     EXPECT_DOUBLE_EQ(tie.Pts[0].X, 0.6 * 5600);
     EXPECT_DOUBLE_EQ(tie.Pts[0].Y, 261.5 + 1.2 * mm);
-    EXPECT_EQ(OneText("F_{c} = 181,5 kN").HAlign, 1);
+    EXPECT_EQ(OneText("F_{c} = 181,5 kN").HAlign, THAlign::Centre);
     const TPrim& strut = OneText("F_{c} = 358,8 kN");
-    EXPECT_EQ(strut.HAlign, 0);
-    EXPECT_EQ(strut.VAlign, 2);
+    EXPECT_EQ(strut.HAlign, THAlign::Left);
+    EXPECT_EQ(strut.VAlign, TVAlign::Middle);
     EXPECT_EQ(OneText("~t = 59,6~o").Layer, 7);
     EXPECT_EQ(OneText("R_{Ed} = 327,1 kN").Layer, 4);
     const TPrim& moment = OneText("M_{Ed} = 410,2 kNm");
     EXPECT_EQ(moment.Layer, 8);
-    EXPECT_EQ(moment.VAlign, 3);
+    EXPECT_EQ(moment.VAlign, TVAlign::Top);
     const TPrim& m = OneText("M");
     EXPECT_DOUBLE_EQ(m.Height, 3 * mm);
-    EXPECT_EQ(m.HAlign, 2);
+    EXPECT_EQ(m.HAlign, THAlign::Right);
     for (const char* dim : {"z = 226", "z_{t}", "h = 300", "l = 530", "l_{n} = 500"}) {
         EXPECT_EQ(OneText(dim).Layer, 3) << dim;
     }

@@ -107,13 +107,13 @@ TEST(TDrawing, SimpleOperationsFillTheirFields) {
 TEST(TDrawing, TextHeightFollowsScaleAndGroupsAreStripped) {
     TDrawing d;
     d.Scale = 50;
-    d.AddText("f_{ck} ~O12", 4, 100, 200, 2.5, 2, 3, 45);
+    d.AddText("f_{ck} ~O12", 4, 100, 200, 2.5, THAlign::Right, TVAlign::Top, 45);
     const TPrim& t = d.GetPrim(0);
     EXPECT_EQ(t.Kind, pkText);
     EXPECT_EQ(t.Height, 125);
     EXPECT_EQ(t.Text, "fck ~O12");
-    EXPECT_EQ(t.HAlign, 2);
-    EXPECT_EQ(t.VAlign, 3);
+    EXPECT_EQ(t.HAlign, THAlign::Right);
+    EXPECT_EQ(t.VAlign, TVAlign::Top);
     EXPECT_EQ(t.Angle, 45);
     ExpectPt(t.Pts[0], 100, 200);
     EXPECT_EQ(d.Paper(2), 100);
@@ -138,19 +138,19 @@ TEST(TDrawing, ExtentsOfDotsAndTexts) {
     // A centred 4-character text of height 10.
     TDrawing t;
     t.Scale = 1;
-    t.AddText("ABCD", 4, 100, 50, 10, 1, 0, 0);
+    t.AddText("ABCD", 4, 100, 50, 10, THAlign::Centre, TVAlign::Baseline, 0);
     ExpectExtents(t, 85, 47, 115, 60);
 
     // Symbol codes count as two characters; middle alignment; right alignment.
     TDrawing m;
     m.Scale = 1;
-    m.AddText("~O", 4, 0, 0, 10, 2, 2, 0);
+    m.AddText("~O", 4, 0, 0, 10, THAlign::Right, TVAlign::Middle, 0);
     ExpectExtents(m, -15, -8, 0, 5);
 
     // Top alignment turned through 90 degrees: u runs up, v runs to the left.
     TDrawing r;
     r.Scale = 1;
-    r.AddText("AB", 4, 0, 0, 10, 0, 3, 90);
+    r.AddText("AB", 4, 0, 0, 10, THAlign::Left, TVAlign::Top, 90);
     ExpectExtents(r, 0, 0, 13, 15, 1e-9);
 }
 
@@ -177,8 +177,8 @@ TEST(TDrawing, DimHAboveAndBelow) {
     EXPECT_EQ(text.Text, "250");
     ExpectPt(text.Pts[0], 1250, 308);
     EXPECT_EQ(text.Height, 25);
-    EXPECT_EQ(text.HAlign, 1);
-    EXPECT_EQ(text.VAlign, 0);
+    EXPECT_EQ(text.HAlign, THAlign::Centre);
+    EXPECT_EQ(text.VAlign, TVAlign::Baseline);
     EXPECT_EQ(text.Angle, 0);
 
     // Under the object: extension lines run downwards; the text stays above the line.
@@ -250,7 +250,7 @@ TEST(TDrawing, ArrowHeadShrinksOnShortArrows) {
 TEST(TDrawing, LeaderTextAboveOrBelowItsEnd) {
     TDrawing d;
     d.Scale = 10;
-    d.AddLeader("1 ~O12", 0, 0, 0, 100, 0);
+    d.AddLeader("1 ~O12", THAlign::Left, 0, 0, 100, 0);
     ASSERT_EQ(d.Count(), 3);
     EXPECT_EQ(d.GetPrim(0).Kind, pkDot);
     EXPECT_EQ(d.GetPrim(0).Radius, 6);
@@ -264,9 +264,9 @@ TEST(TDrawing, LeaderTextAboveOrBelowItsEnd) {
 
     TDrawing f;
     f.Scale = 10;
-    f.AddLeader("x", 2, 0, 0, 100, -50);
+    f.AddLeader("x", THAlign::Right, 0, 0, 100, -50);
     ExpectPt(f.GetPrim(2).Pts[0], 100, -82);
-    EXPECT_EQ(f.GetPrim(2).HAlign, 2);
+    EXPECT_EQ(f.GetPrim(2).HAlign, THAlign::Right);
 }
 
 TEST(TDrawing, HatchOfASquare) {

@@ -121,33 +121,48 @@ TEST(Dxf, EmptyDrawingIsHeaderTablesAndAnEmptyEntitiesSection) {
 
 TEST(Dxf, TextGroupsOnlyWhenNeeded) {
     struct Case {
-        int H, V;
+        THAlign H;
+        TVAlign V;
         double Angle;
         std::vector<std::string> Codes;
+        const char* H72; // group 72's value where it is written
+        const char* V73; // group 73's value where it is written
     };
     const Case cases[] = {
-        {0, 0, 0, {"0", "8", "10", "20", "30", "40", "1", "7"}},
-        {0, 3, 0, {"0", "8", "10", "20", "30", "40", "1", "7", "11", "21", "31", "73"}},
-        {1, 0, 90, {"0", "8", "10", "20", "30", "40", "1", "50", "7", "72", "11", "21", "31"}},
-        {2,
-         2,
+        {THAlign::Left, TVAlign::Baseline, 0, {"0", "8", "10", "20", "30", "40", "1", "7"}, "", ""},
+        {THAlign::Left,
+         TVAlign::Top,
+         0,
+         {"0", "8", "10", "20", "30", "40", "1", "7", "11", "21", "31", "73"},
+         "",
+         "3"},
+        {THAlign::Centre,
+         TVAlign::Baseline,
+         90,
+         {"0", "8", "10", "20", "30", "40", "1", "50", "7", "72", "11", "21", "31"},
+         "1",
+         ""},
+        {THAlign::Right,
+         TVAlign::Middle,
          45,
-         {"0", "8", "10", "20", "30", "40", "1", "50", "7", "72", "11", "21", "31", "73"}},
+         {"0", "8", "10", "20", "30", "40", "1", "50", "7", "72", "11", "21", "31", "73"},
+         "2",
+         "2"},
     };
     for (const Case& c : cases) {
         TDrawing d;
         d.AddText("f_{ck}", 4, 100, 200, 2.5, c.H, c.V, c.Angle);
         const TGroups e = Entities(d);
-        EXPECT_EQ(Codes(e), c.Codes) << c.H << "/" << c.V;
+        EXPECT_EQ(Codes(e), c.Codes) << c.H72 << "/" << c.V73;
         EXPECT_EQ(Value(e, "0"), "TEXT");
         EXPECT_EQ(Value(e, "8"), "TEKST");
         EXPECT_EQ(Value(e, "40"), "125.0000");
         EXPECT_EQ(Value(e, "1"), "fck");
-        if (c.H != 0) {
-            EXPECT_EQ(Value(e, "72"), std::to_string(c.H));
+        if (*c.H72 != 0) {
+            EXPECT_EQ(Value(e, "72"), c.H72);
         }
-        if (c.V != 0) {
-            EXPECT_EQ(Value(e, "73"), std::to_string(c.V));
+        if (*c.V73 != 0) {
+            EXPECT_EQ(Value(e, "73"), c.V73);
             EXPECT_EQ(Value(e, "11"), "100.0000");
             EXPECT_EQ(Value(e, "21"), "200.0000");
         }

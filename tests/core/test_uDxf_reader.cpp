@@ -201,10 +201,10 @@ TEST(DxfReader, EveryPrimitiveKind) {
     d.AddSolid({Pt(20, 150), Pt(30, 150), Pt(30, 160), Pt(20, 160)}, 6);
     d.AddSolid({Pt(0, 0), Pt(1, 1)}, 6);
     d.AddText("f_{ck} = 30 MPa, ~g_{c} ~O12 90~o ~a~b~D ~< ~>", 4, 0, 200, 2.5);
-    d.AddText("Čelik šđžć ČĆŽŠĐ ~.~x", 4, 0, 260, 2.5, 1, 3, 90);
+    d.AddText("Čelik šđžć ČĆŽŠĐ ~.~x", 4, 0, 260, 2.5, THAlign::Centre, TVAlign::Top, 90);
     d.AddDimH("", 0, 100, -40, 0);
     d.AddArrow(9, 1, 0, 300, 50, 350);
-    d.AddLeader("Poz. 1", 0, 10, 10, 60, 70);
+    d.AddLeader("Poz. 1", THAlign::Left, 10, 10, 60, 70);
     CheckWithEzdxf(d, "all_kinds");
 }
 

@@ -56,7 +56,7 @@ TDrawing Sample() {
     d.AddLine(5, 0, 1000, -100, 1000, 1100, true);
     d.AddDimH("", 0, 2000, -200, 0);
     d.AddArrow(9, 1, 1500, 1400, 1500, 1000);
-    d.AddLeader("1 ~O12 ~g ~t ~. ~x 45~o", 0, 600, 500, 900, 700);
+    d.AddLeader("1 ~O12 ~g ~t ~. ~x 45~o", THAlign::Left, 600, 500, 900, 700);
     d.AddDot(2, 300, 200, 20);
     d.NewPrim(pkCircle, 7).Pts = {Pt(1600, 500)};
     d.GetPrim(d.Count() - 1).Radius = 150;
@@ -134,7 +134,7 @@ TEST(Metafile, TextIsUtf16WithFontAndAlignment) {
     TDrawing d;
     d.Scale = 1;
     d.AddRect(0, 1, 0, 0, 100, 100);
-    d.AddText("~O12 ~g_{c} ~t ~. ~x ~o", 4, 90, 50, 5, 2, 0, 90);
+    d.AddText("~O12 ~g_{c} ~t ~. ~x ~o", 4, 90, 50, 5, THAlign::Right, TVAlign::Baseline, 90);
     double aspect = 0;
     const std::string emf = MetafileBytes(d, 100, aspect);
     std::size_t textPos = 0, fontPos = 0;

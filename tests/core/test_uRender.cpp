@@ -136,17 +136,21 @@ TEST(RenderDrawing, CirclesDotsAndSolids) {
 TEST(RenderDrawing, TextHeightRuleAlignmentAndShift) {
     TDrawing d;
     d.Scale = 1;
-    d.AddRect(0, 0, 0, 0, 100, 100);                 // zoom 1 in 124 x 124, origin at (12, 112)
-    d.AddText("~O12 f_{ck}", 4, 50, 50, 2, 1, 0, 0); // exactly 2 px: drawn
-    d.AddText("skip", 4, 50, 50, 1.99, 0, 0, 0);     // below 2 px: skipped
-    d.AddText("AB", 7, 50, 50, 10, 0, 3, 90);        // top at the insertion point, +x shift
-    d.AddText("mid", 3, 40, 20, 10, 2, 2, 0);        // middle: down by half the height
-    d.AddText("one", 3, 80, 80, 10, 5, 1, 0);        // bottom reads as baseline; odd align left
+    d.AddRect(0, 0, 0, 0, 100, 100); // zoom 1 in 124 x 124, origin at (12, 112)
+    // Exactly 2 px: drawn; below 2 px: skipped.
+    d.AddText("~O12 f_{ck}", 4, 50, 50, 2, THAlign::Centre, TVAlign::Baseline, 0);
+    d.AddText("skip", 4, 50, 50, 1.99, THAlign::Left, TVAlign::Baseline, 0);
+    // Top at the insertion point: shifted along +x when turned by 90 degrees.
+    d.AddText("AB", 7, 50, 50, 10, THAlign::Left, TVAlign::Top, 90);
+    // Middle: down by half the height.
+    d.AddText("mid", 3, 40, 20, 10, THAlign::Right, TVAlign::Middle, 0);
+    // Bottom reads as the baseline.
+    d.AddText("one", 3, 70, 80, 10, THAlign::Left, TVAlign::Bottom, 0);
     TRecordingCanvas c;
     RenderDrawing(c, {0, 0, 124, 124}, d);
     EXPECT_EQ(c.With("text"),
               (Log{"text 62,62 h-3 esc0 a1 0,0,0", "text 72,62 h-14 esc900 a0 0,80,192",
-                   "text 52,97 h-14 esc0 a2 32,96,32", "text 92,32 h-14 esc0 a0 32,96,32"}));
+                   "text 52,97 h-14 esc0 a2 32,96,32", "text 82,32 h-14 esc0 a0 32,96,32"}));
     ASSERT_EQ(c.Texts.size(), 4u);
     EXPECT_EQ(c.Texts[0], u"\u00D812 fck");
 }

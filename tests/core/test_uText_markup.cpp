@@ -1,5 +1,6 @@
 // Report markup: codes, groups, the code page and every conversion of one markup text.
 #include "base/uText.h"
+#include "export/uXmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,25 @@ TEST(Markup, Utf8DecodingNeverSplitsOrInventsCharacters) {
     std::string s;
     Utf8Append(s, 0x110000);
     EXPECT_EQ(s, "\uFFFD");
+}
+
+// XML text drops what is no UTF-8, byte by byte, where the markup reads it as Windows-1250.
+TEST(Markup, XmlTextDropsInvalidBytes) {
+    const struct {
+        const char* In;
+        const char* Out;
+    } cases[] = {
+        {"a<\u010D>&\U0001F600", "a&lt;\u010D&gt;&amp;\U0001F600"},
+        {"x\xC0\xAFy", "xy"},               // overlong
+        {"x\xED\xA0\x80y", "xy"},           // surrogate
+        {"x\xF4\x90\x80\x80y", "xy"},       // beyond U+10FFFF
+        {"x\xE2\x82", "x"},                 // cut short
+        {"\x80\xBFz\xFF", "z"},             // stray continuation and lead bytes
+        {"t\x01\x09\xEF\xBF\xBE", "t\x09"}, // a control character and U+FFFE
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XmlEscape(c.In), c.Out) << c.In;
+    }
 }
 
 } // namespace

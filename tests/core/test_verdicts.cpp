@@ -387,7 +387,7 @@ TEST(VerdictSweep, NoBeamCalledSatisfiedThatFails) {
         // Light to heavy: the load spans three decades.
         in.Gk = std::round(std::pow(10, uniform(0.5, 3.3)));
         in.Qk = std::round(uniform(0, 0.6) * in.Gk);
-        in.ConcreteClass = static_cast<int>(uniform(0, 7));
+        in.ConcreteClass = static_cast<int>(uniform(0, ConcreteClassCount));
         in.LoadAtBottom = uniform(0, 1) < 0.3;
         if (!b.Calculate()) {
             continue;

@@ -28,8 +28,8 @@ TDrawing Sample() {
     d.Scale = 10;
     d.AddRect(0, 2, 0, 0, 2000, 1000);
     d.AddDot(1, 1000, 500, 50);
-    d.AddText("1 ~O12 ~g_{c}", 4, 400, 800, 5, 0, 0, 0);
-    d.AddText("vertikalno", 3, 1800, 500, 3, 1, 2, 90);
+    d.AddText("1 ~O12 ~g_{c}", 4, 400, 800, 5, THAlign::Left, TVAlign::Baseline, 0);
+    d.AddText("vertikalno", 3, 1800, 500, 3, THAlign::Centre, TVAlign::Middle, 90);
     d.AddLine(5, 0, 1500, 100, 1500, 900, true);
     return d;
 }
@@ -140,7 +140,7 @@ TEST_F(QtPictures, PngInBandsHasThePixelsOfTheWholePicture) {
     for (int y = 250; y < 6000; y += 500) {
         d.AddLine(1, 1, 0, y, 1000, y);
         d.AddDot(2, 500, y + 100, 20);
-        d.AddText("Poz. 1 ~O12", 4, 100, y + 200, 3, 0, 0, 0);
+        d.AddText("Poz. 1 ~O12", 4, 100, y + 200, 3, THAlign::Left, TVAlign::Baseline, 0);
     }
     d.AddLine(5, 0, 100, 4000, 900, 4400); // a short slanted line
     d.AddHatch(6, 0, 0, 1000, 150, 2);
