@@ -178,7 +178,9 @@ TEST(Markup, XmlTextDropsInvalidBytes) {
         {"t\x01\x09\xEF\xBF\xBE", "t\x09"}, // a control character and U+FFFE
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(XmlEscape(c.In), c.Out) << c.In;
+        std::string out;
+        AppendXmlText(out, std::string_view(c.In));
+        EXPECT_EQ(out, c.Out) << c.In;
     }
 }
 
