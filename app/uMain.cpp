@@ -524,13 +524,13 @@ bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
         }
         reading = EdMark;
         in.Mark = ReadMark(S(EdMark->text()));
-        for (std::size_t i = 0; i < 7; ++i) {
+        for (std::size_t i = 0; i < FieldsBeforeLoadPlace; ++i) {
             reading = edits[i];
             in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
         }
         in.LoadAtBottom = CbLoadPos->currentIndex() == 1;
         in.ConcreteClass = CbConcrete->currentIndex();
-        for (std::size_t i = 7; i < f.size(); ++i) {
+        for (std::size_t i = FieldsBeforeLoadPlace; i < f.size(); ++i) {
             reading = edits[i];
             in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
         }

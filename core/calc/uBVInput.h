@@ -30,6 +30,10 @@ struct TNumField {
 // The numeric fields in their reading order.
 const std::array<TNumField, 13>& NumFields();
 
+// How many numeric fields (span to variable load) come before the load's place and the
+// concrete class in the reading order of the window and of beam files.
+inline constexpr std::size_t FieldsBeforeLoadPlace = 7;
+
 // True for a number written with a point followed by exactly three digits and nothing else
 // ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator.
 bool AmbiguousThousands(std::string_view Text);

@@ -142,12 +142,12 @@ std::string JsonText(std::string_view Text) {
 Json InputToJson(const TBVUlaz& In) {
     Json j = Json::object();
     j["Mark"] = JsonText(In.Mark);
-    for (std::size_t k = 0; k < 7; ++k) {
+    for (std::size_t k = 0; k < FieldsBeforeLoadPlace; ++k) {
         j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
     }
     j["LoadAtBottom"] = In.LoadAtBottom;
     j["ConcreteClass"] = In.ConcreteClass;
-    for (std::size_t k = 7; k < NumberKeys.size(); ++k) {
+    for (std::size_t k = FieldsBeforeLoadPlace; k < NumberKeys.size(); ++k) {
         j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
     }
     return j;
