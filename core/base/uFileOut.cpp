@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TProduce = std::function<void(const TChunkSink&)>;
+
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
     throw std::runtime_error("Datoteka se ne može spremiti: " + path + " (" + reason + ")");
 }
@@ -157,13 +159,13 @@ class TNoSigpipe {
 
 // A device or a pipe is written as a program writing to it would: straight through, every
 // error reported.
-void WriteThrough(const fs::path& Target, std::string_view Bytes, const std::string& Path) {
+void WriteThrough(const fs::path& Target, const TProduce& Produce, const std::string& Path) {
     const TNoSigpipe noSigpipe;
     TFd fd(::open(Target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         FailErrno(Path, errno);
     }
-    WriteAll(fd.Get(), Bytes, Path);
+    Produce([&](std::string_view Piece) { WriteAll(fd.Get(), Piece, Path); });
     // Pipes and character devices cannot be synced; that is no failure of the write.
     if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
         FailErrno(Path, errno);
@@ -188,9 +190,22 @@ void CheckWritable(const fs::path& Target, const std::string& Path) {
     }
 }
 
-// Writes, keeps the old file's permissions and syncs; Mode < 0 for a new file.
-void Fill(int Fd, std::string_view Bytes, int Mode, const std::string& Path) {
-    WriteAll(Fd, Bytes, Path);
+// Writes what Produce makes, keeps the old file's permissions and syncs; Mode < 0 for a new
+// file. From the second piece on, the write-back of what is written is started at once, so the
+// disk works while the rest is made (errors show at the sync); a file of one piece goes to the
+// disk with the sync alone.
+void Fill(int Fd, const TProduce& Produce, int Mode, const std::string& Path) {
+    off_t done = 0;
+    int pieces = 0;
+    Produce([&](std::string_view Piece) {
+        WriteAll(Fd, Piece, Path);
+        done += static_cast<off_t>(Piece.size());
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (++pieces > 1) {
+            ::sync_file_range(Fd, 0, done, SYNC_FILE_RANGE_WRITE);
+        }
+#endif
+    });
     if (Mode >= 0 && ::fchmod(Fd, static_cast<mode_t>(Mode)) != 0) {
         FailErrno(Path, errno);
     }
@@ -207,13 +222,13 @@ void Publish(const std::string& Temp, const fs::path& Target, const std::string&
 // An unnamed file in the folder, named only for the instant between link and rename, so that
 // a process killed while writing leaves nothing behind. False when the folder's file system
 // (or the kernel) cannot make one; the caller then writes a named temporary file.
-bool ReplaceUnnamed(const fs::path& Folder, const fs::path& Target, std::string_view Bytes,
+bool ReplaceUnnamed(const fs::path& Folder, const fs::path& Target, const TProduce& Produce,
                     int Mode, const std::string& Path) {
     TFd fd(::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         return false;
     }
-    Fill(fd.Get(), Bytes, Mode, Path);
+    Fill(fd.Get(), Produce, Mode, Path);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -237,7 +252,7 @@ bool ReplaceUnnamed(const fs::path& Folder, const fs::path& Target, std::string_
 }
 #endif
 
-void ReplaceNamed(const fs::path& Folder, const fs::path& Target, std::string_view Bytes, int Mode,
+void ReplaceNamed(const fs::path& Folder, const fs::path& Target, const TProduce& Produce, int Mode,
                   const std::string& Path) {
     TFd fd;
     TTempName temp;
@@ -254,7 +269,7 @@ void ReplaceNamed(const fs::path& Folder, const fs::path& Target, std::string_vi
     if (!fd.Valid()) {
         Fail(Path, "privremena datoteka se ne može stvoriti");
     }
-    Fill(fd.Get(), Bytes, Mode, Path);
+    Fill(fd.Get(), Produce, Mode, Path);
     if (fd.Close() != 0) {
         FailErrno(Path, errno);
     }
@@ -265,6 +280,10 @@ void ReplaceNamed(const fs::path& Folder, const fs::path& Target, std::string_vi
 } // namespace
 
 void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
+    WriteFileAtomic(Path, [Bytes](const TChunkSink& Sink) { Sink(Bytes); });
+}
+
+void WriteFileAtomic(const std::string& Path, const TProduce& Produce) {
     if (Path.empty() || fs::path(Path).filename().empty()) {
         Fail(Path, "nedostaje ime datoteke");
     }
@@ -277,7 +296,7 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
             FailErrno(Path, EISDIR);
         }
         if (!S_ISREG(st.st_mode)) {
-            WriteThrough(target, Bytes, Path);
+            WriteThrough(target, Produce, Path);
             return;
         }
         CheckWritable(target, Path);
@@ -294,11 +313,11 @@ void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
     // The folder is not synced as well: the file's data is on disk before the rename, so a
     // crash leaves either the old file or the new one, whole; syncing the folder would only
     // make the new name durable sooner, at the cost of a second journal commit per save.
-    if (ReplaceUnnamed(folder, target, Bytes, mode, Path)) {
+    if (ReplaceUnnamed(folder, target, Produce, mode, Path)) {
         return;
     }
 #endif
-    ReplaceNamed(folder, target, Bytes, mode, Path);
+    ReplaceNamed(folder, target, Produce, mode, Path);
 }
 
 TPrivateFolder::TPrivateFolder() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ namespace brenvik {
 // including a write error of a device; a replaced target is then untouched and no temporary
 // file is left behind. A write-protected file and a folder are refused.
 void WriteFileAtomic(const std::string& Path, std::string_view Bytes);
+
+// Takes the pieces of a file's text, in order.
+using TChunkSink = std::function<void(std::string_view)>;
+
+// The same for a text made piece by piece: Produce hands each piece to the sink as soon as it
+// is made, and each written piece starts on its way to the disk while the next is made, so that
+// a large file is on disk soon after its last piece. What Produce throws is passed on, and the
+// target is then left as it was.
+void WriteFileAtomic(const std::string& Path,
+                     const std::function<void(const TChunkSink&)>& Produce);
 
 // Reads the file at Path, but no more than Limit + 1 bytes, so that a caller refuses a file
 // over its limit without reading (or holding) all of it. Throws std::runtime_error with a

@@ -3,6 +3,7 @@
 // the texts of recent numbers are kept, since a drawing or a model repeats its coordinates.
 #pragma once
 
+#include "base/uFileOut.h"
 #include "base/uText.h"
 
 #include <array>
@@ -16,8 +17,12 @@ namespace brenvik {
 
 class TTextOut {
   public:
-    explicit TTextOut(std::string& Out) : out_(Out) {}
-    ~TTextOut() { Flush(); }
+    // The text gathers in Out. With a Spill, Out is handed on whenever it holds SpillSize bytes
+    // or more (and emptied), so a file is written while it is made; Finish hands on the rest.
+    explicit TTextOut(std::string& Out, const TChunkSink* Spill = nullptr)
+        : out_(Out), spill_(Spill) {}
+    ~TTextOut() { out_.append(block_, used_); } // never spills: a sink may throw
+    static constexpr std::size_t SpillSize = std::size_t{1} << 18;
     TTextOut(const TTextOut&) = delete;
     TTextOut& operator=(const TTextOut&) = delete;
 
@@ -109,6 +114,18 @@ class TTextOut {
     void Flush() {
         out_.append(block_, used_);
         used_ = 0;
+        if (spill_ != nullptr && out_.size() >= SpillSize) {
+            (*spill_)(out_);
+            out_.clear();
+        }
+    }
+    // The whole text gathered, and with a Spill handed on.
+    void Finish() {
+        Flush();
+        if (spill_ != nullptr && !out_.empty()) {
+            (*spill_)(out_);
+            out_.clear();
+        }
     }
 
   private:
@@ -128,6 +145,7 @@ class TTextOut {
     static constexpr int KnownShift = 64 - KnownBits;
 
     std::string& out_;
+    const TChunkSink* spill_;
     std::vector<TKnown> known_ = std::vector<TKnown>(std::size_t{1} << KnownBits);
     char block_[4096];
     std::size_t used_ = 0;

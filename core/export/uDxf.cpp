@@ -40,7 +40,8 @@ struct TCp1250 {
 // Collects the groups of the file.
 class TDxfOut {
   public:
-    explicit TDxfOut(double Scale) : Weight2_(LineWeights[2] * Scale) {}
+    explicit TDxfOut(double Scale, const TChunkSink* Spill = nullptr)
+        : Text(Out, Spill), Weight2_(LineWeights[2] * Scale) {}
 
     void Group(int Code, std::string_view Value) {
         CodeLine(Code);
@@ -122,7 +123,7 @@ class TDxfOut {
     double HeavyWidth() const { return Weight2_; }
 
     std::string Out;
-    TTextOut Text{Out};
+    TTextOut Text;
 
   private:
     double Weight2_;
@@ -361,14 +362,10 @@ std::string DxfEncode1250(std::string_view Utf8) {
     return out;
 }
 
-std::string BuildDxf(const TDrawing& Drawing) {
-    TDxfOut d(Drawing.Scale);
-    // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
-    std::size_t room = 4096;
-    for (int i = 0; i < Drawing.Count(); ++i) {
-        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
-    }
-    d.Out.reserve(room);
+namespace {
+
+// The drawing's whole text into D.
+void WriteDxf(TDxfOut& d, const TDrawing& Drawing) {
     WriteHeader(d, Drawing);
     WriteTables(d, Drawing);
     d.Group(0, "SECTION");
@@ -378,12 +375,30 @@ std::string BuildDxf(const TDrawing& Drawing) {
     }
     d.Group(0, "ENDSEC");
     d.Group(0, "EOF");
-    d.Text.Flush();
+    d.Text.Finish();
+}
+
+} // namespace
+
+std::string BuildDxf(const TDrawing& Drawing) {
+    TDxfOut d(Drawing.Scale);
+    // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
+    std::size_t room = 4096;
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
+    }
+    d.Out.reserve(room);
+    WriteDxf(d, Drawing);
     return std::move(d.Out);
 }
 
 void SaveDxf(const TDrawing& Drawing, const std::string& FileName) {
-    WriteFileAtomic(FileName, BuildDxf(Drawing));
+    // Written as it is made: a large plan is on disk soon after its last entity.
+    WriteFileAtomic(FileName, [&Drawing](const TChunkSink& Sink) {
+        TDxfOut d(Drawing.Scale, &Sink);
+        d.Out.reserve(TTextOut::SpillSize + 65536);
+        WriteDxf(d, Drawing);
+    });
 }
 
 } // namespace brenvik

@@ -101,7 +101,8 @@ TGuidChars RandomGuidChars(std::mt19937_64& Rng);
 // Writes the data lines with their instance numbers straight into the file text.
 class TStepWriter {
   public:
-    TStepWriter(std::string& Out, std::mt19937_64& Rng) : Text(Out), Rng_(Rng) {}
+    TStepWriter(std::string& Out, std::mt19937_64& Rng, const TChunkSink* Spill)
+        : Text(Out, Spill), Rng_(Rng) {}
 
     // Starts instance line "#N=" and returns N; End closes it.
     int Begin() {
@@ -464,16 +465,11 @@ std::string NewIfcGuid() {
     return NewIfcGuid(rng);
 }
 
-std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
-                     std::mt19937_64& Rng) {
-    // The whole text in one buffer, with room for all of it: about 700 bytes a bar and 40 a
-    // point besides the fixed part.
-    std::size_t room = 16384;
-    for (const TSipka& bar : Beam.Bars) {
-        room += 700 + bar.Points.size() * 40;
-    }
-    std::string out;
-    out.reserve(room);
+namespace {
+
+// The model's text into Out; with a Spill, handed on piece by piece as it is made.
+void WriteIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
+              std::mt19937_64& Rng, std::string& out, const TChunkSink* Spill) {
     auto line = [&out](std::string_view s) {
         out += s;
         out += "\r\n";
@@ -488,7 +484,7 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     line("ENDSEC;");
     line("DATA;");
 
-    TStepWriter w(out, Rng);
+    TStepWriter w(out, Rng, Spill);
     const TFixedPart fixed = WriteFixedPart(w, Beam, Now);
     const TBarTexts barTexts = BarTexts(fixed);
 
@@ -520,12 +516,34 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     w.Text.Flush();
     line("ENDSEC;");
     line("END-ISO-10303-21;");
+    w.Text.Finish();
+}
+
+} // namespace
+
+std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
+                     std::mt19937_64& Rng) {
+    // The whole text in one buffer, with room for all of it: about 700 bytes a bar and 40 a
+    // point besides the fixed part.
+    std::size_t room = 16384;
+    for (const TSipka& bar : Beam.Bars) {
+        room += 700 + bar.Points.size() * 40;
+    }
+    std::string out;
+    out.reserve(room);
+    WriteIfc(Beam, FileName, Now, Rng, out, nullptr);
     return out;
 }
 
 void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
     std::mt19937_64 rng = FreshRng();
-    WriteFileAtomic(FileName, BuildIfc(Beam, FileName, IfcLocalNow(), rng));
+    const TIfcTime now = IfcLocalNow();
+    // Written as it is made: a large model is on disk soon after its last bar.
+    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) {
+        std::string out;
+        out.reserve(TTextOut::SpillSize + 65536);
+        WriteIfc(Beam, FileName, now, rng, out, &Sink);
+    });
 }
 
 } // namespace brenvik

@@ -329,6 +329,18 @@ TEST(Dxf, SaveDxfWritesTheBuiltFile) {
     EXPECT_EQ(s.str(), BuildDxf(d));
     EXPECT_THROW(SaveDxf(d, (fs::temp_directory_path() / "brenvik_nema_mape" / "x.dxf").string()),
                  std::runtime_error);
+    // A drawing of some megabytes is written in pieces while it is made: the same file.
+    for (int i = 0; i < 20000; ++i) {
+        d.AddLine(1, 1, i, 0, i + 0.5, 3000 - i * 0.1);
+    }
+    SaveDxf(d, p.string());
+    std::ifstream big(p, std::ios::binary);
+    std::stringstream b;
+    b << big.rdbuf();
+    fs::remove(p);
+    const std::string built = BuildDxf(d);
+    EXPECT_GT(built.size(), 2000000u);
+    EXPECT_TRUE(b.str() == built);
 }
 
 } // namespace

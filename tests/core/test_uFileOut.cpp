@@ -63,6 +63,31 @@ TEST_F(FileOut, WritesExactBytesAndReplacesOldFile) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// A text made piece by piece arrives whole and in order; one whose making fails part way
+// leaves the old file as it was and nothing beside it.
+TEST_F(FileOut, TextMadeInPiecesArrivesWholeOrNotAtAll) {
+    const fs::path p = Dir / "c.ifc";
+    WriteFileAtomic(p.string(), "staro");
+    std::string whole;
+    WriteFileAtomic(p.string(), [&whole](const brenvik::TChunkSink& Sink) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string piece(100000 + static_cast<std::size_t>(i),
+                                    static_cast<char>('a' + i % 26));
+            whole += piece;
+            Sink(piece);
+        }
+    });
+    EXPECT_EQ(Read(p), whole);
+    const auto failing = [](const brenvik::TChunkSink& Sink) {
+        Sink(std::string(300000, 'x'));
+        Sink(std::string(300000, 'y'));
+        throw std::runtime_error("prekinuto");
+    };
+    EXPECT_THROW(WriteFileAtomic(p.string(), failing), std::runtime_error);
+    EXPECT_EQ(Read(p), whole);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
 TEST_F(FileOut, ReplacedFileKeepsItsPermissions) {
     const fs::path p = Dir / "b.ifc";
     WriteFileAtomic(p.string(), "1");

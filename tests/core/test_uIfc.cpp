@@ -1,4 +1,5 @@
 // IFC writer: entity numbering, string escaping, GlobalIds and the whole file of the default beam.
+#include "base/uTextOut.h"
 #include "base/uVersion.h"
 #include "calc/uBVCalc.h"
 #include "export/uIfc.h"
@@ -257,6 +258,39 @@ TEST_F(IfcDefault, SaveIfcWritesTheFile) {
     EXPECT_THROW(
         SaveIfc(beam, (fs::temp_directory_path() / "brenvik_nema_mape" / "x.ifc").string()),
         std::runtime_error);
+}
+
+constexpr std::size_t TTextOutSpill = brenvik::TTextOut::SpillSize;
+
+// A model of several pieces is written piece by piece while it is made: the file holds the same
+// lines as the built text (ids and times aside, which keep their lengths).
+TEST(IfcLarge, SavedInPiecesAsBuilt) {
+    TBrenvik beam;
+    beam.Input.Ln = 30000;
+    beam.Input.H = 15000;
+    beam.Input.B = 1000;
+    beam.Input.T = 2000;
+    ASSERT_TRUE(beam.Calculate()) << beam.ErrorText;
+    const fs::path p =
+        fs::temp_directory_path() / ("brenvik_test_large_" + std::to_string(::getpid()) + ".ifc");
+    SaveIfc(beam, p.string());
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    fs::remove(p);
+    const std::string saved = s.str();
+    const std::string built = Build(beam, p.filename().string());
+    ASSERT_GT(built.size(), 3 * TTextOutSpill);
+    ASSERT_EQ(saved.size(), built.size());
+    std::istringstream a(saved);
+    std::istringstream b(built);
+    std::string la;
+    std::string lb;
+    while (std::getline(b, lb)) {
+        ASSERT_TRUE(std::getline(a, la));
+        ASSERT_EQ(la.substr(0, std::min(la.find('('), la.size())),
+                  lb.substr(0, std::min(lb.find('('), lb.size())));
+    }
 }
 
 } // namespace
