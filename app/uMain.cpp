@@ -220,8 +220,8 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
         w->parentWidget()->layout()->addWidget(w);
     }
 
-    PbSystem->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwSystem); });
-    PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, DrwPlan); });
+    PbSystem->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, Design.System); });
+    PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, Design.Plan); });
     BuildViewMenus();
 
     Calculated = false;
@@ -567,22 +567,18 @@ void TMainForm::CalculateClick() {
         dialogs_->ShowError(this, Q(run.Beam.ErrorText));
         return;
     }
-    Beam = std::move(run.Beam);
-    Report = std::move(run.Report);
-    DrwSystem = std::move(run.System);
-    DrwPlan = std::move(run.Plan);
-    Schedule = std::move(run.Schedule);
-    ReportView->ShowReport(Report, {&DrwSystem, &DrwPlan}, Today());
+    Design = std::move(run);
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.Plan}, Today());
     FillSchedule();
     Calculated = true;
     UpdateStale();
     PbSystem->Invalidate();
     PbPlan->Invalidate();
-    SetStatus(Q(StatusText(Beam)));
+    SetStatus(Q(StatusText(Design.Beam)));
 }
 
 void TMainForm::FillSchedule() {
-    SetLines(MemoSchedule, Schedule);
+    SetLines(MemoSchedule, Design.Schedule);
 }
 
 bool TMainForm::EnsureCalculated() {
@@ -599,13 +595,14 @@ void TMainForm::WordClick() {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     THourglass hourglass;
     // A metafile that cannot be written is a file error like any other, shown by the caller.
-    const TWordPictures pictures = SaveWordPictures(DrwSystem, DrwPlan, temp);
+    const TWordPictures pictures = SaveWordPictures(Design.System, Design.Plan, temp);
     try {
         // A fresh document each time: one still open in the word processor is never touched.
         // Named by the mark alone (a project's name may be long); headed like every report.
         const std::string document =
-            FreshFileName(temp.string(), WordTitle(Beam.Input.Mark), ".docx");
-        ExportToWord(Report, pictures.Files, pictures.Aspects, ReportTitle(Beam), document);
+            FreshFileName(temp.string(), WordTitle(Design.Beam.Input.Mark), ".docx");
+        ExportToWord(Design.Report, pictures.Files, pictures.Aspects, ReportTitle(Design.Beam),
+                     document);
         const QString path = QString::fromStdString(document);
         if (!dialogs_->OpenDocument(path)) {
             // Written all the same: the user is told where, and can open its folder.
@@ -633,11 +630,11 @@ void TMainForm::DxfClick() {
     }
     const auto file =
         dialogs_->AskSaveFile(this, QStringLiteral("AutoCAD DXF (*.dxf)"), QStringLiteral("dxf"),
-                              Q(SafeFileStem(Beam.Input.Mark) + "_armatura.dxf"));
+                              Q(SafeFileStem(Design.Beam.Input.Mark) + "_armatura.dxf"));
     if (!file) {
         return;
     }
-    SaveDxf(DrwPlan, S(*file));
+    SaveDxf(Design.Plan, S(*file));
     SetStatus(QStringLiteral("Spremljeno: ") + *file);
 }
 
@@ -647,13 +644,13 @@ void TMainForm::IfcClick() {
     }
     const auto file =
         dialogs_->AskSaveFile(this, QStringLiteral("IFC 2x3 (*.ifc)"), QStringLiteral("ifc"),
-                              Q(SafeFileStem(Beam.Input.Mark) + ".ifc"));
+                              Q(SafeFileStem(Design.Beam.Input.Mark) + ".ifc"));
     if (!file) {
         return;
     }
-    SaveIfc(Beam, S(*file));
+    SaveIfc(Design.Beam, S(*file));
     SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
-              QString::number(Beam.Bars.size()) + QStringLiteral(" šipki armature)"));
+              QString::number(Design.Beam.Bars.size()) + QStringLiteral(" šipki armature)"));
 }
 
 } // namespace brenvik

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "app/uDialogs.h"
-#include "calc/uBVCalc.h"
-#include "drawing/uDrawing.h"
 #include "export/uBeamFile.h"
-#include "report/uReport.h"
+#include "pipeline/uDesignRun.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -105,11 +103,7 @@ class TMainForm : public QMainWindow {
     // has no edit for (steel, alpha,cc, unit weight) as opened; saved as they are.
     TBeamFile Entered;
     // The last design and its views; they always belong together (see DesignBeam).
-    TBrenvik Beam;
-    TReport Report;
-    TDrawing DrwSystem;
-    TDrawing DrwPlan;
-    std::vector<std::string> Schedule;
+    TDesignRun Design;
     bool Calculated = false;
     QString FileName;      // the beam file shown; empty for a beam not saved yet
     bool Modified = false; // input changed since the beam was opened, saved or begun

@@ -5,7 +5,6 @@
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "base/uFileName.h"
-#include "base/uFileOut.h"
 #include "base/uVersion.h"
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtPictures.h"
@@ -32,17 +31,14 @@ void TMainForm::DocxAsClick() {
     if (!EnsureCalculated()) {
         return;
     }
-    const auto file =
-        dialogs_->AskSaveFile(this, QStringLiteral("Word dokument (*.docx)"),
-                              QStringLiteral("docx"), Q(SafeFileStem(Beam.Input.Mark) + ".docx"));
+    const auto file = dialogs_->AskSaveFile(this, QStringLiteral("Word dokument (*.docx)"),
+                                            QStringLiteral("docx"),
+                                            Q(SafeFileStem(Design.Beam.Input.Mark) + ".docx"));
     if (!file) {
         return;
     }
     THourglass hourglass;
-    // The metafiles serve only this document: a folder of their own, gone afterwards.
-    const TPrivateFolder pictures;
-    const TWordPictures p = SaveWordPictures(DrwSystem, DrwPlan, pictures.Path());
-    ExportToWord(Report, p.Files, p.Aspects, ReportTitle(Beam), file->toStdString());
+    SaveBeamDocx(Design, file->toStdString());
     StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
 }
 
@@ -52,14 +48,12 @@ void TMainForm::PdfClick() {
     }
     const auto file =
         dialogs_->AskSaveFile(this, QStringLiteral("PDF dokument (*.pdf)"), QStringLiteral("pdf"),
-                              Q(SafeFileStem(Beam.Input.Mark) + ".pdf"));
+                              Q(SafeFileStem(Design.Beam.Input.Mark) + ".pdf"));
     if (!file) {
         return;
     }
     THourglass hourglass;
-    const std::string title = ReportTitle(Beam);
-    const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
-    SaveReportPdf(pages, title, file->toStdString());
+    SaveBeamReportPdf(Design, file->toStdString(), Today());
     StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
 }
 
@@ -67,7 +61,7 @@ void TMainForm::PrintClick() {
     if (!EnsureCalculated()) {
         return;
     }
-    const std::string title = ReportTitle(Beam);
+    const std::string title = ReportTitle(Design.Beam);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdU16String(PlainRun(title)));
     printer.setCreator(QStringLiteral("Brenvik"));
@@ -75,7 +69,7 @@ void TMainForm::PrintClick() {
         return;
     }
     THourglass hourglass;
-    const TReportPages pages(Report, {&DrwSystem, &DrwPlan}, title, Today());
+    const TReportPages pages(Design.Report, {&Design.System, &Design.Plan}, title, Today());
     pages.Paint(printer);
     StatusBar->showMessage(
         QStringLiteral("Izvještaj je poslan na ispis (%1 str.).").arg(pages.PageCount()));
@@ -85,13 +79,13 @@ void TMainForm::SaveDrawingAs(bool Plan) {
     if (!EnsureCalculated()) {
         return;
     }
-    const TDrawing& drawing = Plan ? DrwPlan : DrwSystem;
+    const TDrawing& drawing = Plan ? Design.Plan : Design.System;
     const auto file = dialogs_->AskSaveFile(
         this,
         QStringLiteral("PNG slika (*.png);;SVG crtež (*.svg);;PDF dokument (*.pdf);;"
                        "EMF metadatoteka (*.emf)"),
         QStringLiteral("png"),
-        Q(SafeFileStem(Beam.Input.Mark) + (Plan ? "_nacrt.png" : "_shema.png")));
+        Q(SafeFileStem(Design.Beam.Input.Mark) + (Plan ? "_nacrt.png" : "_shema.png")));
     if (!file) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "export/uBeamFile.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
 #include "report/uReport.h"
 #include "report/uStatus.h"
@@ -303,7 +304,7 @@ int Run(int argc, char** argv) {
         }
     }
     if (opt.Docx) {
-        SaveReportDocx(run, *opt.Docx);
+        SaveBeamDocx(run, *opt.Docx);
         if (!opt.Json) {
             std::cout << "Spremljeno: " << std::filesystem::absolute(*opt.Docx).string() << "\n";
         }

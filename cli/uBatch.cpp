@@ -9,6 +9,7 @@
 #include "export/uCsv.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void WriteOutputs(const TDesignRun& Run, const fs::path& Dir, const std::string&
         SaveIfc(Run.Beam, file(".ifc"));
     }
     if (Outputs.Docx) {
-        SaveReportDocx(Run, file(".docx"));
+        SaveBeamDocx(Run, file(".docx"));
     }
     if (Outputs.Save) {
         SaveBeamFile(file(BeamFileExtension), TBeamFile{Run.Beam.Input, Run.Beam.Project});

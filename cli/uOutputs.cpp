@@ -1,12 +1,7 @@
-// The files one designed beam can be written to.
+// The report as text.
 #include "cli/uOutputs.h"
 
-#include "base/uFileOut.h"
-#include "export/uWordBeam.h"
-#include "pipeline/uDesignRun.h"
 #include "report/uReport.h"
-
-#include <filesystem>
 
 namespace brenvik {
 
@@ -17,12 +12,6 @@ std::string ReportText(const TReport& Report) {
         text += '\n';
     }
     return text;
-}
-
-void SaveReportDocx(const TDesignRun& Run, const std::string& FileName) {
-    const std::filesystem::path target = std::filesystem::absolute(FileName);
-    const TPrivateFolder pictures;
-    ExportBeamToWord(Run, target.string(), pictures.Path());
 }
 
 } // namespace brenvik

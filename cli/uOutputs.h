@@ -1,4 +1,4 @@
-// The files one designed beam can be written to, shared by a single run and a batch.
+// The report as text, shared by a single run and a batch.
 #pragma once
 
 #include <string>
@@ -6,13 +6,8 @@
 namespace brenvik {
 
 class TReport;
-struct TDesignRun;
 
 // The calculation report in its plain-text layout, one line per line.
 std::string ReportText(const TReport& Report);
-
-// The report document with both drawings; their metafiles live in a private folder that is
-// gone afterwards.
-void SaveReportDocx(const TDesignRun& Run, const std::string& FileName);
 
 } // namespace brenvik

@@ -15,15 +15,13 @@
 
 namespace {
 
-using TReportInputs = brenvik::TDesignRun;
-
-TReportInputs InputsOf(int which) {
+brenvik::TDesignRun InputsOf(int which) {
     return brenvik::DesignBeam(brenvik::bench::BenchInput(which));
 }
 
 // The report tab 900 pixels wide: built, laid out and painted whole.
 void BM_ScreenReport(benchmark::State& state) {
-    const TReportInputs in = InputsOf(static_cast<int>(state.range(0)));
+    const brenvik::TDesignRun in = InputsOf(static_cast<int>(state.range(0)));
     double height = 0;
     for (auto _ : state) {
         const std::unique_ptr<QTextDocument> doc =
@@ -42,7 +40,7 @@ BENCHMARK(BM_ScreenReport)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kM
 
 // The A4 pages laid out and written as PDF bytes, figures at 300 dpi.
 void BM_ReportPdf(benchmark::State& state) {
-    const TReportInputs in = InputsOf(static_cast<int>(state.range(0)));
+    const brenvik::TDesignRun in = InputsOf(static_cast<int>(state.range(0)));
     const std::string title = brenvik::ReportTitle(in.Beam);
     std::size_t bytes = 0;
     int pages = 0;

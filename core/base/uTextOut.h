@@ -23,6 +23,9 @@ class TTextOut {
         : out_(Out), spill_(Spill) {}
     ~TTextOut() { out_.append(block_, used_); } // never spills: a sink may throw
     static constexpr std::size_t SpillSize = std::size_t{1} << 18;
+    // Room enough for the text of a spilling writer: a piece and what is added past its size
+    // before the next flush.
+    static constexpr std::size_t SpillRoom = SpillSize + 65536;
     TTextOut(const TTextOut&) = delete;
     TTextOut& operator=(const TTextOut&) = delete;
 

@@ -396,7 +396,7 @@ void SaveDxf(const TDrawing& Drawing, const std::string& FileName) {
     // Written as it is made: a large plan is on disk soon after its last entity.
     WriteFileAtomic(FileName, [&Drawing](const TChunkSink& Sink) {
         TDxfOut d(Drawing.Scale, &Sink);
-        d.Out.reserve(TTextOut::SpillSize + 65536);
+        d.Out.reserve(TTextOut::SpillRoom);
         WriteDxf(d, Drawing);
     });
 }

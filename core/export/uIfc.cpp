@@ -541,7 +541,7 @@ void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
     // Written as it is made: a large model is on disk soon after its last bar.
     WriteFileAtomic(FileName, [&](const TChunkSink& Sink) {
         std::string out;
-        out.reserve(TTextOut::SpillSize + 65536);
+        out.reserve(TTextOut::SpillRoom);
         WriteIfc(Beam, FileName, now, rng, out, &Sink);
     });
 }

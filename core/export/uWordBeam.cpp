@@ -1,6 +1,7 @@
 // The whole report-to-document export of one calculated beam.
 #include "export/uWordBeam.h"
 
+#include "base/uFileOut.h"
 #include "base/uText.h"
 #include "drawing/uEmf.h"
 #include "pipeline/uDesignRun.h"
@@ -27,6 +28,12 @@ void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
     const TWordPictures pictures = SaveWordPictures(Run.System, Run.Plan, PictureFolder);
     ExportToWord(Run.Report, pictures.Files, pictures.Aspects,
                  WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), FileName, Clock);
+}
+
+void SaveBeamDocx(const TDesignRun& Run, const std::string& FileName) {
+    const std::filesystem::path target = std::filesystem::absolute(FileName);
+    const TPrivateFolder pictures;
+    ExportBeamToWord(Run, target.string(), pictures.Path());
 }
 
 } // namespace brenvik

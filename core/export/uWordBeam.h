@@ -38,4 +38,7 @@ void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                       const std::filesystem::path& PictureFolder,
                       const TWordClock& Clock = LocalClock);
 
+// The document alone: its metafiles serve only it, in a private folder gone afterwards.
+void SaveBeamDocx(const TDesignRun& Run, const std::string& FileName);
+
 } // namespace brenvik

@@ -93,7 +93,7 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     EXPECT_EQ(form.EdGk->text(), QStringLiteral("55,00"));
     EXPECT_EQ(form.EdProject->text(), QStringLiteral("Zgrada A"));
     EXPECT_TRUE(form.Calculated);
-    EXPECT_EQ(form.Beam.Input.Gk, 55);
+    EXPECT_EQ(form.Design.Beam.Input.Gk, 55);
     EXPECT_FALSE(form.Modified);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1 - zid.brenvik"));
     EXPECT_TRUE(form.ReportView->toPlainText().contains(QStringLiteral("Zgrada A")));
@@ -114,9 +114,9 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     beam.Input.ConcreteDensity = 0;
     SaveBeamFile((dir / "steel.brenvik").string(), beam);
     form.OpenFile(File("steel.brenvik"));
-    EXPECT_EQ(form.Beam.Input.Fyk, 600);
-    EXPECT_EQ(form.Beam.Input.AlphaCC, 0.85);
-    EXPECT_EQ(form.Beam.Gsw, 0);
+    EXPECT_EQ(form.Design.Beam.Input.Fyk, 600);
+    EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 0.85);
+    EXPECT_EQ(form.Design.Beam.Gsw, 0);
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
     EXPECT_TRUE(
         form.ReportView->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
@@ -131,7 +131,7 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     // A new beam starts with the steel the program is made for.
     log.ChangesAnswer = TSaveChanges::Discard;
     form.ActNew->trigger();
-    EXPECT_EQ(form.Beam.Input.Fyk, 500);
+    EXPECT_EQ(form.Design.Beam.Input.Fyk, 500);
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
 }
 
@@ -147,9 +147,9 @@ TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
     form.OpenFile(File("tight.brenvik"));
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_FALSE(form.Calculated);
-    EXPECT_EQ(form.Beam.Input.Ln, 5000);
-    EXPECT_EQ(form.Beam.Input.AlphaCC, 1.0);
-    EXPECT_EQ(form.Beam.Bars.size(), 176u);
+    EXPECT_EQ(form.Design.Beam.Input.Ln, 5000);
+    EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 1.0);
+    EXPECT_EQ(form.Design.Beam.Bars.size(), 176u);
     log.SaveAnswer = File("tight again.brenvik");
     form.ActSaveAs->trigger();
     const TBeamFile again = ReadBeamFile((dir / "tight again.brenvik").string());

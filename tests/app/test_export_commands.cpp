@@ -95,7 +95,7 @@ TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
     log.SaveAnswer = In("x.ifc");
     QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
     EXPECT_TRUE(form.Calculated);
-    EXPECT_EQ(form.Beam.Input.Ln, 6000);
+    EXPECT_EQ(form.Design.Beam.Input.Ln, 6000);
     EXPECT_TRUE(fs::exists(dir / "x.ifc"));
 }
 

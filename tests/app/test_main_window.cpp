@@ -56,8 +56,8 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     EXPECT_EQ(Status(), DefaultStatus);
     EXPECT_TRUE(log.Errors.empty());
     EXPECT_EQ(form.PnlInput->width(), 300);
-    EXPECT_GT(form.DrwSystem.Count(), 0);
-    EXPECT_GT(form.DrwPlan.Count(), 0);
+    EXPECT_GT(form.Design.System.Count(), 0);
+    EXPECT_GT(form.Design.Plan.Count(), 0);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QPoint offset = form.geometry().center() - screen->availableGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 2) << "centred on the screen";
@@ -185,16 +185,16 @@ TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {
 TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
     Type(form.EdLn, QStringLiteral("5,5"));
     Calculate();
-    EXPECT_EQ(form.Beam.Input.Ln, 5500);
+    EXPECT_EQ(form.Design.Beam.Input.Ln, 5500);
     Type(form.EdLn, QStringLiteral("5.5"));
     Calculate();
-    EXPECT_EQ(form.Beam.Input.Ln, 5500);
+    EXPECT_EQ(form.Design.Beam.Input.Ln, 5500);
     EXPECT_TRUE(form.Calculated);
 
     Type(form.EdQk, QStringLiteral("0"));
     Calculate();
     EXPECT_TRUE(log.Errors.empty());
-    EXPECT_EQ(form.Beam.Input.Qk, 0);
+    EXPECT_EQ(form.Design.Beam.Input.Qk, 0);
 
     Type(form.EdQk, QStringLiteral("-0,01"));
     Calculate();
@@ -226,8 +226,8 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
     EXPECT_FALSE(form.Calculated); // choosing a width is a change of input
     Calculate();
     EXPECT_TRUE(log.Errors.empty());
-    EXPECT_EQ(form.Beam.Input.Psi2, 0.6);
-    EXPECT_EQ(form.Beam.Input.Wk, 0.2);
+    EXPECT_EQ(form.Design.Beam.Input.Psi2, 0.6);
+    EXPECT_EQ(form.Design.Beam.Input.Wk, 0.2);
     EXPECT_TRUE(form.ReportView->toPlainText().contains(
         QStringLiteral("Granična širina pukotine\nwmax\n0,2\nmm")));
 
@@ -248,7 +248,7 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
 TEST_F(MainWindow, BlankMarkBecomesBV) {
     Type(form.EdMark, QStringLiteral("   "));
     Calculate();
-    EXPECT_EQ(form.Beam.Input.Mark, "BV");
+    EXPECT_EQ(form.Design.Beam.Input.Mark, "BV");
     EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n')[0],
               QStringLiteral("ISKAZ ARMATURE - BV (B500B)"));
     Type(form.EdMark, QString(61, QLatin1Char('M')));
@@ -257,7 +257,7 @@ TEST_F(MainWindow, BlankMarkBecomesBV) {
     EXPECT_EQ(
         log.Errors[0],
         QStringLiteral("Neispravna vrijednost: oznaka nosača - najviše 60 znakova (upisano 61)"));
-    EXPECT_EQ(form.Beam.Input.Mark, "BV");
+    EXPECT_EQ(form.Design.Beam.Input.Mark, "BV");
 }
 
 TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {

@@ -67,18 +67,18 @@ TEST_F(Habits, EnterInAnyFieldCalculates) {
     ASSERT_FALSE(form.Calculated);
     QTest::keyClick(form.EdLn, Qt::Key_Return);
     EXPECT_TRUE(form.Calculated);
-    EXPECT_EQ(form.Beam.Input.Ln, 6000);
+    EXPECT_EQ(form.Design.Beam.Input.Ln, 6000);
 
     form.CbConcrete->setCurrentIndex(4);
     ASSERT_FALSE(form.Calculated);
     QTest::keyClick(form.CbConcrete, Qt::Key_Enter); // the keypad's Enter
     EXPECT_TRUE(form.Calculated);
-    EXPECT_EQ(form.Beam.Input.ConcreteClass, 4);
+    EXPECT_EQ(form.Design.Beam.Input.ConcreteClass, 4);
 
     Type(form.EdProject, QStringLiteral("Zgrada"));
     QTest::keyClick(form.EdProject, Qt::Key_Return);
     EXPECT_TRUE(form.Calculated);
-    EXPECT_EQ(form.Beam.Project.Project, "Zgrada");
+    EXPECT_EQ(form.Design.Beam.Project.Project, "Zgrada");
 }
 
 TEST_F(Habits, FieldsShowTheValueReadAfterACalculation) {
