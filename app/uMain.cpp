@@ -171,6 +171,12 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     }
     CbConcrete->setCurrentIndex(in.ConcreteClass);
     FitCombo(CbConcrete, y);
+    CbExposure = AddCombo(QStringLiteral("Razred izloženosti"), y);
+    for (int k = 0; k < ExposureCount; ++k) {
+        CbExposure->addItem(QString::fromUtf8(ExposureName(k)));
+    }
+    CbExposure->setCurrentIndex(in.Exposure);
+    FitCombo(CbExposure, y);
     LblSteel = AddLabel(QString(), y);
     ShowSteel(in.Fyk);
     y += 22;
@@ -530,6 +536,7 @@ bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
         }
         in.LoadAtBottom = CbLoadPos->currentIndex() == 1;
         in.ConcreteClass = CbConcrete->currentIndex();
+        in.Exposure = std::max(CbExposure->currentIndex(), 0);
         for (std::size_t i = FieldsBeforeLoadPlace; i < f.size(); ++i) {
             reading = edits[i];
             in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
@@ -680,6 +687,7 @@ void TMainForm::FillFields(const TBVUlaz& In, const TProjectInfo& Project) {
     }
     CbLoadPos->setCurrentIndex(In.LoadAtBottom ? 1 : 0);
     CbConcrete->setCurrentIndex(In.ConcreteClass);
+    CbExposure->setCurrentIndex(In.Exposure);
     for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
         if (CrackWidths[k] == In.Wk) {
             CbWk->setCurrentIndex(static_cast<int>(k));

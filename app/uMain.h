@@ -65,6 +65,7 @@ class TMainForm : public QMainWindow {
     QComboBox* CbWk = nullptr;
     QLineEdit* EdDg = nullptr;
     QComboBox* CbConcrete = nullptr;
+    QComboBox* CbExposure = nullptr;
     QComboBox* CbLoadPos = nullptr;
     QLabel* LblSteel = nullptr; // the steel the design uses
     QPushButton* BtnCalc = nullptr;

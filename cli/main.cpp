@@ -43,7 +43,7 @@ constexpr int ExitRefused = 2;
 const char* const Usage =
     "Upotreba: brenvik-cli [polja] [izlazi]\n"
     "Polja (jedinice kao u prozoru): --mark TEXT --ln M --h M --b CM --t CM --cnom CM\n"
-    "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --dg MM\n"
+    "  --gk KN_M --qk KN_M --load top|bottom --concrete C30/37 --exposure XC1 --dg MM\n"
     "  --gamma-c X --gamma-s X --gamma-g X --gamma-q X --psi2 X --wk 0.2|0.3|0.4\n"
     "  --project TEXT --client TEXT --engineer TEXT --revision TEXT --date TEXT\n"
     "  --open DATOTEKA.brenvik   (polja iz datoteke nosača; gornje opcije ih mijenjaju)\n"

@@ -104,6 +104,14 @@ class TFigureHandler : public QObject, public QTextObjectInterface {
             drawings_[static_cast<std::size_t>(index)] == nullptr) {
             return;
         }
+        // A figure moved on to the top of the next page is still asked for on the page
+        // before, touching its clip's edge: drawn there, it would only add an invisible copy.
+        if (Painter->hasClipping()) {
+            const QRectF seen = Painter->clipBoundingRect().intersected(Rect);
+            if (seen.height() < 1 || seen.width() < 1) {
+                return;
+            }
+        }
         const double scale = imageDpi_ > 0 ? imageDpi_ / (UnitsPerCm(Doc) * 2.54)
                                            : Painter->device()->devicePixelRatioF();
         const QSize pixels(std::max(1, qRound(Rect.width() * scale)),

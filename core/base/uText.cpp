@@ -368,6 +368,10 @@ double CeilTo(double V, double Step) {
     return r >= Step ? r : Step;
 }
 
+double FloorTo(double V, double Step) {
+    return Step * std::floor((V + 1e-6) / Step);
+}
+
 std::size_t Utf8Length(std::string_view S) {
     std::size_t n = 0;
     for (char c : S) {

@@ -40,6 +40,10 @@ double ParseNum(std::string_view S, double Default);
 // never returns less than one Step.
 double CeilTo(double V, double Step);
 
+// Lowers V to a multiple of Step (> 0), tolerant of 1e-6 of floating-point noise: a length
+// that must stay within a room.
+double FloorTo(double V, double Step);
+
 // Number of Unicode code points in a UTF-8 string (widths are counted in characters).
 std::size_t Utf8Length(std::string_view S);
 

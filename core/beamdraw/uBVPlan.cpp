@@ -57,19 +57,18 @@ void DrawElevationBars(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
     for (double x : b.VX) {
-        d.AddLine(lyArmatura, 0, x, p.C, x, p.H - p.C);
+        d.AddLine(lyArmatura, 0, x, b.VZ0, x, p.H - b.VZ0);
     }
     for (double z : b.HZ) {
-        d.AddLine(lyArmatura, 0, p.C + b.HDia, z, p.Ltot - p.C - b.HDia, z);
+        d.AddLine(lyArmatura, 0, b.HX0, z, p.Ltot - b.HX0, z);
     }
     if (const TPozicija* endU = SlotPosition(b, psEndU)) {
         for (double z : b.HZ) {
             DrawEndLegs(p, z - b.HDia, endU->A);
         }
     }
-    const double x0 = b.NeedLoops ? p.C + b.MainDia : p.C;
     for (double z : b.MainZ) {
-        d.AddLine(lyArmGlavna, 2, x0, z, p.Ltot - x0, z);
+        d.AddLine(lyArmGlavna, 2, b.MainX0, z, p.Ltot - b.MainX0, z);
     }
     if (const TPozicija* loop = SlotPosition(b, psLoopU)) {
         for (double z : b.MainZ) {
@@ -155,11 +154,13 @@ void DrawSectionOutline(const PlanContext& p, const TPlanSection& s) {
     AddBreakLine(d, xl, p.B * s.F, s.Gap);
 }
 
-// An edge U-bar of the section: legs at both vertical bars, web at height Web.
-void DrawEdgeU(const PlanContext& p, const TPlanSection& s, double LegEnd, double Web) {
-    const TBrenvik& b = p.Beam;
-    const double x1 = s.SectionX(b.YV1);
-    const double x2 = s.SectionX(b.YV2);
+// An edge U-bar of the section as scheduled: legs beside the vertical bars, half its outer
+// width less half a diameter from the middle, web at height Web.
+void DrawEdgeU(const PlanContext& p, const TPlanSection& s, const TPozicija& U, double LegEnd,
+               double Web) {
+    const double half = (U.B - U.Dia) / 2;
+    const double x1 = s.SectionX(p.B / 2 - half);
+    const double x2 = s.SectionX(p.B / 2 + half);
     p.D.AddPolyline({Pt(x1, s.SectionY(LegEnd)), Pt(x1, s.SectionY(Web)), Pt(x2, s.SectionY(Web)),
                      Pt(x2, s.SectionY(LegEnd))},
                     lyArmatura, 1, false, false);
@@ -168,18 +169,18 @@ void DrawEdgeU(const PlanContext& p, const TPlanSection& s, double LegEnd, doubl
 void DrawSectionBars(const PlanContext& p, const TPlanSection& s) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
-    SectionBar(d, s, lyArmatura, 0, b.YV1, p.C, p.H - p.C);
-    SectionBar(d, s, lyArmatura, 0, b.YV2, p.C, p.H - p.C);
+    SectionBar(d, s, lyArmatura, 0, b.YV1, b.VZ0, p.H - b.VZ0);
+    SectionBar(d, s, lyArmatura, 0, b.YV2, b.VZ0, p.H - b.VZ0);
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
         const double zt = std::min(p.C + bu->A, s.Broken ? s.Lower : p.H);
-        DrawEdgeU(p, s, zt, p.C + b.VDia / 2.0);
+        DrawEdgeU(p, s, *bu, zt, p.C + b.VDia / 2.0);
     }
     if (const TPozicija* tu = SlotPosition(b, psTopU)) {
         double zb = p.H - p.C - tu->A;
         if (s.Broken) {
             zb = std::max(zb, p.H - s.Upper);
         }
-        DrawEdgeU(p, s, zb, p.H - p.C - b.VDia / 2.0);
+        DrawEdgeU(p, s, *tu, zb, p.H - p.C - b.VDia / 2.0);
     }
     const double rh = std::max(b.HDia / 2.0 * s.F, d.Paper(0.35));
     for (double z : b.HZ) {

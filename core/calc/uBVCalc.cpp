@@ -32,6 +32,38 @@ double CeilCount(double x) {
     return std::ceil(x - 1e-9);
 }
 
+// The leg of a U-bar that laps with the bars it continues: the lap rounded up to 50 mm where
+// that still fits the room up to the opposite bar's leg, else the room rounded down to 10 mm.
+double LapLeg(double Required, double Room) {
+    const double leg = CeilTo(Required, 50);
+    return leg <= Room + 1e-6 ? leg : FloorTo(Room, 10);
+}
+
+// The least pitch of the tie layers: the clear distance of bars (EC2 8.2), or, where each layer
+// carries its loop one diameter up, that of laps side by side (EC2 8.7.2(3)).
+double LayerPitchMin(int Dia, bool Loops, double Dg) {
+    const double d = Dia;
+    return Loops ? 2 * d + std::max({2 * d, Dg + 5, 20.0}) : d + std::max({d, Dg + 5, 20.0});
+}
+
+struct ExposureRow {
+    const char* Name;
+    double CminDur; // structural class S4
+};
+constexpr std::array<ExposureRow, ExposureCount> ExposureTable{{
+    {"X0", 10},
+    {"XC1", 15},
+    {"XC2", 25},
+    {"XC3", 25},
+    {"XC4", 30},
+    {"XD1", 35},
+    {"XD2", 40},
+    {"XD3", 45},
+    {"XS1", 35},
+    {"XS2", 40},
+    {"XS3", 45},
+}};
+
 const std::string WarnMesh =
     "Potrebna mrežasta armatura veća je od " + DiaLabel(14) + "/100 - povećati debljinu nosača.";
 
@@ -124,6 +156,20 @@ double MandrelMin(int Dia) {
 
 TTocka3D Tocka3D(double X, double Y, double Z) {
     return TTocka3D{X, Y, Z};
+}
+
+const char* ExposureName(int Exposure) {
+    if (Exposure < 0 || Exposure >= ExposureCount) {
+        return "";
+    }
+    return ExposureTable[static_cast<std::size_t>(Exposure)].Name;
+}
+
+double CoverDurability(int Exposure) {
+    if (Exposure < 0 || Exposure >= ExposureCount) {
+        return 0;
+    }
+    return ExposureTable[static_cast<std::size_t>(Exposure)].CminDur;
 }
 
 const char* ConcreteName(int ConcreteClass) {
@@ -266,6 +312,9 @@ bool TBrenvik::RunDesign() {
     if (in.ConcreteClass < 0 || in.ConcreteClass >= ConcreteClassCount) {
         in.ConcreteClass = TBVUlaz{}.ConcreteClass;
     }
+    if (in.Exposure < 0 || in.Exposure >= ExposureCount) {
+        in.Exposure = TBVUlaz{}.Exposure;
+    }
     if (in.B <= 2 * in.Cnom + 40) {
         ErrorText = "Debljina nosača premala je za zadani zaštitni sloj.";
         return false;
@@ -319,15 +368,44 @@ bool TBrenvik::RunDesign() {
     HtByFormula = 0.25 * Hef - 0.05 * L;
     Ht = std::max(HtByFormula, 0.1 * Hef);
 
-    // Web reinforcement demand and the two meshes.
+    // Web reinforcement demand and the horizontal mesh.
     AsDbMin = std::max(0.001 * in.B * 1000, 150.0);
     SMax = std::min(2 * in.B, 300.0);
-    AsvHang = PEdD * 1000 / Fyd / 2;
-    AsvReq = std::max(AsDbMin, AsvHang);
-    ChooseMesh(HDia, HSpacing, AshProv, AsDbMin);
-    ChooseMesh(VDia, VSpacing, AsvProv, AsvReq);
+    const bool meshHShort = !ChooseMesh(HDia, HSpacing, AshProv, AsDbMin);
 
-    ChooseMainBars();
+    // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
+    PTrans = VEd / (in.B * in.T);
+    Alpha5 = std::max(std::min(1 - 0.04 * PTrans, 1.0), 0.7);
+    LbAvail = in.T - in.Cnom;
+
+    // The vertical mesh hangs the bottom load and the wall below the chord, whose height depends
+    // on the tie that the mesh's own diameter places. The demand the mesh is chosen for is raised
+    // until the mesh carries the demand of the tie it places; it only grows, past the area last
+    // provided, so the choice ends within the mesh table.
+    HangerDemand(0);
+    double asvDesign = AsvReq;
+    bool meshVShort = false;
+    for (;;) {
+        meshVShort = !ChooseMesh(VDia, VSpacing, AsvProv, asvDesign);
+        ChooseMainBars();
+        HangerDemand(Zt);
+        if (meshVShort || AsvReq <= AsvProv + 1e-6) {
+            break;
+        }
+        asvDesign = std::max(asvDesign, AsvReq);
+    }
+    if (meshHShort) {
+        Warnings.push_back(WarnMesh);
+    }
+    if (meshVShort) {
+        Warnings.push_back(WarnMesh);
+    }
+    if (MainOverflow) {
+        Warnings.push_back("Glavna armatura ne stane u zonu h_{t} = " + FormatNum(Ht, 0) +
+                           " mm; raspoređena je s minimalnim razmakom (zona se povećava). "
+                           "Preporuka: povećati debljinu b.");
+    }
+
     // Main layers that reach above the top cover would put bars outside the concrete.
     const double topAxis = MainFirst + (MainLayers - 1) * MainPitch;
     if (topAxis + MainDia / 2.0 > in.H - in.Cnom) {
@@ -354,13 +432,12 @@ bool TBrenvik::RunDesign() {
     MainClear = MainPitch - MainDia;
     MainClearAcross = in.B - 2 * (in.Cnom + VDia + MainDia);
     MainClearMin = std::max({static_cast<double>(MainDia), in.Dg + 5, 20.0});
+    Cover();
 
     // Struts and nodes.
     Theta = std::atan(Z / (L / 4));
     SigmaRdNode = NodeK2 * Nu * Fcd;
     SigmaEd = REd / (in.B * in.T);
-    // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
-    PTrans = VEd / (in.B * in.T);
     W = in.T * std::sin(Theta) + 2 * Zt * std::cos(Theta);
     Fc = VEd / std::sin(Theta);
     SigmaC = Fc / (in.B * W);
@@ -369,39 +446,19 @@ bool TBrenvik::RunDesign() {
     ModelHeight = Zt + Z;
     // The chord lies centred at the lever arm above the tie, so it can be no deeper than twice
     // the room left up to the top. A thin zone is kept as it is: a deeper one assumed in its
-    // place would reach above the beam and understate the stress. Only a model with no room at
-    // all (it fails its height check) is given 0.1 h_ef, to keep the figures finite.
-    Xc = 2 * (Hef - Zt - Z);
+    // place would reach above the beam and understate the stress. A model with no room at all
+    // fails its height check and its chord; only its figures take 0.1 h_ef, to stay finite.
+    XcByFormula = 2 * (Hef - ModelHeight);
+    Xc = XcByFormula;
     if (!(Xc > 0)) {
         Xc = 0.1 * Hef;
         Warnings.push_back("Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}.");
     }
     SigmaCT = Ft / (in.B * Xc);
     SigmaRdTop = NodeK1 * Nu * Fcd;
+    XcReq = Ft / (in.B * SigmaRdTop);
 
-    // Anchorage of the main bars.
-    SigmaSd = Fyd * AsReq / AsProv;
-    LbRqd = (MainDia / 4.0) * SigmaSd / Fbd;
-    Alpha5 = std::max(std::min(1 - 0.04 * PTrans, 1.0), 0.7);
-    LbMin = std::max(std::max(0.3 * LbRqd, 10.0 * MainDia), 100.0);
-    Lbd = std::max(Alpha5 * LbRqd, LbMin);
-    LbAvail = in.T - in.Cnom;
-    NeedLoops = Lbd > LbAvail;
-    if (NeedLoops) {
-        // Lap with alpha6 = 1.5, and its minimum max(0.3 alpha6 lb,rqd; 15 dia; 200 mm).
-        L0LoopBasic = 1.5 * LbRqd;
-        L0LoopMin = std::max(static_cast<double>(std::max(15 * MainDia, 200)), 0.45 * LbRqd);
-        L0Loop = std::max(L0LoopBasic, L0LoopMin);
-        LoopLeg = CeilTo(std::max(LbAvail, L0Loop), 50);
-        if (Ltot / 2 - in.Cnom < LoopLeg) {
-            LoopLeg = Ltot / 2 - in.Cnom;
-        }
-    } else {
-        L0Loop = 0;
-        L0LoopBasic = 0;
-        L0LoopMin = 0;
-        LoopLeg = 0;
-    }
+    Anchor();
     // The U-loops lie one diameter above each main layer; with a top cover thinner than a bar
     // the top loop would reach out of the top face.
     if (NeedLoops && topAxis + 1.5 * MainDia > in.H) {
@@ -415,20 +472,15 @@ bool TBrenvik::RunDesign() {
     LbRqdV = (VDia / 4.0) * Fyd / Fbd;
     L0H = std::max({15.0 * HDia, 200.0, 0.45 * LbRqdH, 1.5 * LbRqdH});
     L0V = std::max({15.0 * VDia, 200.0, 0.45 * LbRqdV, 1.5 * LbRqdV});
-    ULegH = CeilTo(L0H, 50);
-    ULegV = CeilTo(L0V, 50);
-    if (ULegH > Ltot / 2 - in.Cnom) {
-        ULegH = std::floor((Ltot / 2 - in.Cnom) / 10) * 10;
-    }
-    if (ULegV > in.H / 2 - in.Cnom) {
-        ULegV = std::floor((in.H / 2 - in.Cnom) / 10) * 10;
-    }
+    ULegH = LapLeg(L0H, Ltot / 2 - in.Cnom);
+    ULegV = LapLeg(L0V, in.H / 2 - in.Cnom);
 
     Detail();
     Serviceability();
     DeriveChecks();
 
-    if (!OkBearing || !OkStrut || !OkTop) {
+    // A chord without room fails for the model's height, which has its own advice.
+    if (!OkBearing || !OkStrut || (OkModel && !OkTop)) {
         Warnings.push_back("Prekoračeno tlačno naprezanje u čvoru - povećati debljinu b, širinu "
                            "oslonca t ili razred betona.");
     }
@@ -460,7 +512,95 @@ bool TBrenvik::RunDesign() {
         Warnings.push_back(
             "Armatura zatege manja je od minimalne za ograničenje pukotina (EC2 7.3.2).");
     }
+    if (std::any_of(Laps.begin(), Laps.end(), [](const TLapCheck& c) { return !c.Ok; })) {
+        Warnings.push_back("Krak U-šipki kraći je od potrebnog preklopa (EC2 8.7.3) - povećati "
+                           "raspon ili smanjiti promjer.");
+    }
+    if (NeedLoops && !OkLoopBend) {
+        Warnings.push_back("Beton u savijanju petlji je preopterećen (EC2 8.3(3)) - povećati "
+                           "debljinu b, razmak slojeva ili smanjiti promjer.");
+    }
     return true;
+}
+
+void TBrenvik::HangerDemand(double TieCentroid) {
+    const TBVUlaz& in = Input;
+    PEdDSelf = 0;
+    PEdD = 0;
+    if (in.LoadAtBottom) {
+        PEdDSelf = in.GammaG * in.ConcreteDensity * (in.B / 1000) *
+                   (std::min(in.H, TieCentroid + Z) / 1000);
+        PEdD = in.GammaG * in.Gk + in.GammaQ * in.Qk + PEdDSelf;
+    }
+    AsvHang = PEdD * 1000 / Fyd / 2;
+    AsvReq = std::max(AsDbMin, AsvHang);
+}
+
+TBrenvik::TAnchorTerms TBrenvik::AnchorTerms(int Dia, double Provided) const {
+    TAnchorTerms t;
+    t.SigmaSd = Fyd * AsReq / Provided;
+    t.LbRqd = (Dia / 4.0) * t.SigmaSd / Fbd;
+    t.LbMin = std::max(std::max(0.3 * t.LbRqd, 10.0 * Dia), 100.0);
+    t.Lbd = std::max(Alpha5 * t.LbRqd, t.LbMin);
+    t.NeedLoops = t.Lbd > LbAvail;
+    return t;
+}
+
+// Anchorage of the main bars (EC2 8.4), straight or by U-loops lapped with them (EC2 8.7.3), and
+// what the loops ask of the concrete in their bends and between the layers.
+void TBrenvik::Anchor() {
+    const TBVUlaz& in = Input;
+    const TAnchorTerms t = AnchorTerms(MainDia, AsProv);
+    SigmaSd = t.SigmaSd;
+    LbRqd = t.LbRqd;
+    LbMin = t.LbMin;
+    Lbd = t.Lbd;
+    NeedLoops = t.NeedLoops;
+    L0Loop = 0;
+    L0LoopBasic = 0;
+    L0LoopMin = 0;
+    LoopLeg = 0;
+    LoopLegWanted = 0;
+    LoopRoom = 0;
+    LoopFbt = 0;
+    LoopAb = 0;
+    LoopFcd = 0;
+    LoopMandrelReq = 0;
+    LapClear = 0;
+    LapClearMin = 0;
+    if (!NeedLoops) {
+        return;
+    }
+    // Lap with alpha6 = 1.5, and its minimum max(0.3 alpha6 lb,rqd; 15 dia; 200 mm).
+    L0LoopBasic = 1.5 * LbRqd;
+    L0LoopMin = std::max(static_cast<double>(std::max(15 * MainDia, 200)), 0.45 * LbRqd);
+    L0Loop = std::max(L0LoopBasic, L0LoopMin);
+    LoopRoom = Ltot / 2 - in.Cnom;
+    LoopLegWanted = CeilTo(std::max(LbAvail, L0Loop), 50);
+    LoopLeg = LapLeg(std::max(LbAvail, L0Loop), LoopRoom);
+    // The loops carry the whole tie force around their bends (EC2 8.3(3), (8.1)); a_b is half
+    // the pitch of the layers, or the loop's height above the bottom face where that is less.
+    LoopFbt = SigmaSd * BarArea(MainDia);
+    const double aboveFace = MainFirst + MainDia;
+    LoopAb = MainLayers > 1 ? std::min(MainPitch / 2, aboveFace) : aboveFace;
+    LoopFcd = in.AlphaCC * std::min(Fck, 50.0) / in.GammaC;
+    LoopMandrelReq = LoopFbt * (1 / LoopAb + 1 / (2.0 * MainDia)) / LoopFcd;
+    // Each loop lies on its bar, one diameter up: the laps of neighbouring layers are pitch - 2
+    // diameters apart (EC2 8.7.2(3)).
+    LapClear = MainPitch - 2.0 * MainDia;
+    LapClearMin = std::max({2.0 * MainDia, in.Dg + 5, 20.0});
+}
+
+// Nominal cover (EC2 4.4.1): the vertical bars, and the edge U-bars of their diameter, lie at
+// the faces; the main bars lie inside the vertical bars and need their own bond cover.
+void TBrenvik::Cover() {
+    const TBVUlaz& in = Input;
+    CMinB = VDia;
+    CMinDur = CoverDurability(in.Exposure);
+    CMin = std::max({CMinB, CMinDur, 10.0});
+    CnomReqOuter = CMin + CoverDeviation;
+    CnomReqMain = MainDia + CoverDeviation - VDia;
+    CnomReq = std::max(CnomReqOuter, CnomReqMain);
 }
 
 // Stress and crack control of the tie under service loads, with the lever arm of the design.
@@ -495,6 +635,7 @@ void TBrenvik::DeriveChecks() {
         return Checks.back().Ok;
     };
     OkLtoH = check("Omjer l/h", "EC2 5.3.1(3)", LtoH, 3.0, 0, true);
+    OkCover = check("Zaštitni sloj", "EC2 4.4.1", CnomReq, Input.Cnom, Allowance, false);
     OkAsTie = check("Površina zatege", "EC2 6.5.3", AsReq, AsProv, Allowance, false);
     OkLayerSpacing =
         check("Razmak slojeva zatege", "EC2 8.2", MainClearMin, MainClear, Allowance, false);
@@ -505,13 +646,41 @@ void TBrenvik::DeriveChecks() {
     OkStrutWeb = check("Kosi štap u hrptu", "EC2 6.5.2(2)", SigmaC, SigmaRdStrut, 0, false);
     // The compression chord of the model must lie inside the beam (EC2 6.5.1).
     OkModel = check("Visina modela", "EC2 6.5.1", ModelHeight, Hef, 0, true);
-    OkTop = check("Tlačni pojas", "EC2 6.5.4(4)a", SigmaCT, SigmaRdTop, 0, false);
+    // Where the model leaves no room for the chord, the chord fails: the depth it needs against
+    // the depth the formula leaves, none.
+    OkTop = OkModel ? check("Tlačni pojas", "EC2 6.5.4(4)a", SigmaCT, SigmaRdTop, 0, false)
+                    : check("Tlačni pojas", "EC2 6.5.4(4)a", XcReq, XcByFormula, 0, false);
+    auto lapCheck = [&](TLapCheck& lap) {
+        const TPozicija& p = Positions[static_cast<std::size_t>(lap.Pos)];
+        lap.Ok = check("Preklop U-šipki poz. " + std::to_string(p.Number), "EC2 8.7.3", lap.L0,
+                       lap.Leg, Allowance, false);
+    };
+    const int loopPos = PositionOf(psLoopU);
     OkAnchorage = true; // with U-loops there is no straight anchorage to check
+    OkLapSpacing = true;
+    OkLoopBend = true;
     if (!NeedLoops) {
         OkAnchorage = check("Sidrenje ravnih šipki", "EC2 8.4", Lbd, LbAvail, 0, false);
+    } else {
+        for (TLapCheck& lap : Laps) {
+            if (lap.Pos == loopPos) {
+                lapCheck(lap);
+            }
+        }
+        OkLapSpacing =
+            check("Razmak preklopa", "EC2 8.7.2(3)", LapClearMin, LapClear, Allowance, false);
+        const auto bend = std::find_if(Bends.begin(), Bends.end(),
+                                       [&](const TBendCheck& c) { return c.Pos == loopPos; });
+        OkLoopBend = check("Beton u savijanju petlji", "EC2 8.3(3)", LoopMandrelReq,
+                           bend != Bends.end() ? bend->Clear : 0, 0, false);
     }
     OkMeshH = check("Horizontalna mreža", "EC2 9.7", AsDbMin, AshProv, Allowance, false);
     OkMeshV = check("Vertikalna mreža", "EC2 9.7", AsvReq, AsvProv, Allowance, false);
+    for (TLapCheck& lap : Laps) {
+        if (lap.Pos != loopPos) {
+            lapCheck(lap);
+        }
+    }
     for (TBendCheck& bend : Bends) {
         const TPozicija& p = Positions[static_cast<std::size_t>(bend.Pos)];
         bend.Ok = check("Savijanje U-šipki poz. " + std::to_string(p.Number), "EC2 8.3",
@@ -542,7 +711,7 @@ int TBrenvik::FailingCount() const {
         std::count_if(Checks.begin(), Checks.end(), [](const TCheck& c) { return !c.Ok; }));
 }
 
-void TBrenvik::ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) {
+bool TBrenvik::ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) const {
     Dia = 0;
     Spacing = 0;
     Area = 0;
@@ -565,15 +734,15 @@ void TBrenvik::ChooseMesh(int& Dia, int& Spacing, double& Area, double Required)
         Dia = 14;
         Spacing = 100;
         Area = BarArea(14) * 10;
-        Warnings.push_back(WarnMesh);
+        return false;
     }
+    return true;
 }
 
 void TBrenvik::ChooseMainBars() {
     MainDia = 0;
     MainOverflow = false;
     double best = 1e30;
-    const double sminAgg = std::max(Input.Dg + 5, 20.0);
     for (int d : MainDiameters) {
         const double a = BarArea(d);
         const double first = VDia + Input.Cnom + d / 2.0;
@@ -583,11 +752,13 @@ void TBrenvik::ChooseMainBars() {
         }
         n = std::max(n, CeilCount((Ht - first) / 200) + 1);
         if (Ht - first > 0) {
-            const double smin = std::max(static_cast<double>(d), sminAgg);
+            // Whether the bars need loops is known before their pitch: the anchorage depends on
+            // the diameter and the area only.
+            const bool loops = AnchorTerms(d, 2 * n * a).NeedLoops;
             // The layers are placed at the pitch rounded down to 5 mm, so that pitch must keep
-            // the clear distance (EC2 8.2).
+            // the clear distance (EC2 8.2, and 8.7.2(3) for the loops' laps).
             const double pitch = std::floor((Ht - first) / (n - 1) / 5) * 5;
-            if ((pitch - d) + 1e-6 >= smin && best - 1e-6 > 2 * n * a) {
+            if (pitch + 1e-6 >= LayerPitchMin(d, loops, Input.Dg) && best - 1e-6 > 2 * n * a) {
                 MainDia = d;
                 MainLayers = static_cast<int>(n); // bounded: n - 1 <= Ht / smin
                 MainPitch = pitch;
@@ -604,10 +775,14 @@ void TBrenvik::ChooseMainBars() {
         const double n = std::max(2.0, CeilCount(AsReq / (2 * a25)));
         MainLayers = static_cast<int>(std::min(n, 1e8));
         MainFirst = VDia + Input.Cnom + 12.5;
-        MainPitch = CeilTo(std::max(25.0, sminAgg) + 25, 5);
-        Warnings.push_back("Glavna armatura ne stane u zonu h_{t} = " + FormatNum(Ht, 0) +
-                           " mm; raspoređena je s minimalnim razmakom (zona se povećava). "
-                           "Preporuka: povećati debljinu b.");
+        const bool loops = AnchorTerms(25, 2 * n * a25).NeedLoops;
+        MainPitch = CeilTo(LayerPitchMin(25, loops, Input.Dg), 5);
+        // Loops whose spacing would take the top layer out of the beam are spaced as bars: the
+        // design then fails the spacing of its laps instead of being refused.
+        const double top = MainFirst + (n - 1) * MainPitch;
+        if (loops && (top + 12.5 > Input.H - Input.Cnom || top + 37.5 > Input.H)) {
+            MainPitch = CeilTo(LayerPitchMin(25, false, Input.Dg), 5);
+        }
     }
     AsProv = BarArea(MainDia) * 2 * MainLayers;
     Zt = MainFirst + (MainLayers - 1) * MainPitch / 2;
@@ -628,11 +803,14 @@ int TBrenvik::AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, doub
     p.Dia = Dia;
     p.Count = Count;
     p.Shape = Shape;
-    p.A = CeilTo(A, 10);
+    // Lengths bounded by covers (straight bars, the backs of U-bars) are rounded down, so that
+    // no bar eats its cover; the legs come as the laps fixed them.
     if (Shape == shU) {
-        p.B = CeilTo(B, 10);
+        p.A = A;
+        p.B = FloorTo(B, 10);
         p.Length = 2 * p.A + p.B;
     } else {
+        p.A = FloorTo(A, 10);
         p.B = 0;
         p.Length = p.A;
     }
@@ -706,10 +884,8 @@ void TBrenvik::Detail() {
     YH2 = b - YH1;
     YMain2 = b - YMain1;
 
-    const double x0 = NeedLoops ? c + phi : c;
-    const double x1 = Ltot - x0;
-
-    AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, x1 - x0, 0, 0,
+    const double mainEnd = NeedLoops ? c + phi : c;
+    AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, Ltot - 2 * mainEnd, 0, 0,
                 "glavna vlačna armatura (zatega)", TBarRole::Main);
     if (HCount >= 1) {
         AddPosition(psMeshH, HDia, 2 * HCount, shStraight, Ltot - 2 * (c + phiH), 0, HSpacing,
@@ -730,9 +906,15 @@ void TBrenvik::Detail() {
                     "U-petlje za sidrenje glavne armature", TBarRole::Main);
     }
 
-    auto legOf = [this](int slot) {
-        return Positions[static_cast<std::size_t>(PositionOf(slot))].A;
+    // The bars as scheduled: a straight bar centred between its covers, a U-bar's legs at half
+    // its scheduled outer width less half a diameter from the middle of the thickness.
+    auto pos = [this](int slot) -> const TPozicija& {
+        return Positions[static_cast<std::size_t>(PositionOf(slot))];
     };
+    auto legY = [](const TPozicija& u) { return (u.B - u.Dia) / 2; };
+    MainX0 = (Ltot - pos(psMainTie).A) / 2;
+    HX0 = PositionOf(psMeshH) >= 0 ? (Ltot - pos(psMeshH).A) / 2 : 0;
+    VZ0 = (H - pos(psMeshV).A) / 2;
 
     std::size_t total = 2 * MainZ.size() + 2 * HZ.size() + 2 * VX.size() + 2 * HZ.size() +
                         2 * VX.size() + (NeedLoops ? 2 * MainZ.size() : 0);
@@ -740,67 +922,89 @@ void TBrenvik::Detail() {
 
     const int pMain = PositionOf(psMainTie);
     for (double z : MainZ) {
-        AddBar(pMain, {Tocka3D(x0, YMain1, z), Tocka3D(x1, YMain1, z)});
-        AddBar(pMain, {Tocka3D(x0, YMain2, z), Tocka3D(x1, YMain2, z)});
+        AddBar(pMain, {Tocka3D(MainX0, YMain1, z), Tocka3D(Ltot - MainX0, YMain1, z)});
+        AddBar(pMain, {Tocka3D(MainX0, YMain2, z), Tocka3D(Ltot - MainX0, YMain2, z)});
     }
     if (PositionOf(psMeshH) >= 0) {
         const int p = PositionOf(psMeshH);
         for (double z : HZ) {
-            AddBar(p, {Tocka3D(c + phiH, YH1, z), Tocka3D(Ltot - c - phiH, YH1, z)});
-            AddBar(p, {Tocka3D(c + phiH, YH2, z), Tocka3D(Ltot - c - phiH, YH2, z)});
+            AddBar(p, {Tocka3D(HX0, YH1, z), Tocka3D(Ltot - HX0, YH1, z)});
+            AddBar(p, {Tocka3D(HX0, YH2, z), Tocka3D(Ltot - HX0, YH2, z)});
         }
     }
     {
         const int p = PositionOf(psMeshV);
         for (double x : VX) {
-            AddBar(p, {Tocka3D(x, YV1, c), Tocka3D(x, YV1, H - c)});
-            AddBar(p, {Tocka3D(x, YV2, c), Tocka3D(x, YV2, H - c)});
+            AddBar(p, {Tocka3D(x, YV1, VZ0), Tocka3D(x, YV1, H - VZ0)});
+            AddBar(p, {Tocka3D(x, YV2, VZ0), Tocka3D(x, YV2, H - VZ0)});
         }
     }
+    const double mid = b / 2;
     if (PositionOf(psEndU) >= 0) {
+        const TPozicija& u = pos(psEndU);
         const int p = PositionOf(psEndU);
-        const double a4 = legOf(psEndU);
+        const double a4 = u.A;
+        const double y1 = mid - legY(u);
+        const double y2 = mid + legY(u);
         for (double zh : HZ) {
             const double z = zh - phiH;
-            AddBar(p, {Tocka3D(c + a4, YH1, z), Tocka3D(c + phiH / 2, YH1, z),
-                       Tocka3D(c + phiH / 2, YH2, z), Tocka3D(c + a4, YH2, z)});
-            AddBar(p, {Tocka3D(Ltot - c - a4, YH1, z), Tocka3D(Ltot - c - phiH / 2, YH1, z),
-                       Tocka3D(Ltot - c - phiH / 2, YH2, z), Tocka3D(Ltot - c - a4, YH2, z)});
+            AddBar(p, {Tocka3D(c + a4, y1, z), Tocka3D(c + phiH / 2, y1, z),
+                       Tocka3D(c + phiH / 2, y2, z), Tocka3D(c + a4, y2, z)});
+            AddBar(p, {Tocka3D(Ltot - c - a4, y1, z), Tocka3D(Ltot - c - phiH / 2, y1, z),
+                       Tocka3D(Ltot - c - phiH / 2, y2, z), Tocka3D(Ltot - c - a4, y2, z)});
         }
     }
     {
+        const TPozicija& top = pos(psTopU);
+        const TPozicija& bottom = pos(psBottomU);
         const int pTop = PositionOf(psTopU);
         const int pBottom = PositionOf(psBottomU);
-        const double a5 = legOf(psTopU);
-        const double a6 = legOf(psBottomU);
+        const double a5 = top.A;
+        const double a6 = bottom.A;
         const double w = phiV / 2;
         for (double xv : VX) {
             const double x = xv + phiV > Ltot - c ? xv - phiV : xv + phiV;
-            AddBar(pTop, {Tocka3D(x, c + w, H - c - a5), Tocka3D(x, c + w, H - c - w),
-                          Tocka3D(x, b - c - w, H - c - w), Tocka3D(x, b - c - w, H - c - a5)});
-            AddBar(pBottom, {Tocka3D(x, c + w, c + a6), Tocka3D(x, c + w, c + w),
-                             Tocka3D(x, b - c - w, c + w), Tocka3D(x, b - c - w, c + a6)});
+            AddBar(pTop,
+                   {Tocka3D(x, mid - legY(top), H - c - a5), Tocka3D(x, mid - legY(top), H - c - w),
+                    Tocka3D(x, mid + legY(top), H - c - w),
+                    Tocka3D(x, mid + legY(top), H - c - a5)});
+            AddBar(pBottom,
+                   {Tocka3D(x, mid - legY(bottom), c + a6), Tocka3D(x, mid - legY(bottom), c + w),
+                    Tocka3D(x, mid + legY(bottom), c + w), Tocka3D(x, mid + legY(bottom), c + a6)});
         }
     }
     if (PositionOf(psLoopU) >= 0) {
+        const TPozicija& u = pos(psLoopU);
         const int p = PositionOf(psLoopU);
-        const double a7 = legOf(psLoopU);
+        const double a7 = u.A;
+        const double y1 = mid - legY(u);
+        const double y2 = mid + legY(u);
         for (double zm : MainZ) {
             const double z = zm + phi;
-            AddBar(p, {Tocka3D(c + a7, YMain1, z), Tocka3D(c + phi / 2, YMain1, z),
-                       Tocka3D(c + phi / 2, YMain2, z), Tocka3D(c + a7, YMain2, z)});
-            AddBar(p, {Tocka3D(Ltot - c - a7, YMain1, z), Tocka3D(Ltot - c - phi / 2, YMain1, z),
-                       Tocka3D(Ltot - c - phi / 2, YMain2, z), Tocka3D(Ltot - c - a7, YMain2, z)});
+            AddBar(p, {Tocka3D(c + a7, y1, z), Tocka3D(c + phi / 2, y1, z),
+                       Tocka3D(c + phi / 2, y2, z), Tocka3D(c + a7, y2, z)});
+            AddBar(p, {Tocka3D(Ltot - c - a7, y1, z), Tocka3D(Ltot - c - phi / 2, y1, z),
+                       Tocka3D(Ltot - c - phi / 2, y2, z), Tocka3D(Ltot - c - a7, y2, z)});
         }
     }
 
-    // Every U is bent around a mandrel that must fit between its legs; the position's web
-    // length is taken as its outer width.
+    // Every U is bent around a mandrel that must fit between its legs, and laps with the bars
+    // it continues over its legs; the position's web length as scheduled is its outer width.
     Bends.clear();
+    Laps.clear();
     for (std::size_t i = 0; i < Positions.size(); ++i) {
         const TPozicija& p = Positions[i];
         if (p.Shape == shU) {
             Bends.push_back({static_cast<int>(i), p.B - 2.0 * p.Dia, MandrelMin(p.Dia), false});
+        }
+    }
+    const std::pair<int, double> lapped[] = {
+        {psEndU, L0H}, {psTopU, L0V}, {psBottomU, L0V}, {psLoopU, L0Loop}};
+    for (std::size_t i = 0; i < Positions.size(); ++i) {
+        for (const auto& [slot, l0] : lapped) {
+            if (PositionOf(slot) == static_cast<int>(i)) {
+                Laps.push_back({static_cast<int>(i), l0, Positions[i].A, false});
+            }
         }
     }
 

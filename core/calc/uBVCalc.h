@@ -21,6 +21,7 @@ struct TBVUlaz {
     double Qk = 25;
     bool LoadAtBottom = false;
     int ConcreteClass = 2;
+    int Exposure = 1; // exposure class, indexed as ExposureName: XC1
     double Fyk = 500;
     double GammaC = 1.5;
     double GammaS = 1.15;
@@ -114,6 +115,15 @@ struct TBendCheck {
     bool Ok = false;
 };
 
+// Lap of one U-shaped position with the bars it continues (EC2 8.7.3): the leg as detailed held
+// against the lap length l0 the bar needs.
+struct TLapCheck {
+    int Pos = 0;    // index into Positions
+    double L0 = 0;  // required lap length, mm
+    double Leg = 0; // leg as scheduled, mm
+    bool Ok = false;
+};
+
 // The crack widths the crack-control tables know (EC2 Tables 7.2N and 7.3N), mm.
 inline constexpr std::array<double, 3> CrackWidths{0.2, 0.3, 0.4};
 
@@ -130,6 +140,14 @@ double MandrelMin(int Dia);
 inline constexpr int ConcreteClassCount = 7;
 const char* ConcreteName(int ConcreteClass);
 double ConcreteFck(int ConcreteClass);
+
+// Exposure classes X0, XC1 ... XS3 (EC2 Table 4.1), indexed by TBVUlaz::Exposure.
+inline constexpr int ExposureCount = 11;
+const char* ExposureName(int Exposure);
+// Minimum cover for durability of reinforcing steel, structural class S4 (EC2 Table 4.4N), mm.
+double CoverDurability(int Exposure);
+// Allowance in design for deviation (EC2 4.4.1.3(1), recommended value), mm.
+inline constexpr double CoverDeviation = 10;
 
 inline constexpr std::array<int, 4> MeshDiameters{8, 10, 12, 14};
 inline constexpr std::array<int, 6> MeshSpacings{300, 250, 200, 150, 125, 100};
@@ -170,6 +188,12 @@ class TBrenvik {
     double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;
     double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
     double Gsw = 0, GkTot = 0, PEd = 0, PEdD = 0;
+    // Of PEdD, the self-weight of the wall below the compression chord, which hangs from the
+    // arch like the load at the bottom edge: gamma_G rho b min(h, zt + z), kN/m.
+    double PEdDSelf = 0;
+    // Cover (EC2 4.4.1): c_min,b of the outermost bar, c_min,dur, c_min, and the nominal covers
+    // that the outer bars and the main bars inside them ask for; CnomReq is the larger.
+    double CMinB = 0, CMinDur = 0, CMin = 0, CnomReqOuter = 0, CnomReqMain = 0, CnomReq = 0;
     double MEd = 0, VEd = 0, REd = 0, Z = 0, Ft = 0, AsReq = 0, Ht = 0;
     // Terms of the lever arm and of the tie zone before their limits are applied.
     double ZByFormula = 0, ZMax = 0, HtByFormula = 0;
@@ -184,11 +208,22 @@ class TBrenvik {
     // Nodes and compression zone.
     double Theta = 0, SigmaRdNode = 0, SigmaEd = 0, PTrans = 0, W = 0, Fc = 0, SigmaC = 0,
            SigmaRdStrut = 0, ModelHeight = 0, Xc = 0, SigmaCT = 0, SigmaRdTop = 0;
+    // The chord depth 2 (hef - zt - z) as the formula gives it; Xc is 0.1 hef where it is not
+    // positive. XcReq: the depth the chord needs at its design strength, Ft / (b sigma_Rd).
+    double XcByFormula = 0, XcReq = 0;
     bool OkBearing = false, OkStrut = false, OkStrutWeb = false, OkModel = false, OkTop = false;
     // Anchorage of the main bars.
     double SigmaSd = 0, LbRqd = 0, Alpha5 = 0, Lbd = 0, LbMin = 0, LbAvail = 0, L0Loop = 0,
            L0LoopBasic = 0, L0LoopMin = 0, LoopLeg = 0;
+    // The leg the loop would have without the room's cap, and the room up to midspan.
+    double LoopLegWanted = 0, LoopRoom = 0;
     bool NeedLoops = false;
+    // Concrete inside the loop bends (EC2 8.3(3), expression (8.1)): the bar's force, a_b, the
+    // concrete strength used (no higher than C50/60's), and the smallest mandrel it allows.
+    double LoopFbt = 0, LoopAb = 0, LoopFcd = 0, LoopMandrelReq = 0;
+    // Laps side by side (EC2 8.7.2(3)): the clear distance between a loop on its layer and the
+    // next layer, and the least it must be.
+    double LapClear = 0, LapClearMin = 0;
     // Web reinforcement.
     double AsDbMin = 0, SMax = 0, AsvHang = 0, AsvReq = 0, AshProv = 0, AsvProv = 0;
     int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
@@ -197,6 +232,9 @@ class TBrenvik {
     int HCount = 0, VCount = 0;
     // Laps and legs of the edge U-bars.
     double LbRqdH = 0, LbRqdV = 0, L0H = 0, L0V = 0, ULegH = 0, ULegV = 0;
+    // Where the straight bars of the schedule begin: their scheduled lengths are rounded down to
+    // 10 mm and centred between the covers, so each ends as far from its face as it begins.
+    double MainX0 = 0, HX0 = 0, VZ0 = 0;
     // Bar coordinates, schedule, bars and totals.
     std::vector<double> MainZ, HZ, VX;
     double YV1 = 0, YV2 = 0, YH1 = 0, YH2 = 0, YMain1 = 0, YMain2 = 0;
@@ -205,9 +243,11 @@ class TBrenvik {
     double SteelMass = 0, ConcreteVolume = 0, FormworkArea = 0;
 
     // Verdicts of the remaining checks; every check is also an entry of Checks.
-    bool OkLtoH = false, OkAsTie = false, OkLayerSpacing = false, OkSpacingAcross = false,
-         OkAnchorage = false, OkMeshH = false, OkMeshV = false;
+    bool OkLtoH = false, OkCover = false, OkAsTie = false, OkLayerSpacing = false,
+         OkSpacingAcross = false, OkAnchorage = false, OkMeshH = false, OkMeshV = false,
+         OkLoopBend = false, OkLapSpacing = false;
     std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
+    std::vector<TLapCheck> Laps;   // one per U-shaped position, in Positions order
     // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
     // MPa, lengths in mm, areas in mm2.
     double PK = 0, PQp = 0, MK = 0, MQp = 0, SigmaSK = 0, SigmaSQp = 0, SteelStressLimit = 0;
@@ -237,7 +277,20 @@ class TBrenvik {
     // The design's own steps, in the order RunDesign takes them.
     bool RunDesign();
     void ChooseMainBars();
-    void ChooseMesh(int& Dia, int& Spacing, double& Area, double Required);
+    // The hanger steel's demand with the self-weight below the chord of the tie zone at Zt.
+    void HangerDemand(double TieCentroid);
+    // Fills Dia, Spacing, Area with the lightest mesh that provides Required; false when none
+    // does, and Ø14/100 is taken.
+    bool ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) const;
+    // The straight anchorage of 2 n bars of a diameter that provide an area: the choice of the
+    // bars asks whether they need loops before it fixes their pitch, and Anchor uses the same.
+    struct TAnchorTerms {
+        double SigmaSd = 0, LbRqd = 0, LbMin = 0, Lbd = 0;
+        bool NeedLoops = false;
+    };
+    TAnchorTerms AnchorTerms(int Dia, double Provided) const;
+    void Anchor();
+    void Cover();
     void Detail();
     int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
                     double Spacing, const std::string& Desc, TBarRole BarRole);

@@ -84,6 +84,8 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
         In.LoadAtBottom = Value == "bottom";
     } else if (Key == "wk") {
         In.Wk = ReadCrackWidth(Value);
+    } else if (Key == "exposure") {
+        In.Exposure = ReadExposure(Value);
     } else if (Key == "concrete") {
         int found = -1;
         for (int k = 0; k < ConcreteClassCount; ++k) {
@@ -120,8 +122,19 @@ bool IsInputField(std::string_view Key) {
     return ApplyInputField(Key,
                            Key == "load"       ? "top"
                            : Key == "concrete" ? "C30/37"
+                           : Key == "exposure" ? "XC1"
                                                : "0,3",
                            in, project);
+}
+
+int ReadExposure(std::string_view Text) {
+    const std::string_view t = TrimBlanks(Text);
+    for (int k = 0; k < ExposureCount; ++k) {
+        if (t == ExposureName(k)) {
+            return k;
+        }
+    }
+    throw EInputError("Neispravna vrijednost: razred izloženosti");
 }
 
 double ReadCrackWidth(std::string_view Text) {

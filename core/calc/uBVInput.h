@@ -49,6 +49,9 @@ double ReadField(const TNumField& F, std::string_view Text);
 // The text a field shows for an engine value (scaled back, FormatNum).
 std::string FieldText(const TNumField& F, double Value);
 
+// An exposure class by its name ("XC1"): its index, else EInputError.
+int ReadExposure(std::string_view Text);
+
 // The limiting crack width typed as a number of mm: one of CrackWidths, else EInputError.
 double ReadCrackWidth(std::string_view Text);
 
@@ -85,9 +88,9 @@ struct TProjectField {
 const std::array<TProjectField, 5>& ProjectFields();
 
 // One named field typed as text, as the command line and a batch list give it: Key is an
-// option without its dashes ("ln", "mark", "load", "concrete", "wk", "project", "client",
-// "engineer", "revision", "date", or a key of NumFields). The value is read as the window reads
-// its field (EInputError when it is not valid). False when Key names no field.
+// option without its dashes ("ln", "mark", "load", "concrete", "exposure", "wk", "project",
+// "client", "engineer", "revision", "date", or a key of NumFields). The value is read as the window
+// reads its field (EInputError when it is not valid). False when Key names no field.
 bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
                      TProjectInfo& Project);
 

@@ -147,6 +147,7 @@ Json InputToJson(const TBVUlaz& In) {
     }
     j["LoadAtBottom"] = In.LoadAtBottom;
     j["ConcreteClass"] = In.ConcreteClass;
+    j["Exposure"] = ExposureName(In.Exposure);
     for (std::size_t k = FieldsBeforeLoadPlace; k < NumberKeys.size(); ++k) {
         j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
     }
@@ -224,6 +225,13 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
                    std::to_string(ConcreteClassCount - 1) + ".");
         }
         in.ConcreteClass = static_cast<int>(v->get<std::int64_t>());
+    }
+    if (const Json* v = r.Member(input, "Exposure")) {
+        try {
+            in.Exposure = ReadExposure(v->is_string() ? v->get<std::string>() : std::string());
+        } catch (const EInputError&) {
+            r.Fail("polje Input.Exposure mora biti razred izloženosti (X0, XC1 ... XS3).");
+        }
     }
     if (const std::string error = DomainField(in); !error.empty()) {
         r.Fail(error);

@@ -86,6 +86,7 @@ void WriteInput(const TBrenvik& b, TReport& r) {
         std::string("Položaj dodatnog opterećenja|-|") +
             (in.LoadAtBottom ? "donji rub (ovješeno)" : "gornji rub") + "|-",
         "Beton|-|" + cls + "|-",
+        std::string("Razred izloženosti|-|") + ExposureName(in.Exposure) + "|-",
         "Čelik za armiranje|-|" + SteelGradeName(in.Fyk) + "|-",
         "Najveće zrno agregata|d_{g}|" + N(in.Dg, 0) + "|mm",
         "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|" + N(in.GammaC, 2) + " / " +
@@ -114,6 +115,23 @@ void WriteMaterials(const TBrenvik& b, TReport& r) {
                  Bold(N(b.Fyd, 2) + " MPa"));
 }
 
+// Cover of the outer bars and of the main bars inside them (EC2 4.4.1, Table 4.4N for S4).
+void WriteCover(const TBrenvik& b, TReport& r) {
+    const TBVUlaz& in = b.Input;
+    r.AddSection("3.2. Zaštitni sloj (EC2 4.4.1)");
+    r.AddFormula(std::string("Razred izloženosti ") + ExposureName(in.Exposure) +
+                 ", razred konstrukcije S4 (tablica 4.4N):  c_{min,dur} = " + N(b.CMinDur, 0) +
+                 " mm;  c_{min,b} = ~O_{v} = " + N(b.CMinB, 0) + " mm");
+    r.AddFormula("c_{min} = max(c_{min,b}; c_{min,dur}; 10 mm) = " + N(b.CMin, 0) +
+                 " mm;  c_{nom} ~> c_{min} + ~Dc_{dev} = " + N(b.CMin, 0) + " + " +
+                 N(CoverDeviation, 0) + " = " + N(b.CnomReqOuter, 0) + " mm");
+    r.AddFormula("Glavne šipke unutar vertikalnih:  c_{nom} + ~O_{v} ~> ~O + ~Dc_{dev}, "
+                 "c_{nom} ~> " +
+                 I(b.MainDia) + " + " + N(CoverDeviation, 0) + " - " + I(b.VDia) + " = " +
+                 N(b.CnomReqMain, 0) + " mm");
+    r.AddCheck("c_{nom} = " + N(in.Cnom, 0) + " mm ~> " + N(b.CnomReq, 0) + " mm", b.OkCover);
+}
+
 void WriteGeometryAndLoads(const TBrenvik& b, TReport& r) {
     const TBVUlaz& in = b.Input;
     r.AddChapter("3. Geometrija i analiza opterećenja");
@@ -136,10 +154,16 @@ void WriteGeometryAndLoads(const TBrenvik& b, TReport& r) {
                  N(in.GammaG, 2) + "~." + N(b.GkTot, 2) + " + " + N(in.GammaQ, 2) + "~." +
                  N(in.Qk, 2) + " = " + Bold(N(b.PEd, 2) + " kN/m"));
     if (in.LoadAtBottom) {
-        r.AddFormula("Od toga na donjem rubu (ovješeno):  p_{Ed,d} = ~g_{G}~.g_{k} + "
-                     "~g_{Q}~.q_{k} = " +
-                     N(b.PEdD, 2) + " kN/m");
+        r.AddParagraph("Od toga visi o luku (ovješeno): opterećenje na donjem rubu i vlastita "
+                       "težina zida ispod tlačnog pojasa (z_{t} + z, pogl. 5 i 6):");
+        r.AddFormula("p_{Ed,d} = ~g_{G}~.g_{k} + ~g_{Q}~.q_{k} + ~g_{G}~.~r_{c}~.b~.min(h; z_{t} "
+                     "+ z) = " +
+                     N(in.GammaG, 2) + "~." + N(in.Gk, 2) + " + " + N(in.GammaQ, 2) + "~." +
+                     N(in.Qk, 2) + " + " + N(in.GammaG, 2) + "~." + N(in.ConcreteDensity, 1) +
+                     "~." + N(in.B / 1000, 3) + "~.min(" + N(in.H / 1000, 2) + "; " +
+                     N((b.Zt + b.Z) / 1000, 3) + ") = " + Bold(N(b.PEdD, 2) + " kN/m"));
     }
+    WriteCover(b, r);
 }
 
 void WriteForces(const TBrenvik& b, TReport& r) {
@@ -224,13 +248,36 @@ void WriteNodes(const TBrenvik& b, TReport& r) {
     r.AddCheck("Visina modela:  z_{t} + z = " + N(b.ModelHeight, 0) +
                    " mm < h_{ef} = " + N(b.Hef, 0) + " mm",
                b.OkModel);
-    r.AddFormula("Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = " + N(b.Xc, 0) + " mm");
+    r.AddFormula("Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = " + N(b.XcByFormula, 0) +
+                 " mm");
     r.AddFormula("~s_{Rd,max} = k_{1}~.~n'~.f_{cd} = " + N(NodeK1, 1) + "~." + N(b.Nu, 3) + "~." +
                  N(b.Fcd, 2) + " = " + N(b.SigmaRdTop, 2) + " MPa");
-    r.AddCheck("~s_{c,t} = F_{t} / (b~.x_{c}) = " + N(b.Ft / 1000, 2) + "~.10^{3} / (" +
-                   N(in.B, 0) + "~." + N(b.Xc, 0) + ") = " + N(b.SigmaCT, 2) + " MPa ~< " +
-                   N(b.SigmaRdTop, 2) + " MPa",
+    const std::string stress = "~s_{c,t} = F_{t} / (b~.x_{c}) = " + N(b.Ft / 1000, 2) +
+                               "~.10^{3} / (" + N(in.B, 0) + "~." + N(b.Xc, 0) +
+                               ") = " + N(b.SigmaCT, 2) + " MPa";
+    if (b.OkModel) {
+        r.AddCheck(stress + " ~< " + N(b.SigmaRdTop, 2) + " MPa", b.OkTop);
+        return;
+    }
+    // No room for the chord: its figures use the substitute depth, and the chord fails.
+    r.AddParagraph("Tlačni pojas ne stane u visinu nosača (x_{c} ~< 0); za brojke je "
+                   "pretpostavljeno x_{c} = 0,10~.h_{ef} = " +
+                   N(b.Xc, 0) + " mm:");
+    r.AddFormula(stress);
+    r.AddCheck("Potrebna visina pojasa:  x_{c,req} = F_{t} / (b~.~s_{Rd,max}) = " + N(b.XcReq, 0) +
+                   " mm ~< x_{c} = " + N(b.XcByFormula, 0) + " mm",
                b.OkTop);
+}
+
+// The loop's inner bend diameter as bent: the clear width between its legs.
+double LoopClear(const TBrenvik& b) {
+    const int p = b.PositionOf(psLoopU);
+    for (const TBendCheck& bend : b.Bends) {
+        if (bend.Pos == p) {
+            return bend.Clear;
+        }
+    }
+    return 0;
 }
 
 // The mark of the loop position; "?" only if the detailing left the slot empty.
@@ -274,7 +321,30 @@ void WriteAnchorage(const TBrenvik& b, TReport& r) {
                  " mm;  l_{0,min} = max(0,3~.~a_{6}~.l_{b,rqd}; 15~.~O; 200) = " +
                  N(b.L0LoopMin, 0) + " mm");
     r.AddFormula("Duljina kraka petlje:  a = max(l_{0}; l_{b,rasp}) = " +
-                 Bold(N(b.LoopLeg, 0) + " mm"));
+                 Bold(N(b.LoopLegWanted, 0) + " mm"));
+    if (b.LoopLeg < b.LoopLegWanted) {
+        r.AddFormula("Petlje se sastaju u sredini raspona:  a ~< L/2 - c_{nom} = " +
+                     N(b.LoopRoom, 0) + " mm;  a = " + Bold(N(b.LoopLeg, 0) + " mm"));
+    }
+    for (const TLapCheck& lap : b.Laps) {
+        if (lap.Pos == b.PositionOf(psLoopU)) {
+            r.AddCheck("Preklop:  krak a = " + N(lap.Leg, 0) + " mm ~> l_{0} = " + N(lap.L0, 0) +
+                           " mm",
+                       lap.Ok);
+        }
+    }
+    r.AddCheck(
+        "Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - 2~.~O = " + N(b.LapClear, 0) +
+            " mm ~> max(2~.~O; d_{g}+5; 20) = " + N(b.LapClearMin, 0) + " mm",
+        b.OkLapSpacing);
+    r.AddParagraph("Beton u savijanju petlji (EC2 8.3(3), izraz 8.1), petlja prenosi punu silu "
+                   "šipke:");
+    r.AddFormula("F_{bt} = ~s_{sd}~.A_{s} = " + N(b.SigmaSd, 2) + "~." + N(BarArea(b.MainDia), 1) +
+                 " = " + N(b.LoopFbt / 1000, 2) + " kN;  a_{b} = " + N(b.LoopAb, 1) +
+                 " mm;  f_{cd} = " + N(b.LoopFcd, 2) + " MPa");
+    r.AddCheck("~O_{m,min} = F_{bt}~.(1/a_{b} + 1/(2~.~O)) / f_{cd} = " + N(b.LoopMandrelReq, 0) +
+                   " mm ~< " + N(LoopClear(b), 0) + " mm",
+               b.OkLoopBend);
 }
 
 void WriteWeb(const TBrenvik& b, TReport& r) {
@@ -287,8 +357,9 @@ void WriteWeb(const TBrenvik& b, TReport& r) {
     if (in.LoadAtBottom) {
         r.AddParagraph("Opterećenje na donjem rubu prenosi se vertikalnom armaturom (ovješenje) "
                        "u tlačnu zonu:");
-        r.AddFormula("A_{sv,req} = p_{Ed,d} / f_{yd} / 2 = " + N(b.PEdD, 2) + "~.10^{3} / " +
-                     N(b.Fyd, 2) + " / 2 = " + N(b.AsvHang, 0) + " mm^{2}/m po strani");
+        r.AddFormula("A_{sv,req} = p_{Ed,d} / f_{yd} / 2 = (" + N(b.PEdD - b.PEdDSelf, 2) + " + " +
+                     N(b.PEdDSelf, 2) + ")~.10^{3} / " + N(b.Fyd, 2) + " / 2 = " + N(b.AsvHang, 0) +
+                     " mm^{2}/m po strani");
     }
     r.AddCheck("Horizontalno: " + DiaLabel(b.HDia) + "/" + I(b.HSpacing) +
                    " mm obostrano, a_{s} = " + N(b.AshProv, 0) + " mm^{2}/m ~> " + N(b.AsDbMin, 0) +
@@ -310,6 +381,15 @@ void WriteWeb(const TBrenvik& b, TReport& r) {
     r.AddFormula("Vertikalne (dobri uvjeti, ~h_{1} = 1,0):  l_{b,rqd} = (" + I(b.VDia) + "/4)~.(" +
                  N(b.Fyd, 1) + "/" + N(b.Fbd, 2) + ") = " + N(b.LbRqdV, 0) +
                  " mm;  l_{0} = " + N(b.L0V, 0) + " mm;  krak a = " + N(b.ULegV, 0) + " mm");
+    const int loop = b.PositionOf(psLoopU);
+    for (const TLapCheck& lap : b.Laps) {
+        if (lap.Pos != loop) {
+            const TPozicija& p = b.Positions[static_cast<std::size_t>(lap.Pos)];
+            r.AddCheck("Preklop poz. " + I(p.Number) + " " + DiaLabel(p.Dia) + ":  krak a = " +
+                           N(lap.Leg, 0) + " mm ~> l_{0} = " + N(lap.L0, 0) + " mm",
+                       lap.Ok);
+        }
+    }
     r.AddSection("8.2. Savijanje U-šipki (EC2 8.3, tablica 8.1N)");
     for (const TBendCheck& bend : b.Bends) {
         const TPozicija& p = b.Positions[static_cast<std::size_t>(bend.Pos)];

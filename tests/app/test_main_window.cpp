@@ -30,7 +30,7 @@ using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
 
 const QString DefaultStatus =
-    QStringLiteral("Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,5 kg.");
+    QStringLiteral("Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,3 kg.");
 const QString ChangedStatus = QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun.");
 
 class MainWindow : public ::testing::Test {
@@ -275,7 +275,7 @@ TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
     Type(form.EdLn, QStringLiteral("8"));
     Type(form.EdH, QStringLiteral("2,5"));
     Calculate();
-    EXPECT_EQ(Status(), QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Omjer l/h"));
+    EXPECT_EQ(Status(), QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Omjer l/h (i još 1)"));
     EXPECT_TRUE(form.Calculated);
     Type(form.EdLn, QStringLiteral("5"));
     Type(form.EdH, QStringLiteral("3"));
@@ -289,7 +289,7 @@ TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
     Type(form.EdGk, QStringLiteral("40"));
     Type(form.EdQk, QStringLiteral("25"));
     Type(form.EdB, QStringLiteral("11,9"));
-    Type(form.EdCnom, QStringLiteral("1"));
+    Type(form.EdCnom, QStringLiteral("2,5"));
     Calculate();
     EXPECT_TRUE(
         Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: Debljina b < 120 mm")))

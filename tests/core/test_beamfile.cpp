@@ -45,7 +45,9 @@ TEST_F(BeamFile, DefaultBeamText) {
               0u)
         << text;
     EXPECT_NE(text.find("\"GammaS\": 1.15,"), std::string::npos);
-    EXPECT_NE(text.find("\"LoadAtBottom\": false,\n    \"ConcreteClass\": 2,"), std::string::npos);
+    EXPECT_NE(text.find("\"LoadAtBottom\": false,\n    \"ConcreteClass\": 2,\n    \"Exposure\": "
+                        "\"XC1\","),
+              std::string::npos);
     EXPECT_NE(text.find("\"Project\": \"Stambena zgrada \\\"Lipa\\\"\""), std::string::npos);
     EXPECT_TRUE(text.ends_with("}\n"));
 }
@@ -69,6 +71,7 @@ TEST_F(BeamFile, SavedAndOpenedBeamsDesignAlike) {
         in.Qk = uniform(0, 400);
         in.LoadAtBottom = k % 3 == 0;
         in.ConcreteClass = k % ConcreteClassCount;
+        in.Exposure = k % ExposureCount;
         in.GammaG = uniform(1, 1.5);
         in.Psi2 = uniform(0, 1);
         in.Wk = CrackWidths[static_cast<std::size_t>(k % 3)];
@@ -86,6 +89,7 @@ TEST_F(BeamFile, SavedAndOpenedBeamsDesignAlike) {
         EXPECT_EQ(a.Input.Ln, b.Input.Ln); // doubles come back bit for bit
         EXPECT_EQ(a.Input.GammaG, b.Input.GammaG);
         EXPECT_EQ(a.Input.Mark, b.Input.Mark);
+        EXPECT_EQ(a.Input.Exposure, b.Input.Exposure);
         if (ok) {
             ++designed;
             EXPECT_EQ(a.SteelMass, b.SteelMass);
@@ -122,6 +126,10 @@ TEST_F(BeamFile, BadFilesAreRefusedWithTheirReason) {
          "polje Input.ConcreteClass mora biti cijeli broj od 0 do 6."},
         {"class fraction", head + "\"Input\":{\"ConcreteClass\":2.5}}",
          "polje Input.ConcreteClass mora biti cijeli broj od 0 do 6."},
+        {"exposure unknown", head + "\"Input\":{\"Exposure\":\"XC5\"}}",
+         "polje Input.Exposure mora biti razred izloženosti (X0, XC1 ... XS3)."},
+        {"exposure as number", head + "\"Input\":{\"Exposure\":1}}",
+         "polje Input.Exposure mora biti razred izloženosti (X0, XC1 ... XS3)."},
         {"mark as number", head + "\"Input\":{\"Mark\":7}}", "polje Input.Mark mora biti tekst."},
         {"outside the domain", head + "\"Input\":{\"Ln\":1e6}}",
          "polje Input.Ln - Svijetli raspon mora biti između 0,5 i 100 m."},

@@ -34,6 +34,8 @@ const std::string WarnStrutWeb = "Prekoračeno tlačno naprezanje u kosom štapu
                                  "povećati debljinu b ili širinu oslonca t.";
 const std::string WarnBend = "U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - "
                              "povećati debljinu b ili smanjiti promjer.";
+const std::string WarnLoopBend = "Beton u savijanju petlji je preopterećen (EC2 8.3(3)) - "
+                                 "povećati debljinu b, razmak slojeva ili smanjiti promjer.";
 const std::string ErrGeometry = "Geometrijski podaci moraju biti veći od nule.";
 const std::string ErrThickness = "Debljina nosača premala je za zadani zaštitni sloj.";
 
@@ -167,9 +169,11 @@ TEST_F(DefaultBeam, SchedulePositions) {
     };
     const Row rows[] = {
         {12, 8, shStraight, 5540, 0, 5540, 0, TBarRole::Main, "glavna vlačna armatura (zatega)"},
-        {8, 26, shStraight, 5530, 0, 5530, 200, TBarRole::Mesh, "horizontalna mreža (obostrano)"},
+        // 5600 - 2 x 38 = 5524 mm between the covers, rounded down.
+        {8, 26, shStraight, 5520, 0, 5520, 200, TBarRole::Mesh, "horizontalna mreža (obostrano)"},
         {8, 58, shStraight, 2940, 0, 2940, 200, TBarRole::Mesh, "vertikalna mreža (obostrano)"},
-        {8, 26, shU, 650, 180, 1480, 200, TBarRole::Edge, "U-vilice na krajevima nosača"},
+        // 250 - 2 x (30 + 8) = 174 mm inside the vertical bars, rounded down.
+        {8, 26, shU, 650, 170, 1470, 200, TBarRole::Edge, "U-vilice na krajevima nosača"},
         {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice gornjeg ruba"},
         {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice donjeg ruba"},
     };
@@ -196,15 +200,16 @@ TEST_F(DefaultBeam, SchedulePositions) {
 
 TEST_F(DefaultBeam, BarsAndTotals) {
     ASSERT_EQ(beam.Bars.size(), 176u);
-    EXPECT_DIGITS(beam.SteelMass, 2, "203.49");
+    EXPECT_DIGITS(beam.SteelMass, 2, "203.29");
     EXPECT_DIGITS(beam.ConcreteVolume, 1, "4.2");
     EXPECT_DIGITS(beam.FormworkArea, 2, "36.35");
     // Per diameter, smallest first: the mesh and U-bars of 8 mm, then the tie of 12 mm.
     const std::vector<TDiaTotal> totals = DiameterTotals(beam);
     ASSERT_EQ(totals.size(), 2u);
     EXPECT_EQ(totals[0].Dia, 8);
-    EXPECT_DIGITS(totals[0].Length, 2, "416.00");
-    EXPECT_DIGITS(totals[0].Mass, 2, "164.15");
+    // 143,52 + 170,52 + 38,22 + 2 x 31,61 m.
+    EXPECT_DIGITS(totals[0].Length, 2, "415.48");
+    EXPECT_DIGITS(totals[0].Mass, 2, "163.94");
     EXPECT_EQ(totals[1].Dia, 12);
     EXPECT_DIGITS(totals[1].Length, 2, "44.32");
     EXPECT_DIGITS(totals[1].Mass, 2, "39.35");
@@ -273,8 +278,10 @@ const Variant VariantRows[] = {
          EXPECT_TRUE(b.NeedLoops);
          EXPECT_DIGITS(b.L0Loop, 1, "284.0");
          EXPECT_EQ(b.LoopLeg, 300);
-         EXPECT_EQ(b.Bars[0].Points[0].X, 42);
-         EXPECT_EQ(b.Bars[0].Points[1].X, b.Ltot - 42);
+         // 5300 - 2 x 42 = 5216 mm between the loops' bends, scheduled 5210 and centred.
+         EXPECT_EQ(b.Positions[0].A, 5210);
+         EXPECT_EQ(b.Bars[0].Points[0].X, 45);
+         EXPECT_EQ(b.Bars[0].Points[1].X, b.Ltot - 45);
          ASSERT_EQ(b.Positions.size(), 7u);
          const TPozicija& loop = b.Positions[6];
          EXPECT_EQ(b.PositionOf(psLoopU), 6);
@@ -301,25 +308,35 @@ const Variant VariantRows[] = {
          EXPECT_TRUE(b.MainOverflow);
          EXPECT_EQ(b.MainDia, 25);
          EXPECT_EQ(b.MainLayers, 13);
-         EXPECT_EQ(b.MainPitch, 50);
+         // The bars need loops: each layer's loop lies on it, so the layers keep the clear
+         // distance of laps side by side, 2 x 25 + max(2 x 25; 16 + 5; 20) = 100 mm.
+         EXPECT_TRUE(b.NeedLoops);
+         EXPECT_EQ(b.MainPitch, 100);
          EXPECT_EQ(b.MainFirst, 50.5);
-         EXPECT_DIGITS(b.Zt, 1, "350.5");
-         EXPECT_EQ(b.Warnings,
-                   (std::vector<std::string>{WarnMain485, WarnNode, WarnStrutWeb, WarnBend}));
+         EXPECT_DIGITS(b.Zt, 1, "650.5");
+         EXPECT_TRUE(b.OkLapSpacing);
+         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnMain485, WarnNode, WarnStrutWeb,
+                                                         WarnBend, WarnLoopBend}));
      }},
-    {"Phi14TwelveLayersNodesExceeded",
+    // 12 layers of 14 mm would fit 40 mm apart, but these bars need loops, whose laps need
+    // 2 x 14 + 28 = 56 mm; 16 mm bars need 64 of 45 mm. 6 layers of 20 mm, 85 mm apart, keep
+    // 2 x 20 + 40 = 80 mm.
+    {"LoopedLayersSpacedForTheirLaps",
      [](TBVUlaz& in) {
          in.Gk = 400;
          in.Qk = 300;
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_EQ(b.MainDia, 14);
-         EXPECT_EQ(b.MainLayers, 12);
-         EXPECT_EQ(b.MainPitch, 40);
+         EXPECT_TRUE(b.NeedLoops);
+         EXPECT_EQ(b.MainDia, 20);
+         EXPECT_EQ(b.MainLayers, 6);
+         EXPECT_EQ(b.MainPitch, 85);
+         EXPECT_EQ(b.LapClear, 45);
+         EXPECT_EQ(b.LapClearMin, 40);
+         EXPECT_TRUE(b.OkLapSpacing);
          EXPECT_FALSE(b.OkBearing);
          EXPECT_FALSE(b.OkStrut);
-         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnNode, WarnStrutWeb}));
      }},
     {"Thickness100Refused", [](TBVUlaz& in) { in.B = 100; },
      [](const TBrenvik& b, bool ok) {
@@ -357,8 +374,12 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_DIGITS(b.PEdD, 0, "705");
-         EXPECT_DIGITS(b.AsvReq, 2, "810.75");
+         // 1,35 x 300 + 1,50 x 200 = 705 kN/m at the bottom, and the wall below the chord:
+         // 1,35 x 25 x 0,25 x (0,260 + 2,260) = 21,2625 kN/m. 726,2625 / 434,78 / 2.
+         EXPECT_DIGITS(b.PEdDSelf, 4, "21.2625");
+         EXPECT_DIGITS(b.PEdD, 4, "726.2625");
+         EXPECT_DIGITS(b.Zt, 1, "260.0");
+         EXPECT_DIGITS(b.AsvReq, 2, "835.20");
          EXPECT_EQ(b.VDia, 12);
          EXPECT_EQ(b.VSpacing, 125);
          EXPECT_DIGITS(b.AsvProv, 2, "904.78");
@@ -462,7 +483,7 @@ TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
     EXPECT_FALSE(b.Calculate());
     EXPECT_EQ(b.ErrorText, ErrThickness);
     EXPECT_EQ(b.Bars.size(), 176u);
-    EXPECT_DIGITS(b.SteelMass, 2, "203.49");
+    EXPECT_DIGITS(b.SteelMass, 2, "203.29");
     EXPECT_EQ(b.Input.B, 250); // never the refused input beside the old results
     // A refusal found only after the bars were sized keeps the old design too.
     b.Input.Ln = 20000;

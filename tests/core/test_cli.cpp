@@ -21,7 +21,7 @@ Result RunCli(const std::string& args, bool withStderr = false) {
 TEST(Cli, DefaultBeamStatusLine) {
     const Result r = RunCli("");
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, "Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,5 kg.\n");
+    EXPECT_EQ(r.Out, "Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,3 kg.\n");
 }
 
 TEST(Cli, ScheduleHasFourteenLines) {
@@ -46,7 +46,7 @@ TEST(Cli, ReportPrintsThePlainTextLayout) {
                          "-\n"),
               std::string::npos);
     EXPECT_NE(r.Out.find("\n10. Iskaz armature\n"), std::string::npos);
-    EXPECT_NE(r.Out.find("    Potrošnja armature:  48,5 kg/m3\n"), std::string::npos);
+    EXPECT_NE(r.Out.find("    Potrošnja armature:  48,4 kg/m3\n"), std::string::npos);
     EXPECT_TRUE(r.Out.ends_with("    As,prov = 9,05 cm2 >= As,min = 6,11 cm2  ->  ZADOVOLJAVA\n"))
         << r.Out;
     EXPECT_EQ(r.Out.find("~"), std::string::npos);
@@ -57,13 +57,13 @@ TEST(Cli, ReportPrintsThePlainTextLayout) {
 }
 
 TEST(Cli, FieldsInTheWindowsUnits) {
-    // 8 m span, 2,5 m depth: the failing slenderness check is the outcome, and the design
-    // still completes with exit status 0.
+    // 8 m span, 2,5 m depth: the failing slenderness check is the outcome (and the concrete in
+    // the loops' bends), and the design still completes with exit status 0.
     const Result r = RunCli("--ln 8 --h 2,5");
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, "Proračun gotov - NE ZADOVOLJAVA: Omjer l/h\n");
+    EXPECT_EQ(r.Out, "Proračun gotov - NE ZADOVOLJAVA: Omjer l/h (i još 1)\n");
     // A thin web that passes every check: the first warning in plain text is the outcome.
-    const Result thin = RunCli("--b 11,9 --cnom 1");
+    const Result thin = RunCli("--b 11,9 --cnom 2,5");
     EXPECT_EQ(thin.Code, 0);
     EXPECT_EQ(thin.Out, "Proračun gotov uz upozorenja: Debljina b < 120 mm - provjeriti "
                         "izvedivost i bočnu stabilnost.\n");

@@ -14,16 +14,16 @@ const std::vector<std::string> DefaultListing = {
     std::string(100, '-'),
     "1     12    ravna  554    -       8        5,54    44,32    39,35   glavna vlačna armatura "
     "(zatega)",
-    "2     8     ravna  553    -       26       5,53    143,78   56,73   horizontalna mreža "
+    "2     8     ravna  552    -       26       5,52    143,52   56,63   horizontalna mreža "
     "(obostrano)",
     "3     8     ravna  294    -       58       2,94    170,52   67,28   vertikalna mreža "
     "(obostrano)",
-    "4     8     U      65     18      26       1,48    38,48    15,18   U-vilice na krajevima "
+    "4     8     U      65     17      26       1,47    38,22    15,08   U-vilice na krajevima "
     "nosača",
     "5     8     U      45     19      29       1,09    31,61    12,47   U-vilice gornjeg ruba",
     "6     8     U      45     19      29       1,09    31,61    12,47   U-vilice donjeg ruba",
     std::string(100, '-'),
-    "Ukupno armatura: 203,49 kg",
+    "Ukupno armatura: 203,29 kg",
     "Beton C30/37: 4,200 m3",
     "Oplata: 36,35 m2",
 };

@@ -190,7 +190,9 @@ TEST_F(PlanDrawing, LoopsShortenTheMainBars) {
     ASSERT_TRUE(beam.NeedLoops);
     const auto main = Of(d, 2, pkLine);
     ASSERT_FALSE(main.empty());
-    EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 30 + beam.MainDia);
+    // 5300 - 2 x (30 + 12) = 5216 mm between the loops, scheduled 5210 and centred.
+    EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 45);
+    EXPECT_DOUBLE_EQ(main[0]->Pts[1].X, 5255);
     EXPECT_TRUE(HasText(d, "7 - U ~O12 (petlje)"));
 }
 

@@ -61,6 +61,7 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Provjera                   Propis         Iskorištenost  Ocjena",
         "  " + std::string(70, '-'),
         "  Omjer l/h                  EC2 5.3.1(3)   59 %           ZADOVOLJAVA",
+        "  Zaštitni sloj              EC2 4.4.1      83 %           ZADOVOLJAVA",
         "  Površina zatege            EC2 6.5.3      46 %           ZADOVOLJAVA",
         "  Razmak slojeva zatege      EC2 8.2        16 %           ZADOVOLJAVA",
         "  Razmak zatege po debljini  EC2 8.2        14 %           ZADOVOLJAVA",
@@ -72,7 +73,10 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Sidrenje ravnih šipki      EC2 8.4        61 %           ZADOVOLJAVA",
         "  Horizontalna mreža         EC2 9.7        99 %           ZADOVOLJAVA",
         "  Vertikalna mreža           EC2 9.7        99 %           ZADOVOLJAVA",
-        "  Savijanje U-šipki poz. 4   EC2 8.3        20 %           ZADOVOLJAVA",
+        "  Preklop U-šipki poz. 4     EC2 8.7.3      94 %           ZADOVOLJAVA",
+        "  Preklop U-šipki poz. 5     EC2 8.7.3      95 %           ZADOVOLJAVA",
+        "  Preklop U-šipki poz. 6     EC2 8.7.3      95 %           ZADOVOLJAVA",
+        "  Savijanje U-šipki poz. 4   EC2 8.3        21 %           ZADOVOLJAVA",
         "  Savijanje U-šipki poz. 5   EC2 8.3        18 %           ZADOVOLJAVA",
         "  Savijanje U-šipki poz. 6   EC2 8.3        18 %           ZADOVOLJAVA",
         "  Naprezanje čelika          EC2 7.2(5)     36 %           ZADOVOLJAVA",
@@ -92,6 +96,7 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Promjenjivo opterećenje                 qk             25,00        kN/m",
         "  Položaj dodatnog opterećenja            -              gornji rub   -",
         "  Beton                                   -              C30/37       -",
+        "  Razred izloženosti                      -              XC1          -",
         "  Čelik za armiranje                      -              B500B        -",
         "  Najveće zrno agregata                   dg             16           mm",
         "  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  -",
@@ -110,17 +115,19 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
     EXPECT_EQ(summary.ColWidths, (std::vector<double>{6.5, 3.5, 3.0, 4.0}));
     EXPECT_TRUE(summary.FirstColLeft);
     EXPECT_TRUE(summary.AlertRows.empty());
-    EXPECT_EQ(summary.Rows[5], "Naprezanje na ležaju|EC2 6.5.4(4)b|29 %|ZADOVOLJAVA");
+    EXPECT_EQ(summary.Rows[2], "Zaštitni sloj|EC2 4.4.1|83 %|ZADOVOLJAVA");
+    EXPECT_EQ(summary.Rows[6], "Naprezanje na ležaju|EC2 6.5.4(4)b|29 %|ZADOVOLJAVA");
     const TRepItem& table = d.Report.GetItem(InputTable(d.Report));
     ASSERT_EQ(table.Kind, TRepKind::Table);
     EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
     EXPECT_TRUE(table.FirstColLeft);
-    ASSERT_EQ(table.Rows.size(), 16u);
-    EXPECT_EQ(table.Rows[14], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
-    EXPECT_EQ(table.Rows[15], "Granična širina pukotine|w_{max}|0,3|mm");
+    ASSERT_EQ(table.Rows.size(), 17u);
+    EXPECT_EQ(table.Rows[10], "Razred izloženosti|-|XC1|-");
+    EXPECT_EQ(table.Rows[15], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
+    EXPECT_EQ(table.Rows[16], "Granična širina pukotine|w_{max}|0,3|mm");
     EXPECT_EQ(table.Rows[5], "Zaštitni sloj betona|c_{nom}|3,0|cm");
-    EXPECT_EQ(table.Rows[12], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
-    EXPECT_EQ(table.Rows[13],
+    EXPECT_EQ(table.Rows[13], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
+    EXPECT_EQ(table.Rows[14],
               "Parcijalni koef. stalnog / promj. opt.|~g_{G} / ~g_{Q}|1,35 / 1,50|-");
 }
 
@@ -152,6 +159,14 @@ TEST(BeamReport, DefaultMaterialsGeometryAndTie) {
                   "Promjenjivo:  q_{k} = 25,00 kN/m",
                   "Računsko opterećenje (GSN, izraz 6.10):  p_{Ed} = ~g_{G}~.g_{k,uk} + "
                   "~g_{Q}~.q_{k} = 1,35~.58,75 + 1,50~.25,00 = *{116,81 kN/m}",
+                  "3.2. Zaštitni sloj (EC2 4.4.1)",
+                  "Razred izloženosti XC1, razred konstrukcije S4 (tablica 4.4N):  c_{min,dur} "
+                  "= 15 mm;  c_{min,b} = ~O_{v} = 8 mm",
+                  "c_{min} = max(c_{min,b}; c_{min,dur}; 10 mm) = 15 mm;  c_{nom} ~> c_{min} + "
+                  "~Dc_{dev} = 15 + 10 = 25 mm",
+                  "Glavne šipke unutar vertikalnih:  c_{nom} + ~O_{v} ~> ~O + ~Dc_{dev}, c_{nom} "
+                  "~> 12 + 10 - 8 = 14 mm",
+                  "c_{nom} = 30 mm ~> 25 mm  ~R  *{ZADOVOLJAVA}",
               }));
     EXPECT_EQ(Chapter(d.Report, "5. "),
               (Lines{
@@ -236,12 +251,12 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
     EXPECT_FALSE(s.FirstColLeft);
     ASSERT_EQ(s.Rows.size(), 7u);
     EXPECT_EQ(s.Rows[1], "1|12|glavna vlačna armatura (zatega)|ravna|554|-|8|5,54|44,32|39,35");
-    EXPECT_EQ(s.Rows[4], "4|8|U-vilice na krajevima nosača|U|65|18|26|1,48|38,48|15,18");
+    EXPECT_EQ(s.Rows[4], "4|8|U-vilice na krajevima nosača|U|65|17|26|1,47|38,22|15,08");
     const TRepItem& rec = r.GetItem(sched + 2);
-    EXPECT_EQ(rec.Rows, (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "8|416,00|0,395|164,15",
-                               "12|44,32|0,888|39,35", "Ukupno B500B| | |203,49"}));
+    EXPECT_EQ(rec.Rows, (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "8|415,48|0,395|163,94",
+                               "12|44,32|0,888|39,35", "Ukupno B500B| | |203,29"}));
     ASSERT_GE(ch10.size(), 2u);
-    EXPECT_EQ(ch10[ch10.size() - 2], "Potrošnja armature:  48,5 kg/m^{3}");
+    EXPECT_EQ(ch10[ch10.size() - 2], "Potrošnja armature:  48,4 kg/m^{3}");
     // Serviceability follows on portrait pages.
     const int ch11 = Find(r, TRepKind::Chapter, "11. ");
     ASSERT_GE(ch11, 1);
@@ -303,20 +318,26 @@ TEST(BeamReport, LoadHungFromTheBottom) {
     EXPECT_EQ(top.Report.GetItem(InputTable(top.Report)).Rows[8],
               "Položaj dodatnog opterećenja|-|gornji rub|-");
 
-    // p_Ed,d = 1,35·40 + 1,50·25 = 91,50 kN/m; hangers 91500 / 434,78 / 2 = 105 mm²/m.
+    // p_Ed,d = 1,35·40 + 1,50·25 = 91,50 kN/m at the bottom, and the wall below the chord,
+    // 1,35·25·0,25·(0,2615 + 2,260) = 21,28 kN/m; hangers 112775 / 434,78 / 2 = 130 mm²/m.
     const Lines ch3 = Chapter(d.Report, "3. ");
-    EXPECT_EQ(ch3.back(), "Od toga na donjem rubu (ovješeno):  p_{Ed,d} = ~g_{G}~.g_{k} + "
-                          "~g_{Q}~.q_{k} = 91,50 kN/m");
+    const Lines hung(ch3.end() - 7, ch3.end() - 5);
+    EXPECT_EQ(hung, (Lines{"Od toga visi o luku (ovješeno): opterećenje na donjem rubu i vlastita "
+                           "težina zida ispod tlačnog pojasa (z_{t} + z, pogl. 5 i 6):",
+                           "p_{Ed,d} = ~g_{G}~.g_{k} + ~g_{Q}~.q_{k} + "
+                           "~g_{G}~.~r_{c}~.b~.min(h; z_{t} + z) = 1,35~.40,00 + 1,50~.25,00 + "
+                           "1,35~.25,0~.0,250~.min(3,00; 2,522) = *{112,78 kN/m}"}));
     const Lines ch8 = Chapter(d.Report, "8. ");
     ASSERT_GE(ch8.size(), 4u);
     EXPECT_EQ(ch8[2], "Opterećenje na donjem rubu prenosi se vertikalnom armaturom (ovješenje) u "
                       "tlačnu zonu:");
-    EXPECT_EQ(ch8[3], "A_{sv,req} = p_{Ed,d} / f_{yd} / 2 = 91,50~.10^{3} / 434,78 / 2 = 105 "
-                      "mm^{2}/m po strani");
+    EXPECT_EQ(ch8[3], "A_{sv,req} = p_{Ed,d} / f_{yd} / 2 = (91,50 + 21,28)~.10^{3} / 434,78 / "
+                      "2 = 130 mm^{2}/m po strani");
     EXPECT_TRUE(ch8[4].starts_with("Horizontalno: "));
 
-    EXPECT_EQ(d.Report.Count(), top.Report.Count() + 3);
-    EXPECT_EQ(Find(top.Report, TRepKind::Formula, "Od toga na donjem rubu"), -1);
+    EXPECT_EQ(d.Report.Count(), top.Report.Count() + 4);
+    EXPECT_EQ(Find(top.Report, TRepKind::Paragraph, "Od toga visi"), -1);
+    EXPECT_EQ(Find(top.Report, TRepKind::Formula, "p_{Ed,d}"), -1);
     EXPECT_EQ(Find(top.Report, TRepKind::Paragraph, "Opterećenje na donjem rubu"), -1);
     EXPECT_EQ(Find(top.Report, TRepKind::Formula, "A_{sv,req}"), -1);
 }
@@ -328,15 +349,28 @@ TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
     ASSERT_GE(slot, 0);
     EXPECT_EQ(d.Beam.Positions[static_cast<std::size_t>(slot)].Number, 7);
     const Lines ch7 = Chapter(d.Report, "7. ");
-    ASSERT_GE(ch7.size(), 3u);
+    ASSERT_GE(ch7.size(), 9u);
     // l_b,rqd = 189 mm: l0 = 1,5·189 = 284; l0,min = max(15·12, 200, 0,45·189) = 200.
-    EXPECT_EQ(Lines(ch7.end() - 3, ch7.end()),
+    EXPECT_EQ(Lines(ch7.end() - 8, ch7.end() - 4),
               (Lines{"Ravno sidrenje nije dovoljno (l_{bd} = 133 mm > 120 mm). Glavna armatura "
                      "sidri se horizontalnim U-petljama (poz. 7) ~O12 u svakom sloju, s preklopom "
                      "uz glavne šipke:",
                      "l_{0} = ~a_{6}~.l_{b,rqd} = 1,5~.189 = 284 mm;  l_{0,min} = "
                      "max(0,3~.~a_{6}~.l_{b,rqd}; 15~.~O; 200) = 200 mm",
-                     "Duljina kraka petlje:  a = max(l_{0}; l_{b,rasp}) = *{300 mm}"}));
+                     "Duljina kraka petlje:  a = max(l_{0}; l_{b,rasp}) = *{300 mm}",
+                     "Preklop:  krak a = 300 mm ~> l_{0} = 284 mm  ~R  *{ZADOVOLJAVA}"}));
+    // The laps of neighbouring layers: 145 - 24 = 121 mm apart. The bends (8.1):
+    // 191,94 x 113,1 = 21,71 kN; a_b = min(145/2; 44 + 12) = 56 mm;
+    // 21 708 x (1/56 + 1/24) / 20 = 65 mm within 170 - 24 = 146 mm between the legs.
+    EXPECT_EQ(Lines(ch7.end() - 4, ch7.end()),
+              (Lines{"Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - 2~.~O = 121 mm ~> "
+                     "max(2~.~O; d_{g}+5; 20) = 24 mm  ~R  *{ZADOVOLJAVA}",
+                     "Beton u savijanju petlji (EC2 8.3(3), izraz 8.1), petlja prenosi punu silu "
+                     "šipke:",
+                     "F_{bt} = ~s_{sd}~.A_{s} = 191,94~.113,1 = 21,71 kN;  a_{b} = 56,0 mm;  "
+                     "f_{cd} = 20,00 MPa",
+                     "~O_{m,min} = F_{bt}~.(1/a_{b} + 1/(2~.~O)) / f_{cd} = 65 mm ~< 146 mm  ~R  "
+                     "*{ZADOVOLJAVA}"}));
     const int ch7Start = Find(d.Report, TRepKind::Chapter, "7. ");
     EXPECT_EQ(Find(d.Report, TRepKind::Check, "l_{bd} = ", ch7Start), -1);
 }
@@ -432,7 +466,7 @@ TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
     // 14 mm: 2 + 3 = 5 m at 1,208 kg/m; 10 mm: 8 m at 0,617 kg/m.
     EXPECT_EQ(d.Report.GetItem(sched + 2).Rows,
               (Lines{"~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]", "10|8,00|0,617|4,93",
-                     "14|5,00|1,208|6,04", "Ukupno B500B| | |203,49"}));
+                     "14|5,00|1,208|6,04", "Ukupno B500B| | |203,29"}));
 }
 
 } // namespace

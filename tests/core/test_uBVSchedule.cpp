@@ -67,11 +67,11 @@ TEST_F(ScheduleTable, DefaultBeam) {
     EXPECT_EQ(Row(-16),
               (std::vector<std::string>{"1", "12", "8", "5,54", "44,32", "0,888", "39,35"}));
     // Summary rows after six positions: 9 + 6 * 14 = 93.
-    EXPECT_EQ(Row(-96.5), (std::vector<std::string>{"Ukupno ~O8", "416,00", "0,395", "164,15"}));
+    EXPECT_EQ(Row(-96.5), (std::vector<std::string>{"Ukupno ~O8", "415,48", "0,395", "163,94"}));
     EXPECT_EQ(Row(-103.5), (std::vector<std::string>{"Ukupno ~O12", "44,32", "0,888", "39,35"}));
-    EXPECT_EQ(Row(-110.5), (std::vector<std::string>{"UKUPNO ARMATURA B500B", "203,49"}));
+    EXPECT_EQ(Row(-110.5), (std::vector<std::string>{"UKUPNO ARMATURA B500B", "203,29"}));
 
-    // The U-bar of position 4: 65 on both legs, 18 at the web.
+    // The U-bar of position 4: 65 on both legs, 17 at the web (174 mm rounded down).
     const double yc4 = -9 - 3 * 14 - 7;
     const auto sketch = Prims(d, [&](const TPrim& p) {
         return p.Kind == pkText && p.Pts[0].Y > yc4 - 7 && p.Pts[0].Y < yc4 + 7 && p.Height == 2.2;
@@ -79,7 +79,7 @@ TEST_F(ScheduleTable, DefaultBeam) {
     ASSERT_EQ(sketch.size(), 3u);
     EXPECT_EQ(sketch[0]->Text, "65");
     EXPECT_EQ(sketch[1]->Text, "65");
-    EXPECT_EQ(sketch[2]->Text, "18");
+    EXPECT_EQ(sketch[2]->Text, "17");
     EXPECT_EQ(sketch[2]->HAlign, THAlign::Right);
     EXPECT_EQ(Of(d, 2, pkPolyline).size(), 3u); // three U-shaped positions
     EXPECT_EQ(Of(d, 2, pkLine).size(), 3u);     // three straight ones
@@ -87,7 +87,7 @@ TEST_F(ScheduleTable, DefaultBeam) {
     const auto notes = Of(d, 4, pkText);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0]->Text, StripGroups("Beton: C30/37,  V = 4,200 m~3;   Oplata: 36,35 m~2;   "
-                                          "Potrošnja armature: 48,5 kg/m~3"));
+                                          "Potrošnja armature: 48,4 kg/m~3"));
     EXPECT_DOUBLE_EQ(notes[0]->Pts[0].Y, -121);
     EXPECT_EQ(notes[1]->Text, StripGroups("Armatura: B500B;   zaštitni sloj c_{nom} = 30 mm;   "
                                           "mjere u iskazu su vanjske mjere šipki u cm."));

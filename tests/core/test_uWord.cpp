@@ -577,11 +577,11 @@ TEST(WordCli, CheckSummaryWithFailingRowsInRed) {
         return i >= 0 && i + 1 < static_cast<int>(L.size()) ? L[static_cast<std::size_t>(i) + 1]
                                                             : std::string("missing " + cell);
     };
-    EXPECT_NE(runOf("cell 5 0 shade=None align=LEFT \"Naprezanje na ležaju\"").find("color=FF0000"),
+    EXPECT_NE(runOf("cell 6 0 shade=None align=LEFT \"Naprezanje na ležaju\"").find("color=FF0000"),
               std::string::npos);
-    EXPECT_NE(runOf("cell 5 3 shade=None align=CENTER \"NE ZADOVOLJAVA\"").find("color=FF0000"),
+    EXPECT_NE(runOf("cell 6 3 shade=None align=CENTER \"NE ZADOVOLJAVA\"").find("color=FF0000"),
               std::string::npos);
-    EXPECT_NE(runOf("cell 7 2 shade=None align=CENTER \"122 %\"").find("color=FF0000"),
+    EXPECT_NE(runOf("cell 8 2 shade=None align=CENTER \"122 %\"").find("color=FF0000"),
               std::string::npos);
     EXPECT_EQ(runOf("cell 1 0 shade=None align=LEFT \"Omjer l/h\"").find("color=FF0000"),
               std::string::npos);

@@ -98,24 +98,35 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
     for (const TCheck& c : b.Checks) {
         names.push_back(c.Name + " (" + c.Clause + ")");
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "Omjer l/h (EC2 5.3.1(3))", "Površina zatege (EC2 6.5.3)",
-                  "Razmak slojeva zatege (EC2 8.2)", "Razmak zatege po debljini (EC2 8.2)",
-                  "Naprezanje na ležaju (EC2 6.5.4(4)b)", "Kosi štap uz čvor (EC2 6.5.4(4)b)",
-                  "Kosi štap u hrptu (EC2 6.5.2(2))", "Visina modela (EC2 6.5.1)",
-                  "Tlačni pojas (EC2 6.5.4(4)a)", "Sidrenje ravnih šipki (EC2 8.4)",
-                  "Horizontalna mreža (EC2 9.7)", "Vertikalna mreža (EC2 9.7)",
-                  "Savijanje U-šipki poz. 4 (EC2 8.3)", "Savijanje U-šipki poz. 5 (EC2 8.3)",
-                  "Savijanje U-šipki poz. 6 (EC2 8.3)", "Naprezanje čelika (EC2 7.2(5))",
-                  "Širina pukotina (EC2 7.3.3)", "Minimalna armatura zatege (EC2 7.3.2)"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Omjer l/h (EC2 5.3.1(3))",
+                                               "Zaštitni sloj (EC2 4.4.1)",
+                                               "Površina zatege (EC2 6.5.3)",
+                                               "Razmak slojeva zatege (EC2 8.2)",
+                                               "Razmak zatege po debljini (EC2 8.2)",
+                                               "Naprezanje na ležaju (EC2 6.5.4(4)b)",
+                                               "Kosi štap uz čvor (EC2 6.5.4(4)b)",
+                                               "Kosi štap u hrptu (EC2 6.5.2(2))",
+                                               "Visina modela (EC2 6.5.1)",
+                                               "Tlačni pojas (EC2 6.5.4(4)a)",
+                                               "Sidrenje ravnih šipki (EC2 8.4)",
+                                               "Horizontalna mreža (EC2 9.7)",
+                                               "Vertikalna mreža (EC2 9.7)",
+                                               "Preklop U-šipki poz. 4 (EC2 8.7.3)",
+                                               "Preklop U-šipki poz. 5 (EC2 8.7.3)",
+                                               "Preklop U-šipki poz. 6 (EC2 8.7.3)",
+                                               "Savijanje U-šipki poz. 4 (EC2 8.3)",
+                                               "Savijanje U-šipki poz. 5 (EC2 8.3)",
+                                               "Savijanje U-šipki poz. 6 (EC2 8.3)",
+                                               "Naprezanje čelika (EC2 7.2(5))",
+                                               "Širina pukotina (EC2 7.3.3)",
+                                               "Minimalna armatura zatege (EC2 7.3.2)"}));
     // Utilisation: demand over resistance, and required over provided for a "not less" check.
-    const TCheck& bearing = b.Checks[4];
+    const TCheck& bearing = b.Checks[5];
     EXPECT_EQ(bearing.Demand, b.SigmaEd);
     EXPECT_EQ(bearing.Resistance, b.SigmaRdNode);
     ASSERT_TRUE(bearing.Eta.has_value());
     EXPECT_DIGITS(*bearing.Eta, 4, "0.2915");
-    const TCheck& layers = b.Checks[2];
+    const TCheck& layers = b.Checks[3];
     EXPECT_EQ(layers.Demand, 21);      // max(12; 16 + 5; 20)
     EXPECT_EQ(layers.Resistance, 133); // 145 - 12
 }
@@ -146,27 +157,27 @@ TEST(Verdicts, BearingAndCrackedWebExceeded) {
     // The summary marks both failing rows for the red of the document.
     const TRepItem& summary = r.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
     ASSERT_EQ(summary.Kind, TRepKind::Table);
-    ASSERT_EQ(summary.AlertRows, (std::vector<std::size_t>{5, 7}));
-    EXPECT_EQ(summary.Rows[5], "Naprezanje na ležaju|EC2 6.5.4(4)b|105 %|NE ZADOVOLJAVA");
-    EXPECT_EQ(summary.Rows[7], "Kosi štap u hrptu|EC2 6.5.2(2)|122 %|NE ZADOVOLJAVA");
+    ASSERT_EQ(summary.AlertRows, (std::vector<std::size_t>{6, 8}));
+    EXPECT_EQ(summary.Rows[6], "Naprezanje na ležaju|EC2 6.5.4(4)b|105 %|NE ZADOVOLJAVA");
+    EXPECT_EQ(summary.Rows[8], "Kosi štap u hrptu|EC2 6.5.2(2)|122 %|NE ZADOVOLJAVA");
     EXPECT_EQ(StatusText(b), "Proračun gotov - NE ZADOVOLJAVA: Naprezanje na ležaju (i još 1)");
 }
 
 TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
-    // Loops of 12 mm over narrow supports: 180 - 24 = 156 mm between the legs, 4 x 12 needed.
+    // Loops of 12 mm over narrow supports: 170 - 24 = 146 mm between the legs, 4 x 12 needed.
     const Designed ok = Design([](TBVUlaz& in) { in.T = 150; });
     ASSERT_TRUE(ok.Beam.NeedLoops);
     EXPECT_EQ(ItemText(ok.Report, TRepKind::Check, "Poz. 7"),
-              "Poz. 7 ~O12: svijetli razmak krakova 156 mm ~> ~O_{m,min} = 48 mm  ~R  "
+              "Poz. 7 ~O12: svijetli razmak krakova 146 mm ~> ~O_{m,min} = 48 mm  ~R  "
               "*{ZADOVOLJAVA}");
     EXPECT_TRUE(ok.Beam.AllChecksOk());
 
-    // Loops of 25 mm: 180 - 50 = 130 mm, but a 25 mm bar needs a mandrel of 7 x 25 = 175 mm.
+    // Loops of 25 mm: 170 - 50 = 120 mm, but a 25 mm bar needs a mandrel of 7 x 25 = 175 mm.
     const Designed stiff = Design(StiffLoops);
     ASSERT_TRUE(stiff.Beam.NeedLoops);
     EXPECT_EQ(stiff.Beam.MainDia, 25);
     EXPECT_EQ(ItemText(stiff.Report, TRepKind::Check, "Poz. 7"),
-              "Poz. 7 ~O25: svijetli razmak krakova 130 mm < ~O_{m,min} = 175 mm  ~R  "
+              "Poz. 7 ~O25: svijetli razmak krakova 120 mm < ~O_{m,min} = 175 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
     EXPECT_EQ(ItemText(stiff.Report, TRepKind::Section, "8.2."),
               "8.2. Savijanje U-šipki (EC2 8.3, tablica 8.1N)");
@@ -202,10 +213,12 @@ TEST(Verdicts, LayersChosenOnTheStoredPitch) {
 }
 
 TEST(Verdicts, WebTooThinAcrossItsThickness) {
-    // 100 - 2 x (20 + 8 + 12) = 20 mm between the two faces' tie bars, 21 mm needed.
+    // 100 - 2 x (20 + 8 + 12) = 20 mm between the two faces' tie bars, 21 mm needed. Dry
+    // inside (X0), the 20 mm cover suffices: max(8; 10; 10) + 10.
     const Designed d = Design([](TBVUlaz& in) {
         in.B = 100;
         in.Cnom = 20;
+        in.Exposure = 0;
     });
     const TBrenvik& b = d.Beam;
     EXPECT_EQ(b.MainClearAcross, 20);
@@ -215,7 +228,12 @@ TEST(Verdicts, WebTooThinAcrossItsThickness) {
               "max(~O; d_{g}+5; 20) = 21 mm  ~R  *{NE ZADOVOLJAVA}");
     EXPECT_EQ(b.Warnings.back(),
               "Glavne šipke dviju strana preblizu su (EC2 8.2) - povećati debljinu b.");
-    EXPECT_EQ(StatusText(b), "Proračun gotov - NE ZADOVOLJAVA: Razmak zatege po debljini");
+    // The end U-bars fail too: 44 mm inside the vertical bars, scheduled 40, leave 24 mm
+    // between the legs of 8 mm where the mandrel needs 32.
+    EXPECT_EQ(FailingNames(b),
+              (std::vector<std::string>{"Razmak zatege po debljini", "Savijanje U-šipki poz. 4"}));
+    EXPECT_EQ(StatusText(b),
+              "Proračun gotov - NE ZADOVOLJAVA: Razmak zatege po debljini (i još 1)");
 }
 
 TEST(Verdicts, ModelThatDoesNotFitTheBeam) {
@@ -234,8 +252,12 @@ TEST(Verdicts, ModelThatDoesNotFitTheBeam) {
     EXPECT_GE(b.Zt + b.Z, b.Hef);
     const std::string line = ItemText(d.Report, TRepKind::Check, "Visina modela");
     EXPECT_TRUE(line.ends_with(" mm ~> h_{ef} = 680 mm  ~R  *{NE ZADOVOLJAVA}")) << line;
-    EXPECT_EQ(b.Warnings.back(), "Tlačni pojas modela ne stane u visinu nosača - model štapova "
-                                 "ne vrijedi; povećati visinu h.");
+    EXPECT_NE(std::find(b.Warnings.begin(), b.Warnings.end(),
+                        "Tlačni pojas modela ne stane u visinu nosača - model štapova ne "
+                        "vrijedi; povećati visinu h."),
+              b.Warnings.end());
+    // Without room for it the chord fails as well.
+    EXPECT_FALSE(b.OkTop);
     // The model check stands before the chord in the summary, and at the start of 6.2.
     const std::vector<std::string> fails = FailingNames(b);
     ASSERT_GE(fails.size(), 1u);
@@ -296,6 +318,7 @@ TEST(Verdicts, UtilisationWithoutAResistanceFails) {
     const Designed d = Design([](TBVUlaz& in) {
         in.B = 100;
         in.Cnom = 20;
+        in.Exposure = 0;
         in.Gk = 1500;
         in.Qk = 1000;
     });
@@ -309,7 +332,7 @@ TEST(Verdicts, UtilisationWithoutAResistanceFails) {
     EXPECT_FALSE(across->Ok);
     const TRepItem& summary = d.Report.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
     ASSERT_EQ(summary.Kind, TRepKind::Table);
-    EXPECT_EQ(summary.Rows[4], "Razmak zatege po debljini|EC2 8.2|-|NE ZADOVOLJAVA");
+    EXPECT_EQ(summary.Rows[5], "Razmak zatege po debljini|EC2 8.2|-|NE ZADOVOLJAVA");
 }
 
 // --- The seeded sweep -------------------------------------------------------------------------
@@ -319,15 +342,24 @@ double Fck(int cls) {
 }
 
 struct Independent {
-    bool Bearing, StrutNode, StrutWeb, Model, Across, Bends;
+    bool Bearing, StrutNode, StrutWeb, Model, Chord, Across, Bends, Cover, Laps, LoopBend,
+        LapSpacing, MeshV;
 };
 
+// Cover for durability, structural class S4 (EC2 Table 4.4N), in the order of the exposure list.
+constexpr double CminDur[] = {10, 15, 25, 25, 30, 35, 40, 45, 35, 40, 45};
+
 // The checks worked from the input as a hand calculation would; only the bar layout (the
-// heights of the tie layers, the mesh and tie diameters, the shapes) is taken from the design.
+// heights of the tie layers, the mesh and tie diameters, the legs of the U-bars as scheduled)
+// is taken from the design.
 Independent Recompute(const TBrenvik& b) {
     const TBVUlaz& in = b.Input;
-    const double fcd = in.AlphaCC * Fck(in.ConcreteClass) / in.GammaC;
-    const double nu = 1 - Fck(in.ConcreteClass) / 250;
+    const double fck = Fck(in.ConcreteClass);
+    const double fcd = in.AlphaCC * fck / in.GammaC;
+    const double nu = 1 - fck / 250;
+    const double fyd = in.Fyk / in.GammaS;
+    const double fctd = 0.7 * 0.3 * std::pow(fck, 2.0 / 3) / in.GammaC;
+    const double fbd = 2.25 * fctd;
     const double ltot = in.Ln + 2 * in.T;
     const double l = in.Ln + in.T;
     const double hef = std::min(in.H, l);
@@ -336,10 +368,15 @@ Independent Recompute(const TBrenvik& b) {
     const double reaction = p * ltot / 2;
     const double shear = p * l / 2;
     const double z = std::min(0.2 * (l + 2 * hef), 0.85 * hef);
+    const double asReq = p * l * l / 8 / z / fyd;
+    const double phi = b.MainDia;
+    const double n = static_cast<double>(b.MainZ.size());
+    const double asProv = 2 * n * std::numbers::pi * phi * phi / 4;
     double zt = 0;
     for (double layer : b.MainZ) {
-        zt += layer / static_cast<double>(b.MainZ.size());
+        zt += layer / n;
     }
+    const double pitch = n > 1 ? b.MainZ[1] - b.MainZ[0] : 0;
     const double theta = std::atan(z / (l / 4));
     const double w = in.T * std::sin(theta) + 2 * zt * std::cos(theta);
     const double sigmaC = shear / std::sin(theta) / (in.B * w);
@@ -349,23 +386,84 @@ Independent Recompute(const TBrenvik& b) {
     r.StrutNode = sigmaC <= 0.85 * nu * fcd;
     r.StrutWeb = sigmaC <= 0.6 * nu * fcd;
     r.Model = zt + z < hef;
-    const double phi = b.MainDia;
+    r.Chord = r.Model && p * l * l / 8 / z / (in.B * 2 * (hef - zt - z)) <= nu * fcd;
     r.Across = in.B - 2 * (in.Cnom + b.VDia + phi) >= std::max({phi, in.Dg + 5, 20.0}) - 1e-6;
+    r.Cover = std::max(std::max({static_cast<double>(b.VDia), CminDur[in.Exposure], 10.0}) + 10,
+                       phi + 10 - b.VDia) <= in.Cnom + 1e-6;
+
+    // U-bars: backs within the covers, rounded down to 10 mm; legs lapped by EC2 8.7.3 with
+    // alpha6 = 1,5 (the horizontal bars in poor bond).
+    const double sigmaSd = fyd * asReq / asProv;
+    const double lbrqdMain = phi / 4 * sigmaSd / fbd;
+    const double pTrans = shear / (in.B * in.T);
+    const double alpha5 = std::clamp(1 - 0.04 * pTrans, 0.7, 1.0);
+    const double lbd = std::max(alpha5 * lbrqdMain, std::max({0.3 * lbrqdMain, 10 * phi, 100.0}));
+    const bool loops = lbd > in.T - in.Cnom;
+    EXPECT_EQ(loops, b.NeedLoops);
     r.Bends = true;
+    r.Laps = true;
+    r.LoopBend = true;
+    r.LapSpacing = true;
     for (int slot : {psEndU, psTopU, psBottomU, psLoopU}) {
         const int i = b.PositionOf(slot);
         if (i < 0) {
             continue;
         }
         const TPozicija& pos = b.Positions[static_cast<std::size_t>(i)];
+        const double dia = pos.Dia;
         const double legsApart = slot == psTopU || slot == psBottomU
                                      ? in.B - 2 * in.Cnom
                                      : in.B - 2 * (in.Cnom + b.VDia);
-        const double outer = std::ceil(legsApart / 10 - 1e-7) * 10;
-        const double mandrel = (pos.Dia > 16 ? 7 : 4) * pos.Dia;
-        r.Bends = r.Bends && outer - 2 * pos.Dia >= mandrel - 1e-6;
+        const double clear = std::floor(legsApart / 10 + 1e-9) * 10 - 2 * dia;
+        const double mandrel = (pos.Dia > 16 ? 7 : 4) * dia;
+        r.Bends = r.Bends && clear >= mandrel - 1e-6;
+        double lbrqd = dia / 4 * fyd / (slot == psEndU ? 0.7 * fbd : fbd);
+        if (slot == psLoopU) {
+            lbrqd = lbrqdMain;
+            // EC2 (8.1) with the whole bar force, a_b half the pitch or the height of the loop.
+            const double ab = n > 1 ? std::min(pitch / 2, b.MainZ[0] + phi) : b.MainZ[0] + phi;
+            const double fbt = sigmaSd * std::numbers::pi * phi * phi / 4;
+            const double fcd50 = in.AlphaCC * std::min(fck, 50.0) / in.GammaC;
+            r.LoopBend = fbt * (1 / ab + 1 / (2 * phi)) / fcd50 <= clear + 1e-6;
+            r.LapSpacing = pitch - 2 * phi >= std::max({2 * phi, in.Dg + 5, 20.0}) - 1e-6;
+        }
+        const double l0 = std::max({1.5 * lbrqd, 15 * dia, 200.0});
+        r.Laps = r.Laps && pos.A >= l0 - 1e-6;
     }
+
+    // Hangers: the bottom load and the wall below the chord, per face.
+    const double hung = in.LoadAtBottom ? in.GammaG * in.Gk + in.GammaQ * in.Qk +
+                                              in.GammaG * in.ConcreteDensity * in.B / 1000 *
+                                                  std::min(in.H, zt + z) / 1000
+                                        : 0;
+    const double asvReq = std::max({0.001 * in.B * 1000, 150.0, hung * 1000 / fyd / 2});
+    r.MeshV = std::numbers::pi * b.VDia * b.VDia / 4 * 1000 / b.VSpacing >= asvReq - 1e-6;
     return r;
+}
+
+// Every bar at least the nominal cover inside every face of the concrete: its surface lies half
+// a diameter from its axis, but along its own direction a bar ends at its end point.
+bool BarsInsideTheCovers(const TBrenvik& b) {
+    const TBVUlaz& in = b.Input;
+    const double box[3] = {b.Ltot, in.B, in.H};
+    auto coord = [](const TTocka3D& q, int a) { return a == 0 ? q.X : a == 1 ? q.Y : q.Z; };
+    for (const TSipka& bar : b.Bars) {
+        const std::size_t last = bar.Points.size() - 1;
+        for (std::size_t i = 0; i <= last; ++i) {
+            const TTocka3D& q = bar.Points[i];
+            const TTocka3D* next = i == 0      ? &bar.Points[1]
+                                   : i == last ? &bar.Points[i - 1]
+                                               : nullptr;
+            for (int a = 0; a < 3; ++a) {
+                const bool along = next != nullptr && coord(*next, a) != coord(q, a);
+                const double r = along ? 0 : bar.Dia / 2.0;
+                if (coord(q, a) - r < in.Cnom - 1e-6 || coord(q, a) + r > box[a] - in.Cnom + 1e-6) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 TEST(VerdictSweep, NoBeamCalledSatisfiedThatFails) {
@@ -375,42 +473,61 @@ TEST(VerdictSweep, NoBeamCalledSatisfiedThatFails) {
     };
     int designed = 0;
     int allOk = 0;
-    for (int k = 0; k < 600; ++k) {
+    int loops = 0;
+    int capped = 0;
+    int bottom = 0;
+    for (int k = 0; k < 900; ++k) {
         TBrenvik b;
         TBVUlaz& in = b.Input;
-        in.H = std::round(uniform(600, 6000));
-        in.T = std::round(uniform(150, 800));
-        const double ratio = uniform(0.5, 3.0);
+        in.H = std::round(uniform(500, 6000));
+        in.T = std::round(uniform(100, 800));
+        const double ratio = uniform(0.3, 3.0);
         in.Ln = std::round(std::max(ratio * in.H - in.T, 500.0));
         in.B = std::round(uniform(120, 700));
-        in.Cnom = std::round(uniform(20, 50));
+        in.Cnom = std::round(uniform(20, 60));
         // Light to heavy: the load spans three decades.
         in.Gk = std::round(std::pow(10, uniform(0.5, 3.3)));
         in.Qk = std::round(uniform(0, 0.6) * in.Gk);
         in.ConcreteClass = static_cast<int>(uniform(0, ConcreteClassCount));
+        in.Exposure = static_cast<int>(uniform(0, ExposureCount));
         in.LoadAtBottom = uniform(0, 1) < 0.3;
         if (!b.Calculate()) {
             continue;
         }
         ++designed;
+        loops += b.NeedLoops;
+        bottom += in.LoadAtBottom;
+        capped += std::any_of(b.Laps.begin(), b.Laps.end(),
+                              [](const TLapCheck& c) { return c.Leg < c.L0; });
         const Independent hand = Recompute(b);
         const std::string at = "beam " + std::to_string(k);
         EXPECT_EQ(b.OkBearing, hand.Bearing) << at;
         EXPECT_EQ(b.OkStrut, hand.StrutNode) << at;
         EXPECT_EQ(b.OkStrutWeb, hand.StrutWeb) << at;
         EXPECT_EQ(b.OkModel, hand.Model) << at;
+        EXPECT_EQ(b.OkTop, hand.Chord) << at;
         EXPECT_EQ(b.OkSpacingAcross, hand.Across) << at;
+        EXPECT_EQ(b.OkCover, hand.Cover) << at;
+        EXPECT_EQ(b.OkLoopBend, hand.LoopBend) << at;
+        EXPECT_EQ(b.OkLapSpacing, hand.LapSpacing) << at;
+        EXPECT_EQ(b.OkMeshV, hand.MeshV) << at;
         const bool bendsOk =
             std::all_of(b.Bends.begin(), b.Bends.end(), [](const TBendCheck& c) { return c.Ok; });
         EXPECT_EQ(bendsOk, hand.Bends) << at;
+        const bool lapsOk =
+            std::all_of(b.Laps.begin(), b.Laps.end(), [](const TLapCheck& c) { return c.Ok; });
+        EXPECT_EQ(lapsOk, hand.Laps) << at;
+        EXPECT_TRUE(BarsInsideTheCovers(b)) << at;
         // The stored pitch always keeps the clear distance the layer choice asked for.
         if (!b.MainOverflow) {
             EXPECT_TRUE(b.OkLayerSpacing) << at;
+            EXPECT_TRUE(b.OkLapSpacing) << at;
         }
         if (b.AllChecksOk()) {
             ++allOk;
             EXPECT_TRUE(hand.Bearing && hand.StrutNode && hand.StrutWeb && hand.Model &&
-                        hand.Across && hand.Bends)
+                        hand.Chord && hand.Across && hand.Bends && hand.Cover && hand.Laps &&
+                        hand.LoopBend && hand.LapSpacing && hand.MeshV)
                 << at;
             EXPECT_TRUE(StatusText(b).starts_with("Proračun gotov")) << at;
             EXPECT_EQ(StatusText(b).find("NE ZADOVOLJAVA"), std::string::npos) << at;
@@ -418,10 +535,14 @@ TEST(VerdictSweep, NoBeamCalledSatisfiedThatFails) {
             EXPECT_TRUE(StatusText(b).starts_with("Proračun gotov - NE ZADOVOLJAVA: ")) << at;
         }
     }
-    // The sweep covers a few hundred designs, passing and failing alike.
-    EXPECT_GE(designed, 300);
+    // The sweep covers a few hundred designs, passing and failing alike, with loops, legs cut
+    // short by the room and loads hung from the bottom.
+    EXPECT_GE(designed, 450);
     EXPECT_GE(allOk, 30);
     EXPECT_GE(designed - allOk, 30);
+    EXPECT_GE(loops, 50);
+    EXPECT_GE(capped, 20);
+    EXPECT_GE(bottom, 100);
 }
 
 } // namespace

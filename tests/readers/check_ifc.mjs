@@ -1,7 +1,9 @@
 // Reads an IFC file with web-ifc (an independent IFC parser and geometry kernel) and checks
 // what a BIM program would see: the schema, the beam, every bar with tessellated geometry lying
 // inside the concrete body.
-// Usage: node check_ifc.mjs FILE --bars N --box L,B,H [--mark TEXT] [--project TEXT] [--person TEXT]
+// Usage: node check_ifc.mjs FILE [--bars N] --box L,B,H [--cover C] [--mark TEXT] [--project TEXT]
+//        [--person TEXT]
+// With --cover, every bar's tessellated surface lies at least C inside every face.
 import * as WebIFC from 'web-ifc';
 import fs from 'node:fs';
 
@@ -32,7 +34,7 @@ const ids = (type) => {
 const beams = ids(WebIFC.IFCBEAM);
 const bars = ids(WebIFC.IFCREINFORCINGBAR);
 if (beams.length !== 1) fail(`${beams.length} IfcBeam, expected 1`);
-if (bars.length !== Number(opt.bars)) fail(`${bars.length} IfcReinforcingBar, expected ${opt.bars}`);
+if (opt.bars !== undefined && bars.length !== Number(opt.bars)) fail(`${bars.length} IfcReinforcingBar, expected ${opt.bars}`);
 if (opt.mark !== undefined && beams.length === 1) {
   const beam = api.GetLine(model, beams[0]);
   if (beam.Name?.value !== opt.mark) fail(`beam name ${JSON.stringify(beam.Name?.value)}, expected ${JSON.stringify(opt.mark)}`);
@@ -114,6 +116,15 @@ for (const id of bars) {
   if (!(Math.abs(bar.CrossSectionArea.value - disc) <= 0.0051)) {
     fail(`bar #${id}: cross-section ${bar.CrossSectionArea.value} is not the disc of its diameter ` +
       `(${disc} in the area unit of ${toSquareMetre} m2)`);
+  }
+  if (opt.cover !== undefined) {
+    const c = Number(opt.cover);
+    for (let a = 0; a < 3; a++) {
+      if (b.min[a] < c - 0.01 || b.max[a] > concrete[a] - c + 0.01) {
+        fail(`bar #${id} ${bar.Name?.value} box ${fmt(b)} lies closer than the cover ${c} to a face of [0,0,0]-[${concrete}]`);
+        break;
+      }
+    }
   }
   for (let a = 0; a < 3; a++) {
     if (b.min[a] < -r - 1e-6 || b.max[a] > concrete[a] + r + 1e-6) {
