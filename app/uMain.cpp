@@ -181,11 +181,13 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     ShowSteel(in.Fyk);
     y += 22;
     EdDg = AddEdit(QStringLiteral("Najveće zrno agregata [mm]"), Q(FieldText(f[7], in.Dg)), y);
-    EdGammaC = AddEdit(QStringLiteral("gama,c"), Q(FieldText(f[8], in.GammaC)), y);
-    EdGammaS = AddEdit(QStringLiteral("gama,s"), Q(FieldText(f[9], in.GammaS)), y);
-    EdGammaG = AddEdit(QStringLiteral("gama,G"), Q(FieldText(f[10], in.GammaG)), y);
-    EdGammaQ = AddEdit(QStringLiteral("gama,Q"), Q(FieldText(f[11], in.GammaQ)), y);
-    EdPsi2 = AddEdit(QStringLiteral("psi,2"), Q(FieldText(f[12], in.Psi2)), y);
+    EdStock =
+        AddEdit(QStringLiteral("Najveća duljina šipke [m]"), Q(FieldText(f[8], in.StockLength)), y);
+    EdGammaC = AddEdit(QStringLiteral("gama,c"), Q(FieldText(f[9], in.GammaC)), y);
+    EdGammaS = AddEdit(QStringLiteral("gama,s"), Q(FieldText(f[10], in.GammaS)), y);
+    EdGammaG = AddEdit(QStringLiteral("gama,G"), Q(FieldText(f[11], in.GammaG)), y);
+    EdGammaQ = AddEdit(QStringLiteral("gama,Q"), Q(FieldText(f[12], in.GammaQ)), y);
+    EdPsi2 = AddEdit(QStringLiteral("psi,2"), Q(FieldText(f[13], in.Psi2)), y);
     // The limiting crack width, as the report writes it: w with the subscript max.
     CbWk = AddCombo(QStringLiteral("w<sub>max</sub>"), y, Qt::RichText);
     for (double w : CrackWidths) {
@@ -396,7 +398,7 @@ void TMainForm::ShowCanonical() {
     // The value read is what the fields show: "5.5" becomes "5,50".
     canonical_ = true;
     const auto& f = NumFields();
-    const std::array<QLineEdit*, 13> edits = NumEdits();
+    const std::array<QLineEdit*, 14> edits = NumEdits();
     for (std::size_t i = 0; i < f.size(); ++i) {
         const QString text = Q(FieldText(f[i], Entered.Input.*f[i].Field));
         if (edits[i]->text() != text) {
@@ -512,14 +514,14 @@ bool TMainForm::ReadInput() {
     return ReadFields(Entered.Input, Entered.Project);
 }
 
-std::array<QLineEdit*, 13> TMainForm::NumEdits() const {
-    return {EdLn, EdH,      EdB,      EdT,      EdCnom,   EdGk,  EdQk,
-            EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+std::array<QLineEdit*, 14> TMainForm::NumEdits() const {
+    return {EdLn, EdH,     EdB,      EdT,      EdCnom,   EdGk,     EdQk,
+            EdDg, EdStock, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
 }
 
 bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
     const auto& f = NumFields();
-    const std::array<QLineEdit*, 13> edits = NumEdits();
+    const std::array<QLineEdit*, 14> edits = NumEdits();
     QWidget* reading = nullptr; // the field being read, shown when it fails
     try {
         QLineEdit* const project[] = {EdProject, EdClient, EdEngineer, EdRevision, EdDate};
@@ -680,8 +682,7 @@ void TMainForm::FillFields(const TBVUlaz& In, const TProjectInfo& Project) {
     EdRevision->setText(Q(Project.Revision));
     EdDate->setText(Q(Project.Date));
     EdMark->setText(Q(In.Mark));
-    QLineEdit* const edits[] = {EdLn, EdH,      EdB,      EdT,      EdCnom,   EdGk,  EdQk,
-                                EdDg, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+    const std::array<QLineEdit*, 14> edits = NumEdits();
     for (std::size_t i = 0; i < f.size(); ++i) {
         edits[i]->setText(Q(FieldText(f[i], In.*f[i].Field)));
     }

@@ -64,6 +64,7 @@ class TMainForm : public QMainWindow {
     QLineEdit* EdPsi2 = nullptr;
     QComboBox* CbWk = nullptr;
     QLineEdit* EdDg = nullptr;
+    QLineEdit* EdStock = nullptr;
     QComboBox* CbConcrete = nullptr;
     QComboBox* CbExposure = nullptr;
     QComboBox* CbLoadPos = nullptr;
@@ -157,7 +158,7 @@ class TMainForm : public QMainWindow {
     // Dims the results and shows the note while they are stale.
     void UpdateStale();
     // The numeric edits in the order of NumFields().
-    std::array<QLineEdit*, 13> NumEdits() const;
+    std::array<QLineEdit*, 14> NumEdits() const;
     // Reads every field into In and Project; shows the first invalid one and returns false.
     bool ReadFields(TBVUlaz& In, TProjectInfo& Project);
     void FillFields(const TBVUlaz& In, const TProjectInfo& Project);

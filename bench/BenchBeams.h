@@ -9,7 +9,9 @@
 namespace brenvik::bench {
 
 // Beam 0: the default beam (176 bars); beam 1: the largest geometry with default materials
-// and loads (6804 bars); beam 2: the most bars inside the input domain (8804 bars).
+// and loads (35 332 bars, its straight bars lapped within 12 m stock bars); beam 2: the largest
+// geometry with the strongest steel, whose laps would outgrow half a stock bar, so its 8800
+// bars stay whole.
 inline constexpr int BenchBeamCount = 3;
 
 // The input alone, for benchmarks that time the design itself.

@@ -119,6 +119,9 @@ Json ResultsJson(const TBrenvik& b) {
     r["ULegH"] = JsonNumber(b.ULegH);
     r["ULegV"] = JsonNumber(b.ULegV);
     r["MainX0"] = JsonNumber(b.MainX0);
+    r["TieLapped"] = b.TieLapped;
+    r["VLapped"] = b.VLapped;
+    r["VZone"] = JsonNumber(b.VZone);
     r["HX0"] = JsonNumber(b.HX0);
     r["VZ0"] = JsonNumber(b.VZ0);
     r["YV1"] = JsonNumber(b.YV1);
@@ -174,6 +177,35 @@ Json PositionJson(const TPozicija& p) {
     return j;
 }
 
+Json RunJson(const TBarRun& r) {
+    Json j = Json::object();
+    j["Slot"] = r.Slot;
+    j["Start"] = JsonNumber(r.Start);
+    j["Length"] = JsonNumber(r.Length);
+    j["Lapped"] = r.Lapped;
+    j["Sigma"] = JsonNumber(r.Sigma);
+    j["GoodBond"] = r.GoodBond;
+    j["LbRqd"] = JsonNumber(r.LbRqd);
+    j["L0"] = JsonNumber(r.L0);
+    j["Lap"] = JsonNumber(r.Lap);
+    j["WindowFrom"] = JsonNumber(r.WindowFrom);
+    j["WindowTo"] = JsonNumber(r.WindowTo);
+    j["GapMin"] = JsonNumber(r.GapMin);
+    j["Gap"] = JsonNumber(r.Gap);
+    j["Placed"] = r.Placed;
+    Json patterns = Json::array();
+    for (std::size_t p = 0; p < 2; ++p) {
+        Json pieces = Json::array();
+        for (std::size_t k = 0; k < r.Pieces[p].size(); ++k) {
+            pieces.push_back(
+                {JsonNumber(r.Pieces[p][k].From), JsonNumber(r.Pieces[p][k].To), r.PiecePos[p][k]});
+        }
+        patterns.push_back(std::move(pieces));
+    }
+    j["Pieces"] = std::move(patterns);
+    return j;
+}
+
 Json BarJson(const TSipka& s) {
     Json j = Json::object();
     j["Pos"] = s.Pos;
@@ -201,6 +233,7 @@ std::string BeamJson(const TBrenvik& Beam, bool Ok, bool WithBars) {
     o["VX"] = Array(Beam.VX, [](double v) { return JsonNumber(v); });
     o["Slots"] = Beam.Slots;
     o["Positions"] = Array(Beam.Positions, PositionJson);
+    o["Runs"] = Array(Beam.Runs, RunJson);
     o["BarCount"] = Beam.Bars.size();
     if (WithBars) {
         o["Bars"] = Array(Beam.Bars, BarJson);

@@ -5,6 +5,7 @@
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "report/uSchedule.h"
 
 #include <algorithm>
 #include <string>
@@ -142,6 +143,10 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
                   " mm;   mjere u iskazu su vanjske mjere šipki u cm.",
               lyTekst, X, yb - mm(12), 2.5, THAlign::Left, TVAlign::Baseline)
         .Role = prFixed;
+    if (const std::string note = LapScheduleNote(Beam); !note.empty()) {
+        d.AddText(note, lyTekst, X, yb - mm(17), 2.5, THAlign::Left, TVAlign::Baseline).Role =
+            prFixed;
+    }
 }
 
 } // namespace brenvik

@@ -40,10 +40,139 @@ double LapLeg(double Required, double Room) {
 }
 
 // The least pitch of the tie layers: the clear distance of bars (EC2 8.2), or, where each layer
-// carries its loop one diameter up, that of laps side by side (EC2 8.7.2(3)).
-double LayerPitchMin(int Dia, bool Loops, double Dg) {
+// carries its loop one diameter up, that of laps side by side (EC2 8.7.2(3)); a tie lapped
+// along its length has a piece lying one diameter up on its partner as well.
+double LayerPitchMin(int Dia, bool Loops, bool Lapped, double Dg) {
     const double d = Dia;
-    return Loops ? 2 * d + std::max({2 * d, Dg + 5, 20.0}) : d + std::max({d, Dg + 5, 20.0});
+    const double lap = Lapped ? d : 0;
+    return lap +
+           (Loops ? 2 * d + std::max({2 * d, Dg + 5, 20.0}) : d + std::max({d, Dg + 5, 20.0}));
+}
+
+// The laps of one straight run: n pieces of equal length where they can be, and a second
+// pattern with its laps shifted far enough from the first's for neighbouring bars.
+struct TLapPlan {
+    bool Placed = true;
+    double Gap = 0; // least clear distance between the two patterns' laps
+    std::array<std::vector<TSpan>, 2> Pieces;
+};
+
+// Count pieces along [Start, Start + Length]: the first First long, lap j (of Count - 1) ending
+// Period beyond lap j - 1, the last piece what is left.
+std::vector<TSpan> PiecesAt(double Start, double Length, double Lap, double First, double Period,
+                            std::size_t Count) {
+    std::vector<TSpan> pieces;
+    double from = Start;
+    for (std::size_t j = 1; j < Count; ++j) {
+        const double lapEnd = Start + First + static_cast<double>(j - 1) * Period;
+        pieces.push_back({from, lapEnd});
+        from = lapEnd - Lap;
+    }
+    pieces.push_back({from, Start + Length});
+    return pieces;
+}
+
+// The least clear distance between a lap of one pattern and a lap of the other.
+double LapGap(const std::vector<TSpan>& A, const std::vector<TSpan>& B) {
+    double gap = HUGE_VAL;
+    for (std::size_t i = 1; i < A.size(); ++i) {
+        for (std::size_t j = 1; j < B.size(); ++j) {
+            // Lap i of A is [A[i].From, A[i-1].To].
+            const double a0 = A[i].From, a1 = A[i - 1].To, b0 = B[j].From, b1 = B[j - 1].To;
+            gap = std::min(gap, std::max(b0 - a1, a0 - b1));
+        }
+    }
+    return gap;
+}
+
+// The laps of a run of Count pieces, each at most Stock long and at least two laps long, every
+// lap inside the window. Equal pieces where they can be, the second pattern's laps just far
+// enough from the first's; else middle pieces of a whole stock bar, the second pattern's laps
+// halfway between the first's.
+TLapPlan LapsOfCount(double Start, double Length, double Stock, double Lap, double GapMin,
+                     double WindowFrom, double WindowTo, std::size_t Count) {
+    TLapPlan plan;
+    const double ls = Stock;
+    const double k = static_cast<double>(Count - 1);
+    const double equal = std::min(CeilTo((Length + k * Lap) / static_cast<double>(Count), 10), ls);
+    const double need = std::ceil((GapMin + Lap) / 10 - 1e-9) * 10;
+    auto down = [](double v) { return std::floor(v / 10 + 1e-9) * 10; };
+    auto up = [](double v) { return std::ceil(v / 10 - 1e-9) * 10; };
+    bool placed = false;
+    double bestGap = -HUGE_VAL;
+    for (const double period : {equal - Lap, ls - Lap}) {
+        if (Count > 2 && (period + Lap > ls + 1e-6 || period < Lap - 1e-6)) {
+            continue;
+        }
+        // The first piece's length: the first and last pieces within the stock and two laps
+        // long, the first and last laps inside the window.
+        const double rest = Length + Lap - (k - 1) * period; // first + last
+        const double lo = up(std::max({2 * Lap, rest - ls, WindowFrom - Start + Lap}));
+        const double hi = down(std::min({ls, rest - 2 * Lap, WindowTo - Start - (k - 1) * period}));
+        if (lo > hi) {
+            continue;
+        }
+        placed = true;
+        const double a = std::clamp(equal, lo, hi);
+        const double half = down(period / 2);
+        const std::pair<double, double> tries[] = {
+            {a, a + need},   {a, a - need}, {lo, lo + need}, {hi, hi - need}, {lo, lo + half},
+            {hi, hi - half}, {a, a + half}, {a, a - half},   {lo, hi}};
+        for (const auto& [first, second] : tries) {
+            if (second < lo || second > hi) {
+                continue;
+            }
+            const std::vector<TSpan> pa = PiecesAt(Start, Length, Lap, first, period, Count);
+            const std::vector<TSpan> pb = PiecesAt(Start, Length, Lap, second, period, Count);
+            const double gap = LapGap(pa, pb);
+            if (gap > bestGap) {
+                bestGap = gap;
+                plan.Pieces = {pa, pb};
+                plan.Gap = gap;
+            }
+            if (gap >= GapMin - 1e-6) {
+                return plan;
+            }
+        }
+    }
+    if (!placed) {
+        plan.Placed = false;
+        plan.Gap = 0;
+        plan.Pieces[0] = plan.Pieces[1] = PiecesAt(Start, Length, Lap, equal, equal - Lap, Count);
+    }
+    return plan;
+}
+
+// The fewest pieces within the stock length, n = ceil((L - l0) / (Ls - l0)); where they leave
+// no room to stagger the laps of neighbouring bars or to keep them out of the window's ends, one
+// or two pieces more.
+TLapPlan PlanLaps(double Start, double Length, double Stock, double Lap, double GapMin,
+                  double WindowFrom, double WindowTo) {
+    TLapPlan plan;
+    const double ls = FloorTo(Stock, 10);
+    plan.Pieces[0] = plan.Pieces[1] = {{Start, Start + Length}};
+    plan.Gap = HUGE_VAL;
+    if (Length <= ls + 1e-6) {
+        return plan;
+    }
+    // A lap that takes half a stock bar leaves no piece between two laps: such a bar cannot be
+    // spliced, and stays in one piece.
+    if (ls < 2 * Lap + 10) {
+        plan.Placed = false;
+        return plan;
+    }
+    const auto fewest = static_cast<std::size_t>(CeilCount((Length - Lap) / (ls - Lap)));
+    const TLapPlan first =
+        LapsOfCount(Start, Length, ls, Lap, GapMin, WindowFrom, WindowTo, fewest);
+    for (std::size_t n = fewest; n <= fewest + 2; ++n) {
+        TLapPlan more = n == fewest
+                            ? first
+                            : LapsOfCount(Start, Length, ls, Lap, GapMin, WindowFrom, WindowTo, n);
+        if (more.Placed && more.Gap >= GapMin - 1e-6) {
+            return more;
+        }
+    }
+    return first;
 }
 
 struct ExposureRow {
@@ -253,7 +382,7 @@ struct DomainRow {
 
 // What a deep beam can be, with a wide margin; outside it the design is refused so that no
 // input can make it allocate without bound or overflow a count.
-const std::array<DomainRow, 15> Domain{{
+const std::array<DomainRow, 16> Domain{{
     // Lower bounds: below them a "beam" is a sliver whose bars are wider than its concrete.
     {&TBVUlaz::Ln, 500, 100000, "Svijetli raspon mora biti između 0,5 i 100 m."},
     {&TBVUlaz::H, 500, 50000, "Visina nosača mora biti između 0,5 i 50 m."},
@@ -263,6 +392,7 @@ const std::array<DomainRow, 15> Domain{{
     {&TBVUlaz::Gk, 0, 100000, "Stalno opterećenje mora biti između 0 i 100000 kN/m."},
     {&TBVUlaz::Qk, 0, 100000, "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."},
     {&TBVUlaz::Dg, 4, 200, "Najveće zrno agregata mora biti između 4 i 200 mm."},
+    {&TBVUlaz::StockLength, 6000, 18000, "Najveća duljina šipke mora biti između 6 i 18 m."},
     {&TBVUlaz::GammaC, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."},
     {&TBVUlaz::GammaS, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."},
     {&TBVUlaz::GammaG, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."},
@@ -406,6 +536,11 @@ bool TBrenvik::RunDesign() {
                            "Preporuka: povećati debljinu b.");
     }
 
+    // Vertical bars longer than a stock bar are lapped with their pieces lying inward on each
+    // other, so the bars inside them keep clear of both.
+    VLapped = LongerThanStock(in.H - 2 * in.Cnom);
+    VZone = VLapped ? 2.0 * VDia : VDia;
+
     // Main layers that reach above the top cover would put bars outside the concrete.
     const double topAxis = MainFirst + (MainLayers - 1) * MainPitch;
     if (topAxis + MainDia / 2.0 > in.H - in.Cnom) {
@@ -423,14 +558,13 @@ bool TBrenvik::RunDesign() {
         ErrorText = "Nosač je prekratak za zadani zaštitni sloj: nema mjesta za armaturu.";
         return false;
     }
-    if (in.B - (in.Cnom + VDia) < widest) {
+    if (in.B - (in.Cnom + VZone) < widest) {
         ErrorText = "Debljina nosača premala je za odabranu armaturu - povećati debljinu b.";
         return false;
     }
 
-    // Clear distances of the tie bars: between layers, and between the bars of the two faces.
-    MainClear = MainPitch - MainDia;
-    MainClearAcross = in.B - 2 * (in.Cnom + VDia + MainDia);
+    // Clear distance of the tie bars of the two faces.
+    MainClearAcross = in.B - 2 * (in.Cnom + VZone + MainDia);
     MainClearMin = std::max({static_cast<double>(MainDia), in.Dg + 5, 20.0});
     Cover();
 
@@ -459,11 +593,26 @@ bool TBrenvik::RunDesign() {
     XcReq = Ft / (in.B * SigmaRdTop);
 
     Anchor();
-    // The U-loops lie one diameter above each main layer; with a top cover thinner than a bar
-    // the top loop would reach out of the top face.
-    if (NeedLoops && topAxis + 1.5 * MainDia > in.H) {
+    // Between layers: a tie longer than a stock bar has a piece lying one diameter up on its
+    // partner at each lap, and each loop lies one diameter up on the piece it anchors.
+    TieLapped = LongerThanStock(Ltot - 2 * (in.Cnom + (NeedLoops ? MainDia : 0)));
+    const double lapRise = TieLapped ? MainDia : 0;
+    MainClear = MainPitch - MainDia - lapRise;
+    if (NeedLoops) {
+        LapClear -= lapRise;
+    }
+    // The U-loops lie one diameter above each main layer's piece; with a top cover thinner than
+    // a bar the top loop would reach out of the top face.
+    if (NeedLoops && topAxis + lapRise + 1.5 * MainDia > in.H) {
         ErrorText = "U-petlje glavne armature ne stanu u visinu nosača - povećati visinu h ili "
                     "debljinu b.";
+        return false;
+    }
+    // The top layer's lapping pieces lie one diameter up on it.
+    if (topAxis + lapRise + MainDia / 2.0 > in.H - in.Cnom) {
+        ErrorText = "Glavna armatura ne stane u visinu nosača: nastavci gornjeg sloja (os na " +
+                    FormatNum(topAxis + lapRise, 1) +
+                    " mm) izlaze iznad gornjeg zaštitnog sloja. Povećati visinu h ili debljinu b.";
         return false;
     }
 
@@ -593,13 +742,71 @@ void TBrenvik::Anchor() {
 
 // Nominal cover (EC2 4.4.1): the vertical bars, and the edge U-bars of their diameter, lie at
 // the faces; the main bars lie inside the vertical bars and need their own bond cover.
+bool TBrenvik::LongerThanStock(double Run) const {
+    return FloorTo(Run, 10) > FloorTo(Input.StockLength, 10) + 1e-6;
+}
+
+const TBarRun* TBrenvik::RunOf(int Slot) const {
+    const auto it =
+        std::find_if(Runs.begin(), Runs.end(), [&](const TBarRun& r) { return r.Slot == Slot; });
+    return it == Runs.end() ? nullptr : &*it;
+}
+
+// The tie (at the anchorage's stress, in good bond), the horizontal mesh (poor bond) and the
+// vertical mesh (good bond), each lapped at the yield strength where the stock length asks.
+void TBrenvik::PlanRuns() {
+    const TBVUlaz& in = Input;
+    const double c = in.Cnom;
+    Runs.clear();
+    auto add = [&](int Slot, int Dia, double Room, double Sigma, bool Good, double From,
+                   double To) {
+        TBarRun r;
+        r.Slot = Slot;
+        r.Length = FloorTo(Room, 10);
+        r.Lapped = LongerThanStock(Room);
+        r.Sigma = Sigma;
+        r.GoodBond = Good;
+        r.LbRqd = (Dia / 4.0) * Sigma / (Good ? Fbd : FbdPoor);
+        r.L0Basic = LapAlpha6 * r.LbRqd;
+        r.L0Min = std::max({0.3 * LapAlpha6 * r.LbRqd, 15.0 * Dia, 200.0});
+        r.L0 = std::max(r.L0Basic, r.L0Min);
+        r.Lap = CeilTo(r.L0, 10);
+        r.GapMin = LapStagger * r.L0;
+        r.WindowFrom = From;
+        r.WindowTo = To;
+        return r;
+    };
+    const double mainEnd = NeedLoops ? c + MainDia : c;
+    // Tie laps keep out of the nodes: off the supports and the anchorage length beyond their
+    // inner faces, and beyond the loops' legs.
+    const double node = std::max(in.T + Lbd, NeedLoops ? c + LoopLeg : 0.0);
+    TBarRun tie = add(psMainTie, MainDia, Ltot - 2 * mainEnd, SigmaSd, true, node, Ltot - node);
+    tie.Start = (Ltot - tie.Length) / 2;
+    Runs.push_back(tie);
+    if (HCount >= 1) {
+        TBarRun h = add(psMeshH, HDia, Ltot - 2 * (c + HDia), Fyd, false, 0, Ltot);
+        h.Start = (Ltot - h.Length) / 2;
+        Runs.push_back(h);
+    }
+    TBarRun v = add(psMeshV, VDia, in.H - 2 * c, Fyd, true, 0, in.H);
+    v.Start = (in.H - v.Length) / 2;
+    Runs.push_back(v);
+    for (TBarRun& r : Runs) {
+        const TLapPlan plan =
+            PlanLaps(r.Start, r.Length, in.StockLength, r.Lap, r.GapMin, r.WindowFrom, r.WindowTo);
+        r.Placed = plan.Placed;
+        r.Gap = plan.Gap;
+        r.Pieces = plan.Pieces;
+    }
+}
+
 void TBrenvik::Cover() {
     const TBVUlaz& in = Input;
     CMinB = VDia;
     CMinDur = CoverDurability(in.Exposure);
     CMin = std::max({CMinB, CMinDur, 10.0});
     CnomReqOuter = CMin + CoverDeviation;
-    CnomReqMain = MainDia + CoverDeviation - VDia;
+    CnomReqMain = MainDia + CoverDeviation - VZone;
     CnomReq = std::max(CnomReqOuter, CnomReqMain);
 }
 
@@ -686,6 +893,25 @@ void TBrenvik::DeriveChecks() {
         bend.Ok = check("Savijanje U-šipki poz. " + std::to_string(p.Number), "EC2 8.3",
                         bend.MandrelMin, bend.Clear, Allowance, false);
     }
+    // Laps of bars longer than a stock bar: within the stock length and out of the nodes, and
+    // those of neighbouring bars staggered. The run with the least room stands for all; one
+    // whose laps find no place has no room at all.
+    OkSplices = true;
+    const TBarRun* worst = nullptr;
+    for (const TBarRun& r : Runs) {
+        if (!r.Lapped) {
+            continue;
+        }
+        const double room = r.Placed ? r.Gap : 0;
+        if (worst == nullptr ||
+            r.GapMin * (worst->Placed ? worst->Gap : 0) > worst->GapMin * room) {
+            worst = &r;
+        }
+    }
+    if (worst != nullptr) {
+        OkSplices = check("Nastavci šipki", "EC2 8.7.2", worst->GapMin,
+                          worst->Placed ? worst->Gap : 0, Allowance, false);
+    }
 
     OkSteelStress = check("Naprezanje čelika", "EC2 7.2(5)", SigmaSK, SteelStressLimit, 0, false);
     // Either table suffices; the summary holds the one that is met with more room. A table that
@@ -755,10 +981,12 @@ void TBrenvik::ChooseMainBars() {
             // Whether the bars need loops is known before their pitch: the anchorage depends on
             // the diameter and the area only.
             const bool loops = AnchorTerms(d, 2 * n * a).NeedLoops;
+            const bool lapped = LongerThanStock(Ltot - 2 * (Input.Cnom + (loops ? d : 0)));
             // The layers are placed at the pitch rounded down to 5 mm, so that pitch must keep
             // the clear distance (EC2 8.2, and 8.7.2(3) for the loops' laps).
             const double pitch = std::floor((Ht - first) / (n - 1) / 5) * 5;
-            if (pitch + 1e-6 >= LayerPitchMin(d, loops, Input.Dg) && best - 1e-6 > 2 * n * a) {
+            if (pitch + 1e-6 >= LayerPitchMin(d, loops, lapped, Input.Dg) &&
+                best - 1e-6 > 2 * n * a) {
                 MainDia = d;
                 MainLayers = static_cast<int>(n); // bounded: n - 1 <= Ht / smin
                 MainPitch = pitch;
@@ -776,12 +1004,17 @@ void TBrenvik::ChooseMainBars() {
         MainLayers = static_cast<int>(std::min(n, 1e8));
         MainFirst = VDia + Input.Cnom + 12.5;
         const bool loops = AnchorTerms(25, 2 * n * a25).NeedLoops;
-        MainPitch = CeilTo(LayerPitchMin(25, loops, Input.Dg), 5);
-        // Loops whose spacing would take the top layer out of the beam are spaced as bars: the
-        // design then fails the spacing of its laps instead of being refused.
-        const double top = MainFirst + (n - 1) * MainPitch;
-        if (loops && (top + 12.5 > Input.H - Input.Cnom || top + 37.5 > Input.H)) {
-            MainPitch = CeilTo(LayerPitchMin(25, false, Input.Dg), 5);
+        const bool lapped = LongerThanStock(Ltot - 2 * (Input.Cnom + (loops ? 25 : 0)));
+        // Layers spaced for their laps would rather take the top layer out of the beam are
+        // spaced as bars: the design then fails the spacing of its laps instead of being refused.
+        const std::pair<bool, bool> spacings[] = {{loops, lapped}, {false, lapped}, {false, false}};
+        for (const auto& [forLoops, forLaps] : spacings) {
+            MainPitch = CeilTo(LayerPitchMin(25, forLoops, forLaps, Input.Dg), 5);
+            const double top = MainFirst + (n - 1) * MainPitch;
+            const double rise = (forLoops ? 37.5 : 12.5) + (forLaps ? 25 : 0);
+            if (top + 12.5 <= Input.H - Input.Cnom && top + rise <= Input.H) {
+                break;
+            }
         }
     }
     AsProv = BarArea(MainDia) * 2 * MainLayers;
@@ -852,7 +1085,9 @@ void TBrenvik::Detail() {
     const double a = MainZ.back();
 
     // Horizontal bars between the top main layer and the top edge U-bars.
-    const double e = (H - c) - phiV - phiH / 2;
+    // The top bar's lapping piece lies one diameter up on it, below the top U-bars.
+    const double hRise = LongerThanStock(Ltot - 2 * (c + phiH)) ? phiH : 0;
+    const double e = (H - c) - phiV - phiH / 2 - hRise;
     if (0.3 * HSpacing + a >= e) {
         HCount = 0;
         HPitch = 0;
@@ -876,25 +1111,81 @@ void TBrenvik::Detail() {
         VX[static_cast<std::size_t>(k)] = c + phiV / 2 + k * VPitch;
     }
 
-    // Across the thickness: vertical bars outermost, horizontal and main bars inside them.
+    PlanRuns();
+
+    // Across the thickness: vertical bars outermost, with the pieces of their laps lying inward
+    // on them; horizontal and main bars inside.
     YV1 = c + phiV / 2;
-    YH1 = c + phiV + phiH / 2;
-    YMain1 = c + phiV + phi / 2;
+    YH1 = c + VZone + phiH / 2;
+    YMain1 = c + VZone + phi / 2;
     YV2 = b - YV1;
     YH2 = b - YH1;
     YMain2 = b - YMain1;
 
-    const double mainEnd = NeedLoops ? c + phi : c;
-    AddPosition(psMainTie, MainDia, 2 * MainLayers, shStraight, Ltot - 2 * mainEnd, 0, 0,
-                "glavna vlačna armatura (zatega)", TBarRole::Main);
+    // A straight run: one position for each length of piece, in sequence, the first the run's
+    // own and the others its continuations.
+    auto addRun = [&](int slot, int dia, std::size_t perFace, double spacing, const char* desc,
+                      TBarRole role) {
+        TBarRun& run = Runs[static_cast<std::size_t>(
+            std::find_if(Runs.begin(), Runs.end(),
+                         [&](const TBarRun& r) { return r.Slot == slot; }) -
+            Runs.begin())];
+        std::array<int, 2> users{0, 0};
+        for (std::size_t i = 0; i < perFace; ++i) {
+            for (int face = 0; face < 2; ++face) {
+                ++users[static_cast<std::size_t>(run.Pattern(i, face))];
+            }
+        }
+        std::vector<std::pair<double, int>> lengths; // length, count
+        for (std::size_t p = 0; p < 2; ++p) {
+            for (const TSpan& piece : run.Pieces[p]) {
+                const double length = piece.To - piece.From;
+                auto it = std::find_if(lengths.begin(), lengths.end(), [&](const auto& l) {
+                    return std::abs(l.first - length) < 1e-6;
+                });
+                if (it == lengths.end()) {
+                    lengths.emplace_back(length, 0);
+                    it = lengths.end() - 1;
+                }
+                it->second += users[p];
+            }
+        }
+        std::vector<int> index;
+        for (const auto& [length, count] : lengths) {
+            if (count > 0) {
+                const std::string text =
+                    index.empty() ? std::string(desc) : std::string(desc) + " (nastavak)";
+                index.push_back(AddPosition(index.empty() ? slot : -1, dia, count, shStraight,
+                                            length, 0, spacing, text, role));
+            } else {
+                index.push_back(-1);
+            }
+        }
+        for (std::size_t p = 0; p < 2; ++p) {
+            run.PiecePos[p].clear();
+            for (const TSpan& piece : run.Pieces[p]) {
+                const double length = piece.To - piece.From;
+                for (std::size_t l = 0; l < lengths.size(); ++l) {
+                    if (std::abs(lengths[l].first - length) < 1e-6) {
+                        run.PiecePos[p].push_back(index[l]);
+                    }
+                }
+            }
+        }
+        return &run;
+    };
+
+    const TBarRun* tie = addRun(psMainTie, MainDia, MainZ.size(), 0,
+                                "glavna vlačna armatura (zatega)", TBarRole::Main);
+    const TBarRun* meshH = nullptr;
     if (HCount >= 1) {
-        AddPosition(psMeshH, HDia, 2 * HCount, shStraight, Ltot - 2 * (c + phiH), 0, HSpacing,
-                    "horizontalna mreža (obostrano)", TBarRole::Mesh);
+        meshH = addRun(psMeshH, HDia, HZ.size(), HSpacing, "horizontalna mreža (obostrano)",
+                       TBarRole::Mesh);
     }
-    AddPosition(psMeshV, VDia, 2 * VCount, shStraight, H - 2 * c, 0, VSpacing,
-                "vertikalna mreža (obostrano)", TBarRole::Mesh);
+    const TBarRun* meshV =
+        addRun(psMeshV, VDia, VX.size(), VSpacing, "vertikalna mreža (obostrano)", TBarRole::Mesh);
     if (HCount >= 1) {
-        AddPosition(psEndU, HDia, 2 * HCount, shU, ULegH, b - 2 * (c + phiV), HSpacing,
+        AddPosition(psEndU, HDia, 2 * HCount, shU, ULegH, b - 2 * (c + VZone), HSpacing,
                     "U-vilice na krajevima nosača", TBarRole::Edge);
     }
     AddPosition(psTopU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice gornjeg ruba",
@@ -902,41 +1193,62 @@ void TBrenvik::Detail() {
     AddPosition(psBottomU, VDia, VCount, shU, ULegV, b - 2 * c, VSpacing, "U-vilice donjeg ruba",
                 TBarRole::Edge);
     if (NeedLoops) {
-        AddPosition(psLoopU, MainDia, 2 * MainLayers, shU, LoopLeg, b - 2 * (c + phiV), 0,
+        AddPosition(psLoopU, MainDia, 2 * MainLayers, shU, LoopLeg, b - 2 * (c + VZone), 0,
                     "U-petlje za sidrenje glavne armature", TBarRole::Main);
     }
 
-    // The bars as scheduled: a straight bar centred between its covers, a U-bar's legs at half
-    // its scheduled outer width less half a diameter from the middle of the thickness.
+    // The bars as scheduled: straight runs centred between their covers, each lapping piece on
+    // its partner (one diameter up for horizontal bars, inward for vertical ones); a U-bar's
+    // legs at half its scheduled outer width less half a diameter from the middle.
     auto pos = [this](int slot) -> const TPozicija& {
         return Positions[static_cast<std::size_t>(PositionOf(slot))];
     };
     auto legY = [](const TPozicija& u) { return (u.B - u.Dia) / 2; };
-    MainX0 = (Ltot - pos(psMainTie).A) / 2;
-    HX0 = PositionOf(psMeshH) >= 0 ? (Ltot - pos(psMeshH).A) / 2 : 0;
-    VZ0 = (H - pos(psMeshV).A) / 2;
+    MainX0 = tie->Start;
+    HX0 = meshH != nullptr ? meshH->Start : 0;
+    VZ0 = meshV->Start;
 
-    std::size_t total = 2 * MainZ.size() + 2 * HZ.size() + 2 * VX.size() + 2 * HZ.size() +
-                        2 * VX.size() + (NeedLoops ? 2 * MainZ.size() : 0);
+    std::size_t total = 0;
+    for (const TBarRun& r : Runs) {
+        const std::size_t bars = r.Slot == psMainTie ? MainZ.size()
+                                 : r.Slot == psMeshH ? HZ.size()
+                                                     : VX.size();
+        total += bars * (r.Pieces[0].size() + r.Pieces[1].size());
+    }
+    total += 4 * HZ.size() + 2 * VX.size() + (NeedLoops ? 2 * MainZ.size() : 0);
     Bars.reserve(total);
 
-    const int pMain = PositionOf(psMainTie);
-    for (double z : MainZ) {
-        AddBar(pMain, {Tocka3D(MainX0, YMain1, z), Tocka3D(Ltot - MainX0, YMain1, z)});
-        AddBar(pMain, {Tocka3D(MainX0, YMain2, z), Tocka3D(Ltot - MainX0, YMain2, z)});
+    auto horizontal = [&](const TBarRun& run, std::size_t i, double y, double z, int face,
+                          double rise) {
+        const int p = run.Pattern(i, face);
+        const auto& pieces = run.Pieces[static_cast<std::size_t>(p)];
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            const double zj = j % 2 == 1 ? z + rise : z;
+            AddBar(run.PiecePos[static_cast<std::size_t>(p)][j],
+                   {Tocka3D(pieces[j].From, y, zj), Tocka3D(pieces[j].To, y, zj)});
+        }
+    };
+    for (std::size_t i = 0; i < MainZ.size(); ++i) {
+        horizontal(*tie, i, YMain1, MainZ[i], 0, phi);
+        horizontal(*tie, i, YMain2, MainZ[i], 1, phi);
     }
-    if (PositionOf(psMeshH) >= 0) {
-        const int p = PositionOf(psMeshH);
-        for (double z : HZ) {
-            AddBar(p, {Tocka3D(HX0, YH1, z), Tocka3D(Ltot - HX0, YH1, z)});
-            AddBar(p, {Tocka3D(HX0, YH2, z), Tocka3D(Ltot - HX0, YH2, z)});
+    if (meshH != nullptr) {
+        for (std::size_t i = 0; i < HZ.size(); ++i) {
+            horizontal(*meshH, i, YH1, HZ[i], 0, phiH);
+            horizontal(*meshH, i, YH2, HZ[i], 1, phiH);
         }
     }
-    {
-        const int p = PositionOf(psMeshV);
-        for (double x : VX) {
-            AddBar(p, {Tocka3D(x, YV1, VZ0), Tocka3D(x, YV1, H - VZ0)});
-            AddBar(p, {Tocka3D(x, YV2, VZ0), Tocka3D(x, YV2, H - VZ0)});
+    for (std::size_t k = 0; k < VX.size(); ++k) {
+        for (int face = 0; face < 2; ++face) {
+            const int p = meshV->Pattern(k, face);
+            const auto& pieces = meshV->Pieces[static_cast<std::size_t>(p)];
+            const double y = face == 0 ? YV1 : YV2;
+            const double inward = face == 0 ? phiV : -phiV;
+            for (std::size_t j = 0; j < pieces.size(); ++j) {
+                const double yj = j % 2 == 1 ? y + inward : y;
+                AddBar(meshV->PiecePos[static_cast<std::size_t>(p)][j],
+                       {Tocka3D(VX[k], yj, pieces[j].From), Tocka3D(VX[k], yj, pieces[j].To)});
+            }
         }
     }
     const double mid = b / 2;
@@ -979,12 +1291,15 @@ void TBrenvik::Detail() {
         const double a7 = u.A;
         const double y1 = mid - legY(u);
         const double y2 = mid + legY(u);
+        // Each loop lies on the piece it anchors: the last piece of a lapped tie may be raised.
+        const double farRise = tie->Pieces[0].size() % 2 == 0 ? phi : 0;
         for (double zm : MainZ) {
             const double z = zm + phi;
+            const double zFar = z + farRise;
             AddBar(p, {Tocka3D(c + a7, y1, z), Tocka3D(c + phi / 2, y1, z),
                        Tocka3D(c + phi / 2, y2, z), Tocka3D(c + a7, y2, z)});
-            AddBar(p, {Tocka3D(Ltot - c - a7, y1, z), Tocka3D(Ltot - c - phi / 2, y1, z),
-                       Tocka3D(Ltot - c - phi / 2, y2, z), Tocka3D(Ltot - c - a7, y2, z)});
+            AddBar(p, {Tocka3D(Ltot - c - a7, y1, zFar), Tocka3D(Ltot - c - phi / 2, y1, zFar),
+                       Tocka3D(Ltot - c - phi / 2, y2, zFar), Tocka3D(Ltot - c - a7, y2, zFar)});
         }
     }
 

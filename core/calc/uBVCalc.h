@@ -31,6 +31,7 @@ struct TBVUlaz {
     double Wk = 0.3;   // limiting crack width w_max, mm: 0.2, 0.3 or 0.4
     double AlphaCC = 1.0;
     double Dg = 16;
+    double StockLength = 12000; // longest bar delivered, mm; longer bars are lapped
     double ConcreteDensity = 25;
 };
 
@@ -122,6 +123,43 @@ struct TLapCheck {
     double L0 = 0;  // required lap length, mm
     double Leg = 0; // leg as scheduled, mm
     bool Ok = false;
+};
+
+// Laps of straight bars longer than the stock length (EC2 8.7.3, alpha6 for at most half of the
+// bars lapped in one section, Table 8.3).
+inline constexpr double LapAlpha6 = 1.4;
+// Laps of neighbouring bars keep this many lap lengths clear of each other, so that no more than
+// half of a position is lapped in one section (EC2 8.7.2(3), Figure 8.8).
+inline constexpr double LapStagger = 1.3;
+
+// One piece of a lapped bar along its own axis, mm.
+struct TSpan {
+    double From = 0;
+    double To = 0;
+};
+
+// A straight run of bars (the tie, the horizontal or the vertical mesh) as the stock length
+// allows it: one piece, or pieces lapped end to end. Neighbouring bars take the two patterns by
+// turns, their laps staggered.
+struct TBarRun {
+    int Slot = 0;      // psMainTie, psMeshH or psMeshV
+    double Start = 0;  // where the run begins along its axis (x, or z for vertical bars)
+    double Length = 0; // cover to cover, rounded down to 10 mm
+    bool Lapped = false;
+    double Sigma = 0; // stress of the bar the lap carries, MPa
+    bool GoodBond = true;
+    double LbRqd = 0, L0Basic = 0, L0Min = 0, L0 = 0; // EC2 (8.3), (8.10), (8.11)
+    double Lap = 0;                                   // lap as detailed: l0 rounded up to 10 mm
+    double WindowFrom = 0, WindowTo = 0; // where laps may lie (the tie's keep out of the nodes)
+    double GapMin = 0;                   // clear distance laps of neighbouring bars need
+    double Gap = 0;     // the least clear distance between laps of neighbouring bars as laid
+    bool Placed = true; // false when no laps within the stock length keep inside the window
+    std::array<std::vector<TSpan>, 2> Pieces; // the two patterns
+    std::array<std::vector<int>, 2> PiecePos; // each piece's position index
+    // The pattern of a bar: its index among its neighbours and its face take turns.
+    int Pattern(std::size_t Index, int Face) const {
+        return Lapped ? static_cast<int>((Index + static_cast<std::size_t>(Face)) % 2) : 0;
+    }
 };
 
 // The crack widths the crack-control tables know (EC2 Tables 7.2N and 7.3N), mm.
@@ -235,6 +273,12 @@ class TBrenvik {
     // Where the straight bars of the schedule begin: their scheduled lengths are rounded down to
     // 10 mm and centred between the covers, so each ends as far from its face as it begins.
     double MainX0 = 0, HX0 = 0, VZ0 = 0;
+    // The straight runs (tie, horizontal mesh where there is one, vertical mesh), and the depth
+    // the vertical bars take at each face: their diameter, twice that where their laps lie
+    // inward on them.
+    std::vector<TBarRun> Runs;
+    double VZone = 0;
+    bool TieLapped = false, VLapped = false;
     // Bar coordinates, schedule, bars and totals.
     std::vector<double> MainZ, HZ, VX;
     double YV1 = 0, YV2 = 0, YH1 = 0, YH2 = 0, YMain1 = 0, YMain2 = 0;
@@ -245,7 +289,7 @@ class TBrenvik {
     // Verdicts of the remaining checks; every check is also an entry of Checks.
     bool OkLtoH = false, OkCover = false, OkAsTie = false, OkLayerSpacing = false,
          OkSpacingAcross = false, OkAnchorage = false, OkMeshH = false, OkMeshV = false,
-         OkLoopBend = false, OkLapSpacing = false;
+         OkLoopBend = false, OkLapSpacing = false, OkSplices = false;
     std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
     std::vector<TLapCheck> Laps;   // one per U-shaped position, in Positions order
     // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
@@ -266,6 +310,8 @@ class TBrenvik {
     // results stay untouched; input and results always belong together.
     bool Calculate();
     int PositionOf(int Slot) const;
+    // The straight run of a slot, or nullptr.
+    const TBarRun* RunOf(int Slot) const;
     // The first failing check, or nullptr when every check is satisfied.
     const TCheck* FirstFailing() const;
     int FailingCount() const;
@@ -291,6 +337,10 @@ class TBrenvik {
     TAnchorTerms AnchorTerms(int Dia, double Provided) const;
     void Anchor();
     void Cover();
+    // Cuts the straight runs into pieces within the stock length (EC2 8.7).
+    void PlanRuns();
+    // Whether a straight run of this length is longer than a stock bar.
+    bool LongerThanStock(double Run) const;
     void Detail();
     int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
                     double Spacing, const std::string& Desc, TBarRole BarRole);

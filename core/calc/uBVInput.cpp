@@ -10,8 +10,8 @@
 
 namespace brenvik {
 
-const std::array<TNumField, 13>& NumFields() {
-    static const std::array<TNumField, 13> fields{{
+const std::array<TNumField, 14>& NumFields() {
+    static const std::array<TNumField, 14> fields{{
         {"ln", "svijetli raspon", &TBVUlaz::Ln, 1000, 0, 2},
         {"h", "visina", &TBVUlaz::H, 1000, 0, 2},
         {"b", "debljina", &TBVUlaz::B, 10, 0, 1},
@@ -20,6 +20,7 @@ const std::array<TNumField, 13>& NumFields() {
         {"gk", "stalno opterećenje", &TBVUlaz::Gk, 1, -1e-9, 2},
         {"qk", "promjenjivo opterećenje", &TBVUlaz::Qk, 1, -1e-9, 2},
         {"dg", "zrno agregata", &TBVUlaz::Dg, 1, 0, 0},
+        {"stock", "najveća duljina šipke", &TBVUlaz::StockLength, 1000, 0, 1},
         {"gamma-c", "gama,c", &TBVUlaz::GammaC, 1, 0, 2},
         {"gamma-s", "gama,s", &TBVUlaz::GammaS, 1, 0, 2},
         {"gamma-g", "gama,G", &TBVUlaz::GammaG, 1, 0, 2},

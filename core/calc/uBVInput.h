@@ -28,7 +28,7 @@ struct TNumField {
 };
 
 // The numeric fields in their reading order.
-const std::array<TNumField, 13>& NumFields();
+const std::array<TNumField, 14>& NumFields();
 
 // How many numeric fields (span to variable load) come before the load's place and the
 // concrete class in the reading order of the window and of beam files.

@@ -21,7 +21,7 @@ struct TNumberKey {
 
 // The numeric fields in the input's order; Mark, LoadAtBottom and ConcreteClass have their own
 // types and places.
-constexpr std::array<TNumberKey, 17> NumberKeys{{
+constexpr std::array<TNumberKey, 18> NumberKeys{{
     {"Ln", &TBVUlaz::Ln},
     {"H", &TBVUlaz::H},
     {"B", &TBVUlaz::B},
@@ -38,6 +38,7 @@ constexpr std::array<TNumberKey, 17> NumberKeys{{
     {"Wk", &TBVUlaz::Wk},
     {"AlphaCC", &TBVUlaz::AlphaCC},
     {"Dg", &TBVUlaz::Dg},
+    {"StockLength", &TBVUlaz::StockLength},
     {"ConcreteDensity", &TBVUlaz::ConcreteDensity},
 }};
 

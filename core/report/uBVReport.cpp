@@ -2,6 +2,7 @@
 #include "report/uBVReport.h"
 
 #include "base/uText.h"
+#include "report/uSchedule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,7 @@ void WriteInput(const TBrenvik& b, TReport& r) {
         std::string("Razred izloženosti|-|") + ExposureName(in.Exposure) + "|-",
         "Čelik za armiranje|-|" + SteelGradeName(in.Fyk) + "|-",
         "Najveće zrno agregata|d_{g}|" + N(in.Dg, 0) + "|mm",
+        "Najveća duljina šipke|L_{s}|" + N(in.StockLength / 1000, 1) + "|m",
         "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|" + N(in.GammaC, 2) + " / " +
             N(in.GammaS, 2) + "|-",
         "Parcijalni koef. stalnog / promj. opt.|~g_{G} / ~g_{Q}|" + N(in.GammaG, 2) + " / " +
@@ -125,10 +127,10 @@ void WriteCover(const TBrenvik& b, TReport& r) {
     r.AddFormula("c_{min} = max(c_{min,b}; c_{min,dur}; 10 mm) = " + N(b.CMin, 0) +
                  " mm;  c_{nom} ~> c_{min} + ~Dc_{dev} = " + N(b.CMin, 0) + " + " +
                  N(CoverDeviation, 0) + " = " + N(b.CnomReqOuter, 0) + " mm");
-    r.AddFormula("Glavne šipke unutar vertikalnih:  c_{nom} + ~O_{v} ~> ~O + ~Dc_{dev}, "
-                 "c_{nom} ~> " +
-                 I(b.MainDia) + " + " + N(CoverDeviation, 0) + " - " + I(b.VDia) + " = " +
-                 N(b.CnomReqMain, 0) + " mm");
+    const std::string vertical = b.VLapped ? "2~.~O_{v}" : "~O_{v}";
+    r.AddFormula("Glavne šipke unutar vertikalnih:  c_{nom} + " + vertical +
+                 " ~> ~O + ~Dc_{dev}, c_{nom} ~> " + I(b.MainDia) + " + " + N(CoverDeviation, 0) +
+                 " - " + N(b.VZone, 0) + " = " + N(b.CnomReqMain, 0) + " mm");
     r.AddCheck("c_{nom} = " + N(in.Cnom, 0) + " mm ~> " + N(b.CnomReq, 0) + " mm", b.OkCover);
 }
 
@@ -200,11 +202,13 @@ void WriteMainTie(const TBrenvik& b, TReport& r) {
     r.AddCheck("A_{s,prov} = " + N(b.AsProv / 100, 2) +
                    " cm^{2} ~> A_{s,req} = " + N(b.AsReq / 100, 2) + " cm^{2}",
                b.OkAsTie);
-    r.AddCheck("Svijetli razmak slojeva  s - ~O = " + N(b.MainClear, 0) +
+    // A lapped tie has a piece lying one diameter up on its partner at each lap.
+    r.AddCheck(std::string("Svijetli razmak slojeva  s - ") + (b.TieLapped ? "2~.~O" : "~O") +
+                   " = " + N(b.MainClear, 0) +
                    " mm ~> max(~O; d_{g}+5; 20) = " + N(b.MainClearMin, 0) + " mm",
                b.OkLayerSpacing);
-    r.AddCheck("Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ~O_{v} + ~O) = " +
-                   N(b.MainClearAcross, 0) +
+    r.AddCheck(std::string("Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ") +
+                   (b.VLapped ? "2~.~O_{v}" : "~O_{v}") + " + ~O) = " + N(b.MainClearAcross, 0) +
                    " mm ~> max(~O; d_{g}+5; 20) = " + N(b.MainClearMin, 0) + " mm",
                b.OkSpacingAcross);
     r.AddFormula("Težište zatege od donjeg ruba:  z_{t} = " + N(b.Zt, 0) + " mm");
@@ -333,10 +337,10 @@ void WriteAnchorage(const TBrenvik& b, TReport& r) {
                        lap.Ok);
         }
     }
-    r.AddCheck(
-        "Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - 2~.~O = " + N(b.LapClear, 0) +
-            " mm ~> max(2~.~O; d_{g}+5; 20) = " + N(b.LapClearMin, 0) + " mm",
-        b.OkLapSpacing);
+    r.AddCheck(std::string("Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - ") +
+                   (b.TieLapped ? "3~.~O" : "2~.~O") + " = " + N(b.LapClear, 0) +
+                   " mm ~> max(2~.~O; d_{g}+5; 20) = " + N(b.LapClearMin, 0) + " mm",
+               b.OkLapSpacing);
     r.AddParagraph("Beton u savijanju petlji (EC2 8.3(3), izraz 8.1), petlja prenosi punu silu "
                    "šipke:");
     r.AddFormula("F_{bt} = ~s_{sd}~.A_{s} = " + N(b.SigmaSd, 2) + "~." + N(BarArea(b.MainDia), 1) +
@@ -400,9 +404,69 @@ void WriteWeb(const TBrenvik& b, TReport& r) {
     r.AddPageBreak();
 }
 
+// The positions of a run's pieces, "1, 2, 3".
+std::string RunPositions(const TBrenvik& b, const TBarRun& run) {
+    std::vector<int> numbers;
+    for (const std::vector<int>& pattern : run.PiecePos) {
+        for (int pos : pattern) {
+            if (pos < 0) {
+                continue;
+            }
+            const int number = b.Positions[static_cast<std::size_t>(pos)].Number;
+            if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::string text;
+    for (int n : numbers) {
+        text += (text.empty() ? "" : ", ") + I(n);
+    }
+    return text;
+}
+
+// Laps of the bars longer than a stock bar (EC2 8.7.3 with alpha6 = 1,4; 8.7.2(3)).
+void WriteLaps(const TBrenvik& b, TReport& r) {
+    const TCheck* verdict = nullptr;
+    for (const TCheck& c : b.Checks) {
+        if (c.Name == "Nastavci šipki") {
+            verdict = &c;
+        }
+    }
+    if (verdict == nullptr) {
+        return;
+    }
+    r.AddSection("9.1. Nastavci šipki (EC2 8.7)");
+    r.AddParagraph("Šipke dulje od L_{s} = " + N(b.Input.StockLength / 1000, 1) +
+                   " m nastavljaju se preklopima (EC2 8.7.3, ~a_{6} = 1,4: u jednom presjeku "
+                   "nastavljeno je najviše 50 % šipki). Preklopi susjednih šipki razmaknuti su "
+                   "najmanje 1,3~.l_{0} (EC2 8.7.2(3)), preklopi zatege leže izvan čvorova, a "
+                   "nastavak leži na šipci koju nastavlja.");
+    for (const TBarRun& run : b.Runs) {
+        if (!run.Lapped) {
+            continue;
+        }
+        const int dia = b.Positions[static_cast<std::size_t>(run.PiecePos[0].front())].Dia;
+        const char* what = run.Slot == psMainTie ? "zatega, ~s_{sd}"
+                           : run.Slot == psMeshH ? "horizontalna mreža, f_{yd}"
+                                                 : "vertikalna mreža, f_{yd}";
+        r.AddFormula("Poz. " + RunPositions(b, run) + " " + DiaLabel(dia) + " (" + what + " = " +
+                     N(run.Sigma, 2) + " MPa, " + (run.GoodBond ? "dobri uvjeti" : "loši uvjeti") +
+                     "):  l_{b,rqd} = (" + I(dia) + "/4)~.(" + N(run.Sigma, 2) + "/" +
+                     N(run.GoodBond ? b.Fbd : b.FbdPoor, 2) + ") = " + N(run.LbRqd, 0) +
+                     " mm;  l_{0} = max(1,4~.l_{b,rqd}; 0,3~.1,4~.l_{b,rqd}; 15~.~O; 200) = " +
+                     N(run.L0, 0) + " mm;  preklop " + Bold(N(run.Lap, 0) + " mm"));
+    }
+    r.AddCheck("Najmanji svijetli razmak preklopa susjednih šipki " + N(verdict->Resistance, 0) +
+                   " mm ~> 1,3~.l_{0} = " + N(verdict->Demand, 0) + " mm",
+               verdict->Ok);
+}
+
 void WritePlan(const TBrenvik& b, TReport& r) {
     r.AddChapter("9. Nacrt armature");
     r.AddFigure(1, "Slika 2. Plan armature brenvik " + b.Input.Mark + " s iskazom armature");
+    WriteLaps(b, r);
 }
 
 void WriteSchedule(const TBrenvik& b, TReport& r) {
@@ -418,6 +482,9 @@ void WriteSchedule(const TBrenvik& b, TReport& r) {
                          N(PositionLength(p), 2) + "|" + N(PositionMass(p), 2));
     }
 
+    if (const std::string note = LapScheduleNote(b); !note.empty()) {
+        r.AddParagraph(note);
+    }
     r.AddSection("10.1. Rekapitulacija");
     TRepItem& rec = r.AddTable({3.0, 4.0, 3.0, 4.0}, false);
     rec.Rows.push_back("~O [mm]|L_{uk} [m]|[kg/m]|Masa [kg]");

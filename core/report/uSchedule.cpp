@@ -3,6 +3,8 @@
 
 #include "base/uText.h"
 
+#include <algorithm>
+
 namespace brenvik {
 
 std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
@@ -31,7 +33,18 @@ std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
     lines.push_back("Beton " + std::string(ConcreteName(Beam.Input.ConcreteClass)) + ": " +
                     FormatNum(Beam.ConcreteVolume, 3) + " m3");
     lines.push_back("Oplata: " + FormatNum(Beam.FormworkArea, 2) + " m2");
+    if (std::string note = LapScheduleNote(Beam); !note.empty()) {
+        lines.push_back(std::move(note));
+    }
     return lines;
+}
+
+std::string LapScheduleNote(const TBrenvik& Beam) {
+    const bool lapped =
+        std::any_of(Beam.Runs.begin(), Beam.Runs.end(), [](const TBarRun& r) { return r.Lapped; });
+    return lapped ? "Šipke dulje od " + FormatNum(Beam.Input.StockLength / 1000, 1) +
+                        " m nastavljene su preklopima."
+                  : std::string();
 }
 
 } // namespace brenvik

@@ -10,4 +10,8 @@ namespace brenvik {
 
 std::vector<std::string> ScheduleLines(const TBrenvik& Beam);
 
+// The line under a schedule whose bars are lapped within the stock length: "Šipke dulje od
+// 12,0 m nastavljene su preklopima."; empty when no bar is.
+std::string LapScheduleNote(const TBrenvik& Beam);
+
 } // namespace brenvik

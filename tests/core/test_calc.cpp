@@ -599,8 +599,11 @@ TEST(Calculate, LargestAcceptedBeamsStayBounded) {
         std::size_t Bars;
     };
     const Case cases[] = {
-        {"largest geometry", 30, 16, 1.15, 1.5, 40, 2, 6804},
-        {"most bars", 10, 4, 0.5, 10, 13890, 0, 8804},
+        // 120 m long and 50 m deep: every straight bar is lapped within 12 m stock bars.
+        {"largest geometry", 30, 16, 1.15, 1.5, 40, 2, 35332},
+        // Steel as strong as 1000 MPa needs laps longer than half a stock bar: the bars stay
+        // whole, and the design fails its splices.
+        {"most bars", 10, 4, 0.5, 10, 13890, 0, 8800},
     };
     for (const Case& c : cases) {
         TBrenvik b;

@@ -99,6 +99,7 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
         "  Razred izloženosti                      -              XC1          -",
         "  Čelik za armiranje                      -              B500B        -",
         "  Najveće zrno agregata                   dg             16           mm",
+        "  Najveća duljina šipke                   Ls             12,0         m",
         "  Parcijalni koef. betona / čelika        gamac / gamas  1,50 / 1,15  -",
         "  Parcijalni koef. stalnog / promj. opt.  gamaG / gamaQ  1,35 / 1,50  -",
         "  Faktor kvazistalnog opt.                psi2           0,30         -",
@@ -121,13 +122,14 @@ TEST(BeamReport, DefaultHeadAndInputTable) {
     ASSERT_EQ(table.Kind, TRepKind::Table);
     EXPECT_EQ(table.ColWidths, (std::vector<double>{8.0, 2.5, 3.0, 2.0}));
     EXPECT_TRUE(table.FirstColLeft);
-    ASSERT_EQ(table.Rows.size(), 17u);
+    ASSERT_EQ(table.Rows.size(), 18u);
     EXPECT_EQ(table.Rows[10], "Razred izloženosti|-|XC1|-");
-    EXPECT_EQ(table.Rows[15], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
-    EXPECT_EQ(table.Rows[16], "Granična širina pukotine|w_{max}|0,3|mm");
+    EXPECT_EQ(table.Rows[13], "Najveća duljina šipke|L_{s}|12,0|m");
+    EXPECT_EQ(table.Rows[16], "Faktor kvazistalnog opt.|~y_{2}|0,30|-");
+    EXPECT_EQ(table.Rows[17], "Granična širina pukotine|w_{max}|0,3|mm");
     EXPECT_EQ(table.Rows[5], "Zaštitni sloj betona|c_{nom}|3,0|cm");
-    EXPECT_EQ(table.Rows[13], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
-    EXPECT_EQ(table.Rows[14],
+    EXPECT_EQ(table.Rows[14], "Parcijalni koef. betona / čelika|~g_{c} / ~g_{s}|1,50 / 1,15|-");
+    EXPECT_EQ(table.Rows[15],
               "Parcijalni koef. stalnog / promj. opt.|~g_{G} / ~g_{Q}|1,35 / 1,50|-");
 }
 
