@@ -122,6 +122,7 @@ Json ResultsJson(const TBrenvik& b) {
     r["TieLapped"] = b.TieLapped;
     r["VLapped"] = b.VLapped;
     r["VZone"] = JsonNumber(b.VZone);
+    r["TieZone"] = JsonNumber(b.TieZone);
     r["HX0"] = JsonNumber(b.HX0);
     r["VZ0"] = JsonNumber(b.VZ0);
     r["YV1"] = JsonNumber(b.YV1);

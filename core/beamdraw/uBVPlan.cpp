@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,39 +55,145 @@ void DrawEndLegs(const PlanContext& p, double Z, double Leg) {
     p.D.AddLine(lyArmatura, 1, p.Ltot - p.C, Z, p.Ltot - p.C - Leg, Z);
 }
 
+// How far a lapping piece is drawn off its partner: its diameter, or enough to be seen.
+double LapLift(const TDrawing& d, int Dia) {
+    return std::max(static_cast<double>(Dia), d.Paper(0.6));
+}
+
+// The pieces of one bar of a straight run as the elevation shows it (the near face): along x at
+// height At, or along z at distance At for the vertical bars; each lapping piece drawn on its
+// partner.
+void DrawRunBar(const PlanContext& p, const TBarRun& Run, std::size_t Index, double At, int Dia,
+                int Layer, std::uint8_t Weight) {
+    const std::vector<TSpan>& pieces = Run.Pieces[static_cast<std::size_t>(Run.Pattern(Index, 0))];
+    const double lift = LapLift(p.D, Dia);
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        const double at = j % 2 == 1 ? At + lift : At;
+        if (Run.Slot == psMeshV) {
+            p.D.AddLine(Layer, Weight, at, pieces[j].From, at, pieces[j].To);
+        } else {
+            p.D.AddLine(Layer, Weight, pieces[j].From, at, pieces[j].To, at);
+        }
+    }
+}
+
 void DrawElevationBars(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
-    TDrawing& d = p.D;
-    for (double x : b.VX) {
-        d.AddLine(lyArmatura, 0, x, b.VZ0, x, p.H - b.VZ0);
+    if (const TBarRun* vertical = b.RunOf(psMeshV)) {
+        for (std::size_t k = 0; k < b.VX.size(); ++k) {
+            DrawRunBar(p, *vertical, k, b.VX[k], b.VDia, lyArmatura, 0);
+        }
     }
-    for (double z : b.HZ) {
-        d.AddLine(lyArmatura, 0, b.HX0, z, p.Ltot - b.HX0, z);
+    if (const TBarRun* horizontal = b.RunOf(psMeshH)) {
+        for (std::size_t i = 0; i < b.HZ.size(); ++i) {
+            DrawRunBar(p, *horizontal, i, b.HZ[i], b.HDia, lyArmatura, 0);
+        }
     }
     if (const TPozicija* endU = SlotPosition(b, psEndU)) {
         for (double z : b.HZ) {
             DrawEndLegs(p, z - b.HDia, endU->A);
         }
     }
-    for (double z : b.MainZ) {
-        d.AddLine(lyArmGlavna, 2, b.MainX0, z, p.Ltot - b.MainX0, z);
+    const TBarRun* tie = b.RunOf(psMainTie);
+    if (tie == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < b.MainZ.size(); ++i) {
+        DrawRunBar(p, *tie, i, b.MainZ[i], b.MainDia, lyArmGlavna, 2);
     }
     if (const TPozicija* loop = SlotPosition(b, psLoopU)) {
+        // Each loop lies on the piece it anchors, the far one perhaps lapped on its partner.
+        const double far = tie->Pieces[0].size() % 2 == 0 ? LapLift(p.D, b.MainDia) : 0;
         for (double z : b.MainZ) {
-            DrawEndLegs(p, z + b.MainDia, loop->A);
+            p.D.AddLine(lyArmatura, 1, p.C, z + b.MainDia, p.C + loop->A, z + b.MainDia);
+            p.D.AddLine(lyArmatura, 1, p.Ltot - p.C, z + b.MainDia + far, p.Ltot - p.C - loop->A,
+                        z + b.MainDia + far);
         }
     }
 }
 
-void DrawSectionMark(const PlanContext& p) {
+// One lap of each lapped run dimensioned with its length: the tie's below the beam, the
+// horizontal mesh's above it, the vertical bars' beside the beam's far end.
+void DrawLapDims(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
+    for (const TBarRun& run : b.Runs) {
+        if (!run.Lapped) {
+            continue;
+        }
+        const bool vertical = run.Slot == psMeshV;
+        const std::vector<double>& lines = vertical ? b.VX : run.Slot == psMainTie ? b.MainZ : b.HZ;
+        if (lines.empty()) {
+            continue;
+        }
+        const std::size_t index = vertical ? lines.size() - 1 : 0;
+        const auto& pieces = run.Pieces[static_cast<std::size_t>(run.Pattern(index, 0))];
+        if (pieces.size() < 2) {
+            continue;
+        }
+        const double from = pieces[1].From;
+        const double to = pieces[0].To;
+        const std::string text = "l_{0}=" + DimText(run.Lap);
+        if (vertical) {
+            d.AddDimV(text, from, to, p.Ltot + d.Paper(16), b.VX.back());
+        } else if (run.Slot == psMainTie) {
+            d.AddDimH(text, from, to, -d.Paper(3), b.MainZ.front());
+        } else {
+            d.AddDimH(text, from, to, p.H + d.Paper(4), b.HZ.back());
+        }
+    }
+}
+
+// The main layers' heights as the fixer sets them: the cover to the first layer's axis, then
+// the pitch, repeated ("3×14,5"), beside the bars at X.
+void DrawLayerChain(TDrawing& d, const TBrenvik& b, double X, double XRef,
+                    const std::function<double(double)>& Y) {
+    if (b.MainZ.empty()) {
+        return;
+    }
+    d.AddDimV(DimText(b.MainZ.front()), Y(0), Y(b.MainZ.front()), X, XRef);
+    const std::size_t pitches = b.MainZ.size() - 1;
+    if (pitches > 0) {
+        const std::string text = pitches == 1
+                                     ? DimText(b.MainPitch)
+                                     : Num(static_cast<int>(pitches)) + "~x" + DimText(b.MainPitch);
+        d.AddDimV(text, Y(b.MainZ.front()), Y(b.MainZ.back()), X, XRef);
+    }
+}
+
+// Where section A-A cuts: midway between the vertical bars nearest midspan.
+double SectionACut(const PlanContext& p) {
+    const TBrenvik& b = p.Beam;
     const std::size_t n = b.VX.size();
-    const double xs = n >= 2 ? b.VX[n / 2] - b.VPitch / 2 : p.Ltot / 2;
-    d.AddLine(lyTekst, 2, xs, p.H + d.Paper(1.5), xs, p.H + d.Paper(5));
-    d.AddLine(lyTekst, 2, xs, -d.Paper(1.5), xs, -d.Paper(5));
-    d.AddText("A", lyTekst, xs + d.Paper(1), p.H + d.Paper(3), 3.5, THAlign::Left, TVAlign::Middle);
-    d.AddText("A", lyTekst, xs + d.Paper(1), -d.Paper(3.5), 3.5, THAlign::Left, TVAlign::Middle);
+    return n >= 2 ? b.VX[n / 2] - b.VPitch / 2 : p.Ltot / 2;
+}
+
+// Where section B-B cuts through the anchorage zone, when the beam has loops or end U-bars:
+// over the support, within the shorter of their legs, clear of their bends.
+std::optional<double> SectionBCut(const PlanContext& p) {
+    const TBrenvik& b = p.Beam;
+    const TPozicija* loop = SlotPosition(b, psLoopU);
+    const TPozicija* endU = SlotPosition(b, psEndU);
+    if (loop == nullptr && endU == nullptr) {
+        return std::nullopt;
+    }
+    double legs = HUGE_VAL;
+    double dia = 0;
+    for (const TPozicija* u : {loop, endU}) {
+        if (u != nullptr) {
+            legs = std::min(legs, u->A);
+            dia = std::max(dia, static_cast<double>(u->Dia));
+        }
+    }
+    return std::clamp(p.T / 2, p.C + 2 * dia, std::max(p.C + 2 * dia, p.C + legs - dia));
+}
+
+void DrawSectionMark(const PlanContext& p, double X, const char* Name) {
+    TDrawing& d = p.D;
+    d.AddLine(lyTekst, 2, X, p.H + d.Paper(1.5), X, p.H + d.Paper(5));
+    d.AddLine(lyTekst, 2, X, -d.Paper(1.5), X, -d.Paper(5));
+    d.AddText(Name, lyTekst, X + d.Paper(1), p.H + d.Paper(3), 3.5, THAlign::Left, TVAlign::Middle);
+    d.AddText(Name, lyTekst, X + d.Paper(1), -d.Paper(3.5), 3.5, THAlign::Left, TVAlign::Middle);
 }
 
 void DrawElevationLeaders(const PlanContext& p) {
@@ -133,8 +241,13 @@ void DrawElevationDims(const PlanContext& p) {
     d.AddDimH("", p.Ltot - p.T, p.Ltot, row1, -p.S);
     d.AddDimH("", 0, p.Ltot, -p.S - d.Paper(20), -p.S);
     d.AddDimV("", 0, p.H, -d.Paper(16), 0);
-    d.AddDimV("h_{t}=" + DimText(p.Beam.Ht), 0, p.Beam.Ht, -d.Paper(8), 0);
-    d.AddDimV("", p.Beam.Ht, p.H, -d.Paper(8), 0);
+    // The tie zone the bars occupy: wider than h_t where the layers overflow it.
+    const TBrenvik& b = p.Beam;
+    const bool wider = b.TieZone > b.Ht + 0.5;
+    const double zone = wider ? b.TieZone : b.Ht;
+    d.AddDimV("h_{t}=" + DimText(zone) + (wider ? " (prošireno)" : ""), 0, zone, -d.Paper(8), 0);
+    d.AddDimV("", zone, p.H, -d.Paper(8), 0);
+    DrawLayerChain(d, b, p.Ltot + d.Paper(8), p.Ltot, [](double z) { return z; });
 }
 
 void DrawSectionOutline(const PlanContext& p, const TPlanSection& s) {
@@ -166,11 +279,71 @@ void DrawEdgeU(const PlanContext& p, const TPlanSection& s, const TPozicija& U, 
                     lyArmatura, 1, false, false);
 }
 
-void DrawSectionBars(const PlanContext& p, const TPlanSection& s) {
+// The positions of a slot: a straight run's pieces, or the slot's own position.
+std::vector<int> SlotPositions(const TBrenvik& b, int Slot) {
+    std::vector<int> positions;
+    if (SlotPosition(b, Slot) == nullptr) {
+        return positions;
+    }
+    if (const TBarRun* run = b.RunOf(Slot)) {
+        for (const std::vector<int>& pattern : run->PiecePos) {
+            positions.insert(positions.end(), pattern.begin(), pattern.end());
+        }
+    } else if (b.PositionOf(Slot) >= 0) {
+        positions.push_back(b.PositionOf(Slot));
+    }
+    return positions;
+}
+
+// The bars of a slot that the cut at X passes through, as dots: every piece along the beam
+// that spans the cut, lapping pieces and the legs of U-bars too.
+void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot, int Layer,
+                 double R) {
+    const std::vector<int> positions = SlotPositions(p.Beam, Slot);
+    for (const TSipka& bar : p.Beam.Bars) {
+        if (std::find(positions.begin(), positions.end(), bar.Pos) == positions.end()) {
+            continue;
+        }
+        for (std::size_t k = 1; k < bar.Points.size(); ++k) {
+            const TTocka3D& a = bar.Points[k - 1];
+            const TTocka3D& c = bar.Points[k];
+            if (a.Y == c.Y && a.Z == c.Z && std::min(a.X, c.X) < X && X < std::max(a.X, c.X) &&
+                s.SectionVisible(a.Z)) {
+                p.D.AddDot(Layer, s.SectionX(a.Y), s.SectionY(a.Z), R);
+            }
+        }
+    }
+}
+
+// The vertical bar nearest the cut, both faces, seen beyond it: its pieces, each lapping one
+// on its partner inward.
+void SectionVerticals(const PlanContext& p, const TPlanSection& s, double X) {
+    const TBrenvik& b = p.Beam;
+    const TBarRun* run = b.RunOf(psMeshV);
+    if (run == nullptr || b.VX.empty()) {
+        return;
+    }
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < b.VX.size(); ++i) {
+        if (std::abs(b.VX[i] - X) < std::abs(b.VX[k] - X)) {
+            k = i;
+        }
+    }
+    for (int face = 0; face < 2; ++face) {
+        const auto& pieces = run->Pieces[static_cast<std::size_t>(run->Pattern(k, face))];
+        const double y = face == 0 ? b.YV1 : b.YV2;
+        const double inward = face == 0 ? b.VDia : -b.VDia;
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            SectionBar(p.D, s, lyArmatura, 0, j % 2 == 1 ? y + inward : y, pieces[j].From,
+                       pieces[j].To);
+        }
+    }
+}
+
+void DrawSectionBars(const PlanContext& p, const TPlanSection& s, double X) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
-    SectionBar(d, s, lyArmatura, 0, b.YV1, b.VZ0, p.H - b.VZ0);
-    SectionBar(d, s, lyArmatura, 0, b.YV2, b.VZ0, p.H - b.VZ0);
+    SectionVerticals(p, s, X);
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
         const double zt = std::min(p.C + bu->A, s.Broken ? s.Lower : p.H);
         DrawEdgeU(p, s, *bu, zt, p.C + b.VDia / 2.0);
@@ -183,16 +356,28 @@ void DrawSectionBars(const PlanContext& p, const TPlanSection& s) {
         DrawEdgeU(p, s, *tu, zb, p.H - p.C - b.VDia / 2.0);
     }
     const double rh = std::max(b.HDia / 2.0 * s.F, d.Paper(0.35));
-    for (double z : b.HZ) {
-        if (s.SectionVisible(z)) {
-            d.AddDot(lyArmatura, s.SectionX(b.YH1), s.SectionY(z), rh);
-            d.AddDot(lyArmatura, s.SectionX(b.YH2), s.SectionY(z), rh);
-        }
-    }
     const double rm = std::max(b.MainDia / 2.0 * s.F, d.Paper(0.5));
-    for (double z : b.MainZ) {
-        d.AddDot(lyArmGlavna, s.SectionX(b.YMain1), s.SectionY(z), rm);
-        d.AddDot(lyArmGlavna, s.SectionX(b.YMain2), s.SectionY(z), rm);
+    SectionDots(p, s, X, psMeshH, lyArmatura, rh);
+    SectionDots(p, s, X, psMainTie, lyArmGlavna, rm);
+    SectionDots(p, s, X, psEndU, lyArmatura, rh);
+    SectionDots(p, s, X, psLoopU, lyArmGlavna, rm);
+}
+
+// Section B-B looks at the anchorage zone: beyond its cut lie the backs of the loops and of the
+// end U-bars, drawn across between their legs.
+void DrawSectionBacks(const PlanContext& p, const TPlanSection& s) {
+    const TBrenvik& b = p.Beam;
+    for (const int slot : {psEndU, psLoopU}) {
+        const std::vector<int> positions = SlotPositions(b, slot);
+        for (const TSipka& bar : b.Bars) {
+            if (bar.Points.size() == 4 && bar.Points[1].X < p.Ltot / 2 &&
+                std::find(positions.begin(), positions.end(), bar.Pos) != positions.end() &&
+                s.SectionVisible(bar.Points[1].Z)) {
+                p.D.AddLine(slot == psLoopU ? lyArmGlavna : lyArmatura, 1,
+                            s.SectionX(bar.Points[1].Y), s.SectionY(bar.Points[1].Z),
+                            s.SectionX(bar.Points[2].Y), s.SectionY(bar.Points[2].Z));
+            }
+        }
     }
 }
 
@@ -224,6 +409,47 @@ void DrawSectionLeaders(const PlanContext& p, const TPlanSection& s) {
         d.AddLeader(Num(bu->Number) + " - U " + vertical, THAlign::Left, s.SectionX(p.B / 2),
                     s.SectionY(p.C + b.VDia / 2.0), xr, s.SectionY(0) - d.Paper(6));
     }
+}
+
+// Section B-B's labels: the loops, the end U-bars and the tie it cuts.
+void DrawSectionBLeaders(const PlanContext& p, const TPlanSection& s) {
+    const TBrenvik& b = p.Beam;
+    TDrawing& d = p.D;
+    const double xr = s.SectionX(p.B) + d.Paper(10);
+    auto legOf = [&](const TPozicija& u) { return p.B / 2 + (u.B - u.Dia) / 2; };
+    if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.MainZ.empty()) {
+        const double y = s.SectionY(b.MainZ.back() + b.MainDia);
+        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.MainDia) + " (petlje)", THAlign::Left,
+                    s.SectionX(legOf(*lu)), y, xr, y + d.Paper(8));
+    }
+    if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.HZ.empty()) {
+        double z = b.HZ.front() - b.HDia;
+        for (double zh : b.HZ) {
+            if (s.SectionVisible(zh - b.HDia)) {
+                z = zh - b.HDia;
+            }
+        }
+        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
+                    THAlign::Left, s.SectionX(legOf(*eu)), s.SectionY(z), xr, s.SectionY(z));
+    }
+    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
+        const double y = s.SectionY(b.MainZ.front());
+        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
+                    THAlign::Left, s.SectionX(b.YMain2), y, xr, s.SectionY(0) - d.Paper(6));
+    }
+}
+
+// The section's width and depth dimensioned, and its title.
+void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name) {
+    TDrawing& d = p.D;
+    d.AddDimH(DimText(p.B), s.SectionX(0), s.SectionX(p.B), s.SectionY(0) - d.Paper(12),
+              s.SectionY(0));
+    d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
+              s.SectionX(0));
+    d.AddText(std::string("PRESJEK ") + Name + "-" + Name +
+                  "  M 1:" + Num(static_cast<int>(std::lround(d.Scale / s.F))),
+              lyTekst, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5,
+              THAlign::Left, TVAlign::Baseline);
 }
 
 // The project's title block at the lower right of the plan, beside the schedule: one row per
@@ -306,22 +532,34 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
 
     DrawConcrete(p);
     DrawElevationBars(p);
-    DrawSectionMark(p);
+    const double cutA = SectionACut(p);
+    const std::optional<double> cutB = SectionBCut(p);
+    DrawSectionMark(p, cutA, "A");
+    if (cutB) {
+        DrawSectionMark(p, *cutB, "B");
+    }
     DrawElevationLeaders(p);
     DrawElevationDims(p);
+    DrawLapDims(p);
 
+    // Section A-A at midspan, with the main layers' chain; B-B through the anchorage zone
+    // beside it.
     const TPlanSection s = PlanSection(Beam, d);
     DrawSectionOutline(p, s);
-    DrawSectionBars(p, s);
+    DrawSectionBars(p, s, cutA);
     DrawSectionLeaders(p, s);
-
-    d.AddDimH(DimText(p.B), s.SectionX(0), s.SectionX(p.B), s.SectionY(0) - d.Paper(12),
-              s.SectionY(0));
-    d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
-              s.SectionX(0));
-    d.AddText("PRESJEK A-A  M 1:" + Num(static_cast<int>(std::lround(k / s.F))), lyTekst,
-              s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5, THAlign::Left,
-              TVAlign::Baseline);
+    DrawSectionFrame(p, s, "A");
+    DrawLayerChain(d, Beam, s.SectionX(0) - d.Paper(16), s.SectionX(0),
+                   [&s](double z) { return s.SectionY(z); });
+    if (cutB) {
+        TPlanSection sb = s;
+        sb.X0 = s.SectionX(p.B) + d.Paper(60);
+        DrawSectionOutline(p, sb);
+        DrawSectionBars(p, sb, *cutB);
+        DrawSectionBacks(p, sb);
+        DrawSectionBLeaders(p, sb);
+        DrawSectionFrame(p, sb, "B");
+    }
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
     DrawTitleBlock(

@@ -1083,6 +1083,7 @@ void TBrenvik::Detail() {
         MainZ[static_cast<std::size_t>(i)] = i * MainPitch + MainFirst;
     }
     const double a = MainZ.back();
+    TieZone = std::max(Ht, a + phi / 2);
 
     // Horizontal bars between the top main layer and the top edge U-bars.
     // The top bar's lapping piece lies one diameter up on it, below the top U-bars.

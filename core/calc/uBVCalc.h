@@ -278,6 +278,9 @@ class TBrenvik {
     // inward on them.
     std::vector<TBarRun> Runs;
     double VZone = 0;
+    // The tie zone as the bars occupy it: h_t, or up to the top of the top layer where the
+    // layers reach higher.
+    double TieZone = 0;
     bool TieLapped = false, VLapped = false;
     // Bar coordinates, schedule, bars and totals.
     std::vector<double> MainZ, HZ, VX;

@@ -223,8 +223,9 @@ TEST(BeamLabels, LongShallowBeamDimensionTextsApart) {
     });
     TDrawing plan;
     DrawReinforcementPlan(b, plan);
-    const TPrim& ht = TextOf(plan, "ht=20");
-    EXPECT_FALSE(Overlap(LabelBox(ht), LabelBox(TextOf(plan, "180"))));
+    // The 12,54 m tie is lapped: its layers spaced for the pieces lying on them outgrow h_t.
+    const TPrim& ht = TextOf(plan, "ht=31,3 (prošireno)");
+    EXPECT_FALSE(Overlap(LabelBox(ht), LabelBox(TextOf(plan, "168,7"))));
     EXPECT_LT(LabelBox(ht).MaxY, 0); // below the beam, outside its dimension
     EXPECT_TRUE(TextOverlaps(plan).empty());
 }

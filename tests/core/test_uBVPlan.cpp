@@ -64,19 +64,26 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
     EXPECT_TRUE(HasText(d, "BRENVIK BV-1 - PLAN ARMATURE"));
     EXPECT_TRUE(HasText(d, "POGLED  M 1:25"));
     EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:10"));
+    // The end U-bars anchor the horizontal mesh: section B-B shows them, 60 paper mm on.
+    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:10"));
 
-    // Two break lines of six points at the cut and where the top part resumes.
+    // Two break lines of six points at the cut and where the top part resumes, in each
+    // section.
     const auto breaks = Prims(d, [](const TPrim& p) {
         return p.Layer == 0 && p.Kind == pkPolyline && p.Pts.size() == 6;
     });
-    ASSERT_EQ(breaks.size(), 2u);
+    ASSERT_EQ(breaks.size(), 4u);
     EXPECT_EQ(Round(breaks[0]->Pts[0].Y, 2), Round(s.Lower * 2.5, 2));
     EXPECT_DOUBLE_EQ(breaks[1]->Pts[0].Y, s.Gap);
     EXPECT_EQ(Round(breaks[0]->Pts[2].Y - breaks[0]->Pts[0].Y, 6), 1.5 * 25);
 
     // The true depth is dimensioned on the shortened section as on the elevation.
-    EXPECT_EQ(Texts(d, "300").size(), 2u);
-    EXPECT_EQ(Texts(d, "25").size(), 1u);
+    EXPECT_EQ(Texts(d, "300").size(), 3u);
+    EXPECT_EQ(Texts(d, "25").size(), 2u);
+    // The main layers' chain, in the elevation and in section A-A: 44 mm to the first axis,
+    // then three pitches of 145 mm.
+    EXPECT_EQ(Texts(d, "4,4").size(), 2u);
+    EXPECT_EQ(Texts(d, StripGroups("3~x14,5")).size(), 2u);
 }
 
 TEST_F(PlanDrawing, FailingDesignIsMarkedUnderTheTitle) {
@@ -107,9 +114,12 @@ TEST_F(PlanDrawing, DefaultBeamSectionMarkAndLeaders) {
     Build();
     const auto marks =
         Prims(d, [](const TPrim& p) { return p.Layer == 4 && p.Kind == pkLine && p.Weight == 2; });
-    ASSERT_EQ(marks.size(), 2u);
+    ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(Round(marks[0]->Pts[0].X, 1), 2701.2);
     EXPECT_EQ(Texts(d, "A").size(), 2u);
+    // B-B over the support, 150 mm in.
+    EXPECT_EQ(Round(marks[2]->Pts[0].X, 1), 150);
+    EXPECT_EQ(Texts(d, "B").size(), 2u);
 
     const char* leaders[] = {"3 - ~O8/200 obostrano", "2 - ~O8/200 obostrano", "4 - U ~O8/200",
                              "1 - 2~x4 ~O12",         "5 - U ~O8/200",         "2 - ~O8/200",
@@ -117,24 +127,30 @@ TEST_F(PlanDrawing, DefaultBeamSectionMarkAndLeaders) {
     for (const char* t : leaders) {
         EXPECT_TRUE(HasText(d, t)) << t;
     }
-    EXPECT_EQ(Texts(d, "1 - 2~x4 ~O12").size(), 2u); // elevation and section
+    EXPECT_EQ(Texts(d, "1 - 2~x4 ~O12").size(), 3u); // elevation and both sections
     for (const std::string& t : AllTexts(d)) {
         EXPECT_EQ(t.find("petlje"), std::string::npos);
     }
-    // Leaders put a dot on the bar they name.
-    EXPECT_EQ(Of(d, 4, pkDot).size(), 9u);
+    // Leaders put a dot on the bar they name: 4 in the elevation, 5 in A-A, 2 in B-B.
+    EXPECT_EQ(Of(d, 4, pkDot).size(), 11u);
 }
 
 TEST_F(PlanDrawing, DefaultBeamBars) {
     Build();
-    // Elevation: 29 vertical and 13 horizontal mesh bars plus the sections' two verticals;
-    // legs of the end U-bars at both ends of every horizontal bar.
+    // Elevation: 29 vertical and 13 horizontal mesh bars plus each section's two verticals,
+    // cut in two; legs of the end U-bars at both ends of every horizontal bar, and in B-B the
+    // backs of those its shortened view shows.
     const auto thin =
         Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 0; });
-    EXPECT_EQ(thin.size(), 29u + 13u + 4u);
+    EXPECT_EQ(thin.size(), 29u + 13u + 4u + 4u);
     const auto legs =
         Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
-    ASSERT_EQ(legs.size(), 26u);
+    const TPlanSection s = PlanSection(beam, d);
+    std::size_t shownBacks = 0;
+    for (double z : beam.HZ) {
+        shownBacks += s.SectionVisible(z - beam.HDia) ? 1 : 0;
+    }
+    ASSERT_EQ(legs.size(), 26u + shownBacks);
     EXPECT_DOUBLE_EQ(legs[0]->Pts[1].X, 30 + 650);
     // Main bars run from cover to cover without loops.
     const auto main =
@@ -142,15 +158,15 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     ASSERT_EQ(main.size(), 4u);
     EXPECT_DOUBLE_EQ(main[0]->Pts[0].X, 30);
     EXPECT_DOUBLE_EQ(main[0]->Pts[1].X, 5570);
-    // Section: main bars always shown, horizontal bars only outside the cut.
-    EXPECT_EQ(Of(d, 2, pkDot).size(), 8u);
-    const TPlanSection s = PlanSection(beam, d);
+    // Sections: main bars always shown, horizontal bars only outside the cut; B-B cuts the
+    // end U-bars' legs as well.
+    EXPECT_EQ(Of(d, 2, pkDot).size(), 2 * 8u);
     std::size_t visible = 0;
     for (double z : beam.HZ) {
         visible += s.SectionVisible(z) ? 2 : 0;
     }
     EXPECT_LT(visible, 26u);
-    EXPECT_EQ(Of(d, 1, pkDot).size(), visible);
+    EXPECT_EQ(Of(d, 1, pkDot).size(), 2 * visible + 2 * shownBacks);
 }
 
 TEST_F(PlanDrawing, LongBeamPrintsSectionAtOneToTwenty) {
@@ -180,7 +196,7 @@ TEST_F(PlanDrawing, ShallowBeamSectionIsWhole) {
     const auto rects = Prims(d, [](const TPrim& p) {
         return p.Layer == 0 && p.Kind == pkPolyline && p.Closed && p.Weight == 2;
     });
-    ASSERT_EQ(rects.size(), 2u); // elevation and section
+    ASSERT_EQ(rects.size(), 3u); // elevation and both sections
     EXPECT_DOUBLE_EQ(rects[1]->Pts[2].Y, 1500 * s.F);
 }
 
@@ -202,8 +218,8 @@ TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
     ASSERT_EQ(beam.PositionOf(psMeshH), -1);
     ASSERT_TRUE(beam.NeedLoops);
     // Leaders: vertical mesh, main bars and loops in the elevation; top U, vertical mesh,
-    // main bars and bottom U in the section.
-    EXPECT_EQ(Of(d, 4, pkDot).size(), 7u);
+    // main bars and bottom U in section A-A; loops and main bars in B-B.
+    EXPECT_EQ(Of(d, 4, pkDot).size(), 9u);
     // Only the two vertical-mesh leaders speak of the web mesh.
     int mesh = 0;
     for (const std::string& t : AllTexts(d)) {
@@ -250,6 +266,69 @@ TEST(PlanSectionBar, CutBarsLoseTheirMiddle) {
     EXPECT_DOUBLE_EQ(b.Pts[0].X, -20);
     EXPECT_DOUBLE_EQ(b.Pts[3].Y, -15);
     EXPECT_DOUBLE_EQ(b.Pts[5].X, 120);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanDrawing, LappedBarsAndTheirLapLengths) {
+    // The 14 m beam: the tie and the horizontal mesh in two pieces each, lapped 58 and 72 cm.
+    beam.Input.Ln = 14000;
+    beam.Input.H = 6000;
+    beam.Input.B = 300;
+    beam.Input.T = 400;
+    beam.Input.Gk = 60;
+    beam.Input.Qk = 30;
+    Build();
+    EXPECT_TRUE(HasText(d, "l_{0}=58"));
+    EXPECT_TRUE(HasText(d, "l_{0}=72"));
+    // Every layer of the tie in two pieces, the second drawn on the first.
+    const auto main = Prims(d, [&](const TPrim& p) {
+        return p.Layer == lyArmGlavna && p.Kind == pkLine && p.Weight == 2 && p.Pts[0].Y > 0 &&
+               p.Pts[0].X < beam.Ltot;
+    });
+    ASSERT_EQ(main.size(), 2 * beam.MainZ.size());
+    EXPECT_GT(main[1]->Pts[0].Y, main[0]->Pts[0].Y);
+    EXPECT_LT(main[1]->Pts[0].X, main[0]->Pts[1].X); // they overlap: the lap
+}
+
+TEST_F(PlanDrawing, TieZoneAsTheBarsOccupyIt) {
+    // 28 layers of 25 mm from 57,5 mm up, 50 mm apart, reach 141,9 cm where h_t is 81 cm.
+    beam.Input.Ln = 8000;
+    beam.Input.H = 5000;
+    beam.Input.B = 2000;
+    beam.Input.T = 800;
+    beam.Input.Gk = 2000;
+    beam.Input.Qk = 1000;
+    Build();
+    ASSERT_TRUE(beam.MainOverflow);
+    EXPECT_EQ(beam.MainLayers, 28);
+    EXPECT_TRUE(HasText(d, "h_{t}=141,9 (prošireno)"));
+    // The default beam's layers stay within h_t.
+    beam.Input = TBVUlaz{};
+    Build();
+    EXPECT_TRUE(HasText(d, "h_{t}=48,5"));
+}
+
+TEST_F(PlanDrawing, ShortBeamSectionsShowTheLoops) {
+    // The cut of A-A at 308 mm passes the loops (36 to 400 mm) and the end U-bars: both show.
+    beam.Input.Ln = 500;
+    beam.Input.H = 500;
+    beam.Input.T = 150;
+    beam.Input.Gk = 400;
+    beam.Input.Qk = 200;
+    Build();
+    ASSERT_TRUE(beam.NeedLoops);
+    const TPlanSection s = PlanSection(beam, d);
+    const double aRight = s.SectionX(beam.Input.B);
+    const auto mainDots = Prims(d, [&](const TPrim& p) {
+        return p.Layer == lyArmGlavna && p.Kind == pkDot && p.Pts[0].X <= aRight;
+    });
+    // Two layers of the tie and their loops' legs, both faces.
+    EXPECT_EQ(mainDots.size(), 2 * beam.MainZ.size() * 2);
+    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:10"));
+    EXPECT_EQ(Texts(d, "7 - U ~O25 (petlje)").size(), 2u); // elevation and B-B
 }
 
 } // namespace

@@ -142,6 +142,19 @@ TEST(DxfReader, ReinforcementPlans) {
     DrawReinforcementPlan(loops, plan);
     CheckWithEzdxf(plan, "loop_plan");
 
+    // Bars longer than a stock bar, in lapped pieces with their lap lengths dimensioned.
+    TBrenvik lapped;
+    lapped.Input.Ln = 14000;
+    lapped.Input.H = 6000;
+    lapped.Input.B = 300;
+    lapped.Input.T = 400;
+    lapped.Input.Gk = 60;
+    lapped.Input.Qk = 30;
+    ASSERT_TRUE(lapped.Calculate());
+    ASSERT_TRUE(lapped.TieLapped);
+    DrawReinforcementPlan(lapped, plan);
+    CheckWithEzdxf(plan, "lapped_plan");
+
     // A failing design: the plan carries the red note under its title.
     TBrenvik failing;
     failing.Input.T = 600;

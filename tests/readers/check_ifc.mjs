@@ -1,9 +1,10 @@
 // Reads an IFC file with web-ifc (an independent IFC parser and geometry kernel) and checks
 // what a BIM program would see: the schema, the beam, every bar with tessellated geometry lying
 // inside the concrete body.
-// Usage: node check_ifc.mjs FILE [--bars N] --box L,B,H [--cover C] [--mark TEXT] [--project TEXT]
-//        [--person TEXT]
-// With --cover, every bar's tessellated surface lies at least C inside every face.
+// Usage: node check_ifc.mjs FILE [--bars N] --box L,B,H [--cover C] [--mass KG] [--mark TEXT]
+//        [--project TEXT] [--person TEXT]
+// With --cover, every bar's tessellated surface lies at least C inside every face; with --mass,
+// the bars' lengths and diameters weigh what the schedule says (kg, steel of 7850 kg/m3).
 import * as WebIFC from 'web-ifc';
 import fs from 'node:fs';
 
@@ -105,6 +106,7 @@ const toMetre = unitScale.LENGTHUNIT, toSquareMetre = unitScale.AREAUNIT;
 if (!(toMetre > 0) || !(toSquareMetre > 0)) fail(`length or area unit missing: ${JSON.stringify(unitScale)}`);
 
 let checked = 0;
+let mass = 0;
 for (const id of bars) {
   const b = boxes.get(id);
   if (!b || b.triangles === 0) { fail(`bar #${id} has no geometry`); continue; }
@@ -144,7 +146,12 @@ for (const id of bars) {
       break;
     }
   }
+  // kg: the length in metres times the disc in square metres times 7850 kg/m3.
+  mass += bar.BarLength.value * toMetre * Math.PI * (r * toMetre) ** 2 * 7850;
   checked++;
+}
+if (opt.mass !== undefined && !(Math.abs(mass - Number(opt.mass)) <= 0.005 + 1e-4 * Number(opt.mass))) {
+  fail(`the bars weigh ${mass.toFixed(3)} kg, the schedule ${opt.mass} kg`);
 }
 api.CloseModel(model);
 

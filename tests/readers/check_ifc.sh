@@ -37,21 +37,27 @@ project)
     ;;
 covers)
     # Light and heavy, short and long, loops and legs cut short by the room, loads hung from
-    # the bottom, odd widths and covers whose dimensions are no whole centimetres.
+    # the bottom, odd widths and covers whose dimensions are no whole centimetres, bars lapped
+    # within stock lengths (K, L: the tie and both meshes).
     printf '%s\n' 'mark,ln,h,b,t,cnom,gk,qk,load,exposure' \
         'A,5,3,25,30,3,40,25,top,XC1' 'B,5,3,25,15,3,40,25,top,XC1' \
         'C,0.56,1.23,46.5,15.4,2.4,163.28,825.47,top,XC1' \
         'D,0.71,0.58,57.2,34.4,4.8,1.01,2.32,bottom,XC1' 'E,8,2.5,25.5,30,3.3,40,25,bottom,XC3' \
         'F,5,3,25,30,3,1500,1000,top,X0' 'G,1.33,0.68,60,37,3,905,137,top,XC1' \
         'H,12,6,33.7,45,4.5,300,100,bottom,XD1' 'I,3,4,41.3,22,3.7,800,300,top,XS2' \
-        'J,2,1.5,19.3,20,2.1,20,10,top,XC2' >"$out/list.csv"
+        'J,2,1.5,19.3,20,2.1,20,10,top,XC2' 'K,14,6,30,40,3,60,30,top,XC1' \
+        'L,30,12.5,40,60,3,200,25,bottom,XC1' >"$out/list.csv"
     "$cli" --batch "$out/list.csv" --out "$out" --ifc >/dev/null 2>&1 || true
     # Each row's box and cover in millimetres: L = ln + 2 t, b, h.
-    tail -n +2 "$out/list.csv" | while IFS=, read -r mark ln h b t cnom _; do
+    tail -n +2 "$out/list.csv" | while IFS=, read -r mark ln h b t cnom gk qk load exposure; do
         box=$(awk -v ln="$ln" -v h="$h" -v b="$b" -v t="$t" \
             'BEGIN { printf "%.1f,%.1f,%.1f", ln * 1000 + 2 * t * 10, b * 10, h * 1000 }')
         cover=$(awk -v c="$cnom" 'BEGIN { printf "%.1f", c * 10 }')
-        node "$here/check_ifc.mjs" "$out/$mark.ifc" --box "$box" --cover "$cover" --mark "$mark"
+        mass=$("$cli" --ln "$ln" --h "$h" --b "$b" --t "$t" --cnom "$cnom" --gk "$gk" --qk "$qk" \
+            --load "$load" --exposure "$exposure" --json |
+            node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s).Results.SteelMass))')
+        node "$here/check_ifc.mjs" "$out/$mark.ifc" --box "$box" --cover "$cover" --mark "$mark" \
+            --mass "$mass"
     done
     ;;
 *)
