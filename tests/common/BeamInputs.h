@@ -17,4 +17,15 @@ inline void NoHorizontalBars(TBVUlaz& In) {
     In.Qk = 1950;
 }
 
+// A 14 m span: the tie (14,74 m) and the horizontal mesh (14,72 m) are longer than a 12 m stock
+// bar and lapped.
+inline void FourteenMetres(TBVUlaz& In) {
+    In.Ln = 14000;
+    In.H = 6000;
+    In.B = 300;
+    In.T = 400;
+    In.Gk = 60;
+    In.Qk = 30;
+}
+
 } // namespace brenvik::testing

@@ -7,6 +7,7 @@
 #include "report/uSchedule.h"
 
 #include "tests/common/BarGeometry.h"
+#include "tests/common/BeamInputs.h"
 #include "tests/common/DesignedReport.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,7 @@ namespace {
 using brenvik::testing::BarsInsideTheCovers;
 using brenvik::testing::Design;
 using brenvik::testing::Designed;
-
-// The 14 m beam: every straight bar of the tie and the horizontal mesh is longer than 12 m.
-void FourteenMetres(TBVUlaz& in) {
-    in.Ln = 14000;
-    in.H = 6000;
-    in.B = 300;
-    in.T = 400;
-    in.Gk = 60;
-    in.Qk = 30;
-}
+using brenvik::testing::FourteenMetres;
 
 struct Piece {
     int Pos;

@@ -274,12 +274,7 @@ namespace {
 
 TEST_F(PlanDrawing, LappedBarsAndTheirLapLengths) {
     // The 14 m beam: the tie and the horizontal mesh in two pieces each, lapped 58 and 72 cm.
-    beam.Input.Ln = 14000;
-    beam.Input.H = 6000;
-    beam.Input.B = 300;
-    beam.Input.T = 400;
-    beam.Input.Gk = 60;
-    beam.Input.Qk = 30;
+    brenvik::testing::FourteenMetres(beam.Input);
     Build();
     EXPECT_TRUE(HasText(d, "l_{0}=58"));
     EXPECT_TRUE(HasText(d, "l_{0}=72"));

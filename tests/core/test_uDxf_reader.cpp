@@ -7,6 +7,8 @@
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
 
+#include "tests/common/BeamInputs.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -144,12 +146,7 @@ TEST(DxfReader, ReinforcementPlans) {
 
     // Bars longer than a stock bar, in lapped pieces with their lap lengths dimensioned.
     TBrenvik lapped;
-    lapped.Input.Ln = 14000;
-    lapped.Input.H = 6000;
-    lapped.Input.B = 300;
-    lapped.Input.T = 400;
-    lapped.Input.Gk = 60;
-    lapped.Input.Qk = 30;
+    brenvik::testing::FourteenMetres(lapped.Input);
     ASSERT_TRUE(lapped.Calculate());
     ASSERT_TRUE(lapped.TieLapped);
     DrawReinforcementPlan(lapped, plan);
