@@ -36,7 +36,7 @@ TEST(ReadNumText, PointAndThreeDigitsIsRefusedAsAmbiguous) {
     EXPECT_EQ(ReadError("  12.500 ", "gama,c"),
               "Neispravna vrijednost: gama,c - dvosmisleno \"12.500\": decimalni zarez pišite "
               "zarezom (1,000), tisuće bez točke (1000)");
-    for (const char* text : {"0.250", "-1.000", "+100.000", "999.999"}) {
+    for (const char* text : {"-1.000", "+100.000", "999.999", "10.250"}) {
         EXPECT_NE(ReadError(text).find("dvosmisleno"), std::string::npos) << text;
     }
 }
@@ -50,6 +50,8 @@ TEST(ReadNumText, EveryOtherFormReadsAsBefore) {
         {"1,000", 1}, {"1000", 1000}, {"1.5", 1.5},    {"1.50", 1.5},     {"1.0000", 1},
         {".000", 0},  {"1.000e0", 1}, {"1E3", 1000},   {" 2,50 ", 2.5},   {"12,500", 12.5},
         {"1.", 1},    {"0", 0},       {"1.000,5", -1}, {"1.000.000", -1}, {"abc", -1},
+        // No grouped number starts with "0.": these are decimals.
+        {"0.500", 0.5}, {"0.001", 0.001}, {"0.250", 0.25}, {" +0.300 ", 0.3},
     };
     for (const Case& c : cases) {
         if (c.Value < 0) {
