@@ -201,7 +201,8 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
     // The list inside the folder under the summary's name would be lost to it.
     const std::optional<std::string> listName = folder->NameOf(CsvFile);
     if (listName == SummaryName) {
-        Progress << "Datoteka " << CsvFile << " je u mapi izlaza pod imenom sažetka (" << SummaryName
+        Progress << "Datoteka " << CsvFile << " je u mapi izlaza pod imenom sažetka ("
+                 << SummaryName
                  << ") i bila bi prepisana; premjestite popis ili odaberite drugu mapu.\n";
         return 2;
     }
@@ -254,8 +255,8 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         }
         refused = refused || status == StatusRefused || status == StatusInvalid;
         // Cells of the user's text never reach a spreadsheet as formulas.
-        summary += CsvRecord({std::to_string(r), SpreadsheetText(mark), status, bars, mass,
-                              largest, SpreadsheetText(note), SpreadsheetText(stem)});
+        summary += CsvRecord({std::to_string(r), SpreadsheetText(mark), status, bars, mass, largest,
+                              SpreadsheetText(note), SpreadsheetText(stem)});
         ShowProgress(Progress, Tty, r, total, mark, status);
     }
     try {

@@ -263,8 +263,7 @@ void SetBlocking(int Fd) {
 int OpenPipeForWriting(int Dir, const std::string& Name, const std::string& Path) {
     const auto deadline = std::chrono::steady_clock::now() + PipePartnerWait;
     for (;;) {
-        const int fd =
-            ::openat(Dir, Name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = ::openat(Dir, Name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
             SetBlocking(fd);
             return fd;
@@ -604,7 +603,8 @@ std::string ReadFileUpTo(const std::string& Path, std::size_t Limit) {
     const bool pipe = ::stat(Path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     TFd fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0)));
     if (!fd.Valid()) {
-        throw std::runtime_error("Datoteka " + Path + " ne može se otvoriti: " + SystemReason(errno));
+        throw std::runtime_error("Datoteka " + Path +
+                                 " ne može se otvoriti: " + SystemReason(errno));
     }
     std::string text;
     if (pipe) {

@@ -23,8 +23,7 @@ std::vector<std::string> ListColumns(const std::vector<std::string>& Header) {
     return columns;
 }
 
-void ApplyListRow(const std::vector<std::string>& Columns, const TCsvRecord& Row,
-                  TBeamFile& Beam) {
+void ApplyListRow(const std::vector<std::string>& Columns, const TCsvRecord& Row, TBeamFile& Beam) {
     if (!Row.Error.empty()) {
         throw EInputError(Row.Error);
     }

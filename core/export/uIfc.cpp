@@ -545,8 +545,7 @@ void StreamIfc(const TBrenvik& Beam, const std::string& FileName, const TChunkSi
 
 void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
     // Written as it is made: a large model is on disk soon after its last bar.
-    WriteFileAtomic(FileName,
-                    [&](const TChunkSink& Sink) { StreamIfc(Beam, FileName, Sink); });
+    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) { StreamIfc(Beam, FileName, Sink); });
 }
 
 } // namespace brenvik

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace brenvik {
