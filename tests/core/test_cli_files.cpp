@@ -45,6 +45,27 @@ class CliFiles : public ::testing::Test {
                                                 "' " + args,
                                             true);
     }
+    // Starts the CLI on the largest beam the input domain holds (an IFC model of over 4 MB)
+    // with Args, its output dropped and its own temporary folder.
+    pid_t StartLargest(const std::vector<std::string>& Args) const {
+        std::vector<std::string> args = {BRENVIK_CLI, "--ln", "100", "--h", "50",
+                                         "--b",       "500",  "--t", "1000"};
+        args.insert(args.end(), Args.begin(), Args.end());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
     std::vector<std::string> Entries(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) {
@@ -120,26 +141,8 @@ TEST_F(CliFiles, ReportPicturesLeaveNoFilesBehind) {
 // Runs killed at random moments of a large export never leave a partial file or a temporary
 // one: the target is the previous file or the complete new one.
 TEST_F(CliFiles, KilledExportsLeaveNoPartialFileAndNoDebris) {
-    // The largest beam the input domain holds: an IFC model of over 4 MB.
-    const std::vector<std::string> largest = {"--ln", "100", "--h", "50",
-                                              "--b",  "500", "--t", "1000"};
     const auto start = [&](const std::string& option, const std::string& file) {
-        std::vector<std::string> args = {BRENVIK_CLI};
-        args.insert(args.end(), largest.begin(), largest.end());
-        args.insert(args.end(), {option, (dir / file).string()});
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
+        return StartLargest({option, (dir / file).string()});
     };
     // How long a whole run takes, so that the kills spread over all of it.
     const auto t0 = std::chrono::steady_clock::now();
@@ -245,25 +248,7 @@ TEST_F(CliFiles, PipesWithoutAPartnerAreRefusedAfterAWait) {
 // A run ended by SIGTERM or SIGINT while it writes leaves no temporary file, in its folder or
 // in the temporary folder.
 TEST_F(CliFiles, InterruptedRunsLeaveNoTemporaryFiles) {
-    const auto start = [&](const std::vector<std::string>& Args) {
-        std::vector<std::string> args = {BRENVIK_CLI, "--ln", "100", "--h", "50",
-                                         "--b",       "500",  "--t", "1000"};
-        args.insert(args.end(), Args.begin(), Args.end());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-            std::vector<char*> argv;
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    };
+    const auto start = [&](const std::vector<std::string>& Args) { return StartLargest(Args); };
     const auto t0 = std::chrono::steady_clock::now();
     int status = 0;
     ::waitpid(start({"--docx", (dir / "r.docx").string(), "--ifc", (dir / "m.ifc").string()}),
