@@ -1,10 +1,13 @@
 // Program entry: the application, in Croatian, and its one window.
 #include "app/uAppSetup.h"
 #include "app/uMain.h"
+#include "base/uSignalCleanup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A window ended by a signal leaves no temporary file behind.
+    const brenvik::TSignalCleanup cleanup;
     QApplication app(argc, argv);
     brenvik::SetupApplication(app);
     brenvik::TMainForm form;

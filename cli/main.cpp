@@ -1,5 +1,6 @@
 // brenvik-cli: designs one deep beam without a window and writes the chosen outputs.
 #include "base/uFileOut.h"
+#include "base/uSignalCleanup.h"
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
@@ -196,7 +197,7 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
         } else if (arg == "--ifc") {
             output(opt.BatchOutputs.Ifc, opt.IfcFile);
         } else {
-            throw std::invalid_argument("Nepoznata opcija: " + arg);
+            throw std::invalid_argument("Nepoznata opcija: " + ShownInput(arg));
         }
     }
     if (batch) {
@@ -325,6 +326,8 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted run leaves no temporary file behind.
+    const TSignalCleanup cleanup;
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "base/uText.h"
 #include "calc/uBVInput.h"
 #include "cli/uOutputs.h"
+#include "export/uBeamList.h"
 #include "export/uCsv.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace brenvik {
@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 // A list larger than this is refused unread.
 constexpr std::size_t MaxListBytes = 64 * 1024 * 1024;
+
+const char* const SummaryName = "summary.csv";
 
 const std::vector<std::string> SummaryHeader{"redak",
                                              "oznaka",
@@ -42,22 +44,62 @@ const char* const StatusRefused = "odbijen";
 const char* const StatusInvalid = "neispravan unos";
 const char* const StatusWriteError = "greška pri spremanju";
 
-std::string Trim(std::string_view S) {
-    std::size_t b = 0;
-    std::size_t e = S.size();
-    while (b < e && (S[b] == ' ' || S[b] == '\t')) {
-        ++b;
+// One file every designed row may have: its name's suffix after the stem, and how it is made.
+struct TRowFile {
+    const char* Suffix;
+    bool TBatchOutputs::*Wanted;
+    TFileProducer (*Make)(const TDesignRun& Run, const std::string& Name);
+};
+
+TFileProducer Whole(std::string Text) {
+    return [Text = std::move(Text)](const TChunkSink& Sink) { Sink(Text); };
+}
+
+const TRowFile RowFiles[] = {
+    {".txt", &TBatchOutputs::Report,
+     [](const TDesignRun& Run, const std::string&) { return Whole(ReportText(Run.Report)); }},
+    {"_armatura.dxf", &TBatchOutputs::Dxf,
+     [](const TDesignRun& Run, const std::string&) -> TFileProducer {
+         return [&Run](const TChunkSink& Sink) { StreamDxf(Run.Plan, Sink); };
+     }},
+    {".ifc", &TBatchOutputs::Ifc,
+     [](const TDesignRun& Run, const std::string& Name) -> TFileProducer {
+         return [&Run, Name](const TChunkSink& Sink) { StreamIfc(Run.Beam, Name, Sink); };
+     }},
+    {".docx", &TBatchOutputs::Docx,
+     [](const TDesignRun& Run, const std::string&) { return Whole(BeamDocxBytes(Run)); }},
+    {BeamFileExtension, &TBatchOutputs::Save,
+     [](const TDesignRun& Run, const std::string&) {
+         return Whole(BeamFileText(TBeamFile{Run.Beam.Input, Run.Beam.Project}));
+     }},
+};
+
+// The longest suffix a row's file has: every stem leaves room for it, whichever files are
+// asked for, so that a row's names are the same in every run.
+std::size_t LongestSuffix() {
+    std::size_t longest = 0;
+    for (const TRowFile& f : RowFiles) {
+        longest = std::max(longest, std::string_view(f.Suffix).size());
     }
-    while (e > b && (S[e - 1] == ' ' || S[e - 1] == '\t')) {
-        --e;
-    }
-    return std::string(S.substr(b, e - b));
+    return longest;
+}
+
+bool AnyFile(const TBatchOutputs& Outputs) {
+    return std::any_of(std::begin(RowFiles), std::end(RowFiles),
+                       [&](const TRowFile& f) { return Outputs.*f.Wanted; });
 }
 
 std::string ReadList(const std::string& File) {
     std::string text = ReadFileUpTo(File, MaxListBytes);
     if (text.size() > MaxListBytes) {
         throw std::runtime_error("Datoteka " + File + " veća je od 64 MB.");
+    }
+    // A byte-order mark, as spreadsheets write one before UTF-8, is no part of the header.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    } else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        throw std::runtime_error("Datoteka " + File +
+                                 " zapisana je u UTF-16; popis mora biti u UTF-8.");
     }
     return text;
 }
@@ -74,34 +116,29 @@ std::string LargestUtilisation(const TBrenvik& Beam) {
     return largest ? FormatNum(*largest * 100, 0) : std::string("-");
 }
 
-// The file stem of a row: its mark made safe, with " (2)", " (3)" ... where an earlier row of
-// the list took that stem already.
-std::string UniqueStem(const std::string& Mark, std::set<std::string>& Taken) {
-    const std::string stem = SafeFileStem(Mark);
-    std::string name = stem;
-    for (int n = 2; !Taken.insert(name).second; ++n) {
-        name = stem + " (" + std::to_string(n) + ")";
-    }
-    return name;
-}
-
-void WriteOutputs(const TDesignRun& Run, const fs::path& Dir, const std::string& Stem,
-                  const TBatchOutputs& Outputs) {
-    const auto file = [&](const std::string& Suffix) { return (Dir / (Stem + Suffix)).string(); };
-    if (Outputs.Report) {
-        WriteFileAtomic(file(".txt"), ReportText(Run.Report));
-    }
-    if (Outputs.Dxf) {
-        SaveDxf(Run.Plan, file("_armatura.dxf"));
-    }
-    if (Outputs.Ifc) {
-        SaveIfc(Run.Beam, file(".ifc"));
-    }
-    if (Outputs.Docx) {
-        SaveBeamDocx(Run, file(".docx"));
-    }
-    if (Outputs.Save) {
-        SaveBeamFile(file(BeamFileExtension), TBeamFile{Run.Beam.Input, Run.Beam.Project});
+// Writes the row's files into the folder; a row that fails leaves none of them. A file that
+// would take the list's own name is refused, so that the list is never overwritten.
+void WriteOutputs(const TDesignRun& Run, const TOutputFolder& Folder, const std::string& Stem,
+                  const TBatchOutputs& Outputs, const std::optional<std::string>& ListName) {
+    std::vector<std::string> written;
+    try {
+        for (const TRowFile& f : RowFiles) {
+            if (!(Outputs.*f.Wanted)) {
+                continue;
+            }
+            const std::string name = Stem + f.Suffix;
+            if (name == ListName) {
+                throw std::runtime_error("Datoteka " + name +
+                                         " je popis koji se proračunava i ne prepisuje se.");
+            }
+            Folder.Write(name, f.Make(Run, name));
+            written.push_back(name);
+        }
+    } catch (...) {
+        for (const std::string& name : written) {
+            Folder.Remove(name);
+        }
+        throw;
     }
 }
 
@@ -126,12 +163,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
              const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty) {
     std::vector<TCsvRecord> records;
     try {
-        std::string text = ReadList(CsvFile);
-        // A byte-order mark, as spreadsheets write one before UTF-8, is no part of the header.
-        if (text.starts_with("\xEF\xBB\xBF")) {
-            text.erase(0, 3);
-        }
-        records = ParseCsvRecords(text);
+        records = ParseCsvRecords(ReadList(CsvFile));
     } catch (const std::runtime_error& e) {
         Progress << e.what() << "\n";
         return 2;
@@ -144,37 +176,44 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         Progress << "Datoteka " << CsvFile << ": " << records.front().Error << "\n";
         return 2;
     }
-    // The header names the columns; one that names no field would silently design every beam
-    // without it, so the list is refused.
     std::vector<std::string> columns;
-    for (const std::string& raw : records.front().Fields) {
-        const std::string name = Trim(raw);
-        if (!IsInputField(name)) {
-            Progress << "Datoteka " << CsvFile << ": nepoznat stupac \"" << name << "\".\n";
-            return 2;
-        }
-        if (std::find(columns.begin(), columns.end(), name) != columns.end()) {
-            Progress << "Datoteka " << CsvFile << ": stupac \"" << name << "\" ponavlja se.\n";
-            return 2;
-        }
-        columns.push_back(name);
+    try {
+        columns = ListColumns(records.front().Fields);
+    } catch (const EInputError& e) {
+        Progress << "Datoteka " << CsvFile << ": " << e.what() << "\n";
+        return 2;
     }
 
-    const fs::path dir(OutDir);
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir)) {
-        Progress << "Mapa " << OutDir << " ne može se napraviti: " << ec.message() << "\n";
+    fs::create_directories(OutDir, ec);
+    std::optional<TOutputFolder> folder;
+    try {
+        folder.emplace(OutDir);
+    } catch (const std::runtime_error& e) {
+        if (ec) {
+            Progress << "Mapa " << OutDir << " ne može se napraviti: " << SystemReason(ec.value())
+                     << "\n";
+        } else {
+            Progress << e.what() << "\n";
+        }
         return 1;
+    }
+    // The list inside the folder under the summary's name would be lost to it.
+    const std::optional<std::string> listName = folder->NameOf(CsvFile);
+    if (listName == SummaryName) {
+        Progress << "Datoteka " << CsvFile << " je u mapi izlaza pod imenom sažetka ("
+                 << SummaryName
+                 << ") i bila bi prepisana; premjestite popis ili odaberite drugu mapu.\n";
+        return 2;
     }
 
     std::string summary = CsvRecord(SummaryHeader);
-    std::set<std::string> stems;
+    TUniqueStems stems(LongestSuffix());
+    const bool files = AnyFile(Outputs);
     const std::size_t total = records.size() - 1;
     bool refused = false;
     bool writeFailed = false;
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const std::vector<std::string>& cells = records[r].Fields;
         TBeamFile row = Base;
         std::string status;
         std::string note;
@@ -183,28 +222,9 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         std::string largest;
         std::string stem;
         // The row's own mark names it in the summary even when another of its cells is bad.
-        std::string mark = MarkText(row.Input.Mark);
-        for (std::size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
-            if (columns[c] == "mark" && !Trim(cells[c]).empty()) {
-                mark = MarkText(cells[c]);
-            }
-        }
+        const std::string mark = ListRowMark(columns, records[r], Base);
         try {
-            if (!records[r].Error.empty()) {
-                throw EInputError(records[r].Error);
-            }
-            if (cells.size() > columns.size()) {
-                throw EInputError("redak ima " + std::to_string(cells.size()) +
-                                  " polja, a zaglavlje " + std::to_string(columns.size()));
-            }
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                if (!Trim(cells[c]).empty()) {
-                    ApplyInputField(columns[c], cells[c], row.Input, row.Project);
-                }
-            }
-            if (const std::string domain = InputDomainError(row.Input); !domain.empty()) {
-                throw EInputError(domain);
-            }
+            ApplyListRow(columns, records[r], row);
             const TDesignRun run = DesignBeam(row.Input, row.Project);
             const TBrenvik& beam = run.Beam;
             if (!run.Ok) {
@@ -217,13 +237,16 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 bars = std::to_string(2 * beam.MainLayers) + " Ø" + std::to_string(beam.MainDia);
                 mass = FormatNum(beam.SteelMass, 1);
                 largest = LargestUtilisation(beam);
-                try {
-                    stem = UniqueStem(beam.Input.Mark, stems);
-                    WriteOutputs(run, dir, stem, Outputs);
-                } catch (const std::exception& e) {
-                    status = StatusWriteError;
-                    note = e.what();
-                    writeFailed = true;
+                if (files) {
+                    try {
+                        stem = stems.Take(beam.Input.Mark);
+                        WriteOutputs(run, *folder, stem, Outputs, listName);
+                    } catch (const std::exception& e) {
+                        status = StatusWriteError;
+                        note = e.what();
+                        stem.clear(); // none of its files is there
+                        writeFailed = true;
+                    }
                 }
             }
         } catch (const EInputError& e) {
@@ -231,11 +254,13 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
             note = e.what();
         }
         refused = refused || status == StatusRefused || status == StatusInvalid;
-        summary += CsvRecord({std::to_string(r), mark, status, bars, mass, largest, note, stem});
+        // Cells of the user's text never reach a spreadsheet as formulas.
+        summary += CsvRecord({std::to_string(r), SpreadsheetText(mark), status, bars, mass, largest,
+                              SpreadsheetText(note), SpreadsheetText(stem)});
         ShowProgress(Progress, Tty, r, total, mark, status);
     }
     try {
-        WriteFileAtomic((dir / "summary.csv").string(), summary);
+        folder->Write(SummaryName, summary);
     } catch (const std::exception& e) {
         Progress << "Greška: " << e.what() << "\n";
         return 1;

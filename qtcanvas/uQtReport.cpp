@@ -26,6 +26,7 @@
 #include <QTextObjectInterface>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -588,9 +589,15 @@ void TReportPages::Paint(QPagedPaintDevice& Device) const {
             painter.setFont(PageFont(HeaderSizePt));
             const double lineHeight = HeaderSizePt / 72 * ReferenceDpi * 1.5;
             const QRectF header(left, page.HeaderDistance * perCm, right - left, lineHeight);
+            // A long title is cut with "…" where it would reach the date.
+            const QFontMetricsF metrics(painter.font(), reference_.get());
+            const QString date = QString::fromStdString(date_);
+            const double room =
+                header.width() - metrics.horizontalAdvance(date) - metrics.averageCharWidth() * 3;
             painter.drawText(header, Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromStdU16String(title_));
-            painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QString::fromStdString(date_));
+                             metrics.elidedText(QString::fromStdU16String(title_), Qt::ElideRight,
+                                                std::max(room, 0.0)));
+            painter.drawText(header, Qt::AlignRight | Qt::AlignTop, date);
             const QRectF footer(left, height - page.FooterDistance * perCm - lineHeight,
                                 right - left, lineHeight);
             painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,

@@ -133,4 +133,42 @@ void BM_CliBatchPerBeam(benchmark::State& state) {
 }
 BENCHMARK(BM_CliBatchPerBeam)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A list of 20 000 rows with the beam file of each row: 0 without marks (every row named from
+// the same default mark), 1 with a mark a row. Written to memory where the system has a
+// memory file system, so that the disk's syncs do not hide the naming.
+void BM_CliBatch20000Rows(benchmark::State& state) {
+    const bool unique = state.range(0) == 1;
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path dir = base / ("brenvik_bench_rows_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream list(dir / "beams.csv", std::ios::binary);
+        list << (unique ? "mark,ln\r\n" : "ln\r\n");
+        for (int k = 0; k < 20000; ++k) {
+            list << (unique ? "Z" + std::to_string(k) + "," : "") << 3 + k % 5 << "\r\n";
+        }
+    }
+    const std::vector<std::string> args = {"--batch", (dir / "beams.csv").string(), "--out",
+                                           (dir / "out").string(), "--save"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir / "out");
+        state.ResumeTiming();
+        if (RunCli(args) < 0) {
+            state.SkipWithError("brenvik-cli failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_CliBatch20000Rows)
+    ->ArgName("unique")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 } // namespace

@@ -25,9 +25,38 @@ std::string SafeFileStem(std::string_view Mark) {
     return out;
 }
 
-} // namespace brenvik
+std::string_view CutAtCharacter(std::string_view S, std::size_t MaxBytes) {
+    if (S.size() <= MaxBytes) {
+        return S;
+    }
+    std::size_t end = MaxBytes;
+    // A byte 10xxxxxx continues the character before it.
+    while (end > 0 && (static_cast<unsigned char>(S[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return S.substr(0, end);
+}
 
-namespace brenvik {
+TUniqueStems::TUniqueStems(std::size_t LongestSuffixBytes)
+    : room_(MaxFileNameBytes - LongestSuffixBytes) {}
+
+std::string TUniqueStems::Take(std::string_view Mark) {
+    const std::string stem = SafeFileStem(Mark);
+    const auto candidate = [&](int N) {
+        if (N == 1) {
+            return std::string(CutAtCharacter(stem, room_));
+        }
+        const std::string number = " (" + std::to_string(N) + ")";
+        return std::string(CutAtCharacter(stem, room_ - number.size())) + number;
+    };
+    int& next = next_.try_emplace(stem, 1).first->second;
+    std::string name = candidate(next);
+    while (!taken_.insert(name).second) {
+        name = candidate(++next);
+    }
+    ++next;
+    return name;
+}
 
 std::string FreshFileName(const std::string& Folder, std::string_view Stem, std::string_view Ext) {
     const std::filesystem::path dir(Folder);

@@ -1,20 +1,25 @@
-// Safe file output: an unnamed (or briefly named) temporary file beside the target, renamed
-// over it once complete; devices and pipes are written straight through.
+// Safe file output: an unnamed temporary file beside the target, given its name once complete;
+// devices and pipes are written straight through.
 #include "base/uFileOut.h"
 
+#include "base/uSignalCleanup.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +27,80 @@ namespace brenvik {
 
 namespace fs = std::filesystem;
 
+std::string SystemReason(int Error) {
+    const char* words = nullptr;
+    switch (Error) {
+    case EACCES:
+        words = "pristup nije dopušten";
+        break;
+    case EPERM:
+        words = "radnja nije dopuštena";
+        break;
+    case EEXIST:
+        words = "datoteka već postoji";
+        break;
+    case ENOENT:
+        words = "datoteka ili mapa ne postoji";
+        break;
+    case ENOTDIR:
+        words = "dio putanje nije mapa";
+        break;
+    case EISDIR:
+        words = "to je mapa";
+        break;
+    case ENOSPC:
+        words = "nema mjesta na disku";
+        break;
+    case EDQUOT:
+        words = "prekoračena je kvota diska";
+        break;
+    case EROFS:
+        words = "datotečni sustav je samo za čitanje";
+        break;
+    case ENAMETOOLONG:
+        words = "ime je predugačko";
+        break;
+    case ELOOP:
+        words = "previše simboličkih veza";
+        break;
+    case EPIPE:
+        words = "čitatelj je zatvorio cijev";
+        break;
+    case EIO:
+        words = "greška uređaja pri čitanju ili pisanju";
+        break;
+    case EFBIG:
+        words = "datoteka je prevelika";
+        break;
+    case EMFILE:
+    case ENFILE:
+        words = "previše otvorenih datoteka";
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        words = "datoteka je zauzeta";
+        break;
+    case ENXIO:
+    case ENODEV:
+        words = "uređaj ne postoji";
+        break;
+    case EXDEV:
+        words = "različiti datotečni sustavi";
+        break;
+    default:
+        words = "greška sustava";
+    }
+    return std::string(words) + " (" + std::strerror(Error) + ")";
+}
+
 namespace {
 
-using TProduce = std::function<void(const TChunkSink&)>;
-
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-    throw std::runtime_error("Datoteka se ne može spremiti: " + path + " (" + reason + ")");
+    throw std::runtime_error("Datoteka se ne može spremiti: " + path + " - " + reason);
 }
 
 [[noreturn]] void FailErrno(const std::string& path, int error) {
-    Fail(path, std::strerror(error));
+    Fail(path, SystemReason(error));
 }
 
 // Closes a descriptor it owns when it goes out of scope.
@@ -49,6 +118,11 @@ class TFd {
         }
         fd_ = Fd;
     }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and reports the result: a late write error (e.g. on a network file system)
     // shows only here.
     int Close() {
@@ -61,30 +135,46 @@ class TFd {
     int fd_;
 };
 
-// Removes a named temporary file unless the rename has consumed it.
-struct TTempName {
-    std::string Path;
+// A named temporary file in a folder: removed unless the rename has consumed it, also when a
+// signal ends the program meanwhile.
+class TTempName {
+  public:
+    TTempName(int Dir, std::string Name) : dir_(Dir), name_(std::move(Name)), signal_(Dir, name_) {}
     ~TTempName() {
-        if (!Path.empty()) {
-            ::unlink(Path.c_str());
+        if (!name_.empty()) {
+            ::unlinkat(dir_, name_.c_str(), 0);
         }
     }
+    TTempName(const TTempName&) = delete;
+    TTempName& operator=(const TTempName&) = delete;
+    const std::string& Name() const { return name_; }
+    // The file has its final name, or never had this one.
+    void Release() {
+        signal_.Release();
+        name_.clear();
+    }
+
+  private:
+    int dir_;
+    std::string name_;
+    TRemoveOnSignal signal_;
 };
+
+std::string HiddenName(std::uint32_t V) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string s = ".brenvik-";
+    for (int k = 0; k < 8; ++k) {
+        s += Hex[V & 0xF];
+        V >>= 4;
+    }
+    return s + ".tmp";
+}
 
 // A short random name, the same length whatever the target's name is, so that any name the
 // file system accepts for the target leaves room for it.
-std::string TempName() {
-    static constexpr char Hex[] = "0123456789abcdef";
+std::string RandomTempName() {
     std::random_device rd;
-    std::string s = ".brenvik-";
-    for (int i = 0; i < 2; ++i) {
-        unsigned v = rd();
-        for (int k = 0; k < 4; ++k) {
-            s += Hex[v & 0xF];
-            v >>= 4;
-        }
-    }
-    return s + ".tmp";
+    return HiddenName(rd());
 }
 
 void WriteAll(int Fd, std::string_view Bytes, const std::string& Path) {
@@ -120,7 +210,7 @@ fs::path FollowLinks(fs::path P, const std::string& Path) {
         }
         const fs::path to = fs::read_symlink(P, ec);
         if (ec) {
-            Fail(Path, ec.message());
+            FailErrno(Path, ec.value());
         }
         P = to.is_absolute() ? to : P.parent_path() / to;
     }
@@ -157,11 +247,44 @@ class TNoSigpipe {
     bool pendingBefore_ = false;
 };
 
+std::string WaitedText() {
+    return "čekano " + std::to_string(PipePartnerWait.count()) + " s";
+}
+
+void SetBlocking(int Fd) {
+    const int flags = ::fcntl(Fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(Fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+}
+
+// Opens a named pipe for writing once it has a reader: without blocking, so that a pipe nobody
+// reads is refused after the wait instead of holding the program for ever.
+int OpenPipeForWriting(int Dir, const std::string& Name, const std::string& Path) {
+    const auto deadline = std::chrono::steady_clock::now() + PipePartnerWait;
+    for (;;) {
+        const int fd = ::openat(Dir, Name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            SetBlocking(fd);
+            return fd;
+        }
+        if (errno != ENXIO) {
+            FailErrno(Path, errno);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Fail(Path, "cijev iz koje nitko ne čita (" + WaitedText() + ")");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // A device or a pipe is written as a program writing to it would: straight through, every
 // error reported.
-void WriteThrough(const fs::path& Target, const TProduce& Produce, const std::string& Path) {
+void WriteThrough(int Dir, const std::string& Name, bool Pipe, const TFileProducer& Produce,
+                  const std::string& Path) {
     const TNoSigpipe noSigpipe;
-    TFd fd(::open(Target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    TFd fd(Pipe ? OpenPipeForWriting(Dir, Name, Path)
+                : ::openat(Dir, Name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         FailErrno(Path, errno);
     }
@@ -177,15 +300,12 @@ void WriteThrough(const fs::path& Target, const TProduce& Produce, const std::st
 
 // Refuses a write-protected file, as a direct write would: the rename could otherwise replace
 // it whenever its folder is writable.
-void CheckWritable(const fs::path& Target, const std::string& Path) {
-    std::error_code ec;
-    const fs::perms p = fs::status(Target, ec).permissions();
-    constexpr fs::perms anyWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (!ec && (p & anyWrite) == fs::perms::none) {
+void CheckWritable(int Dir, const std::string& Name, const struct stat& St,
+                   const std::string& Path) {
+    if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         Fail(Path, "datoteka je zaštićena od pisanja");
     }
-    if (::access(Target.c_str(), W_OK) != 0 && errno != ENOENT) {
+    if (::faccessat(Dir, Name.c_str(), W_OK, 0) != 0 && errno != ENOENT) {
         FailErrno(Path, errno);
     }
 }
@@ -194,7 +314,7 @@ void CheckWritable(const fs::path& Target, const std::string& Path) {
 // file. From the second piece on, the write-back of what is written is started at once, so the
 // disk works while the rest is made (errors show at the sync); a file of one piece goes to the
 // disk with the sync alone.
-void Fill(int Fd, const TProduce& Produce, int Mode, const std::string& Path) {
+void Fill(int Fd, const TFileProducer& Produce, int Mode, const std::string& Path) {
     off_t done = 0;
     int pieces = 0;
     Produce([&](std::string_view Piece) {
@@ -212,56 +332,90 @@ void Fill(int Fd, const TProduce& Produce, int Mode, const std::string& Path) {
     Sync(Fd, Path);
 }
 
-void Publish(const std::string& Temp, const fs::path& Target, const std::string& Path) {
-    if (::rename(Temp.c_str(), Target.c_str()) != 0) {
+void Publish(int Dir, TTempName& Temp, const std::string& Name, const std::string& Path) {
+    if (::renameat(Dir, Temp.Name().c_str(), Dir, Name.c_str()) != 0) {
         FailErrno(Path, errno);
     }
+    Temp.Release();
+}
+
+// Removes the file under Name when it is a temporary file whose writer is gone: its lock,
+// held by a living writer's open file, is free. The name is checked to still be that file.
+bool RemoveLeftover(int Dir, const std::string& Name) {
+    const TFd fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {};
+    struct stat named {};
+    return fd.Valid() && ::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) &&
+           ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+           ::fstatat(Dir, Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+           ::unlinkat(Dir, Name.c_str(), 0) == 0;
 }
 
 #ifdef O_TMPFILE
-// An unnamed file in the folder, named only for the instant between link and rename, so that
-// a process killed while writing leaves nothing behind. False when the folder's file system
-// (or the kernel) cannot make one; the caller then writes a named temporary file.
-bool ReplaceUnnamed(const fs::path& Folder, const fs::path& Target, const TProduce& Produce,
-                    int Mode, const std::string& Path) {
-    TFd fd(::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+// An unnamed file in the folder. A new target gets its name straight away; an existing one is
+// replaced by a rename from its hidden name, which then exists between two system calls. The
+// file stays locked while its writer lives, so that a writer killed in that instant is told
+// from one at work. False when the folder's file system (or the kernel) cannot make one; the
+// caller then writes a named temporary file.
+bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
+                    const std::string& Path) {
+    TFd fd(::openat(Dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         return false;
     }
+    ::flock(fd.Get(), LOCK_EX);
     Fill(fd.Get(), Produce, Mode, Path);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        TTempName temp{(Folder / TempName()).string()};
-        int r = ::linkat(AT_FDCWD, self, AT_FDCWD, temp.Path.c_str(), AT_SYMLINK_FOLLOW);
+    const auto link = [&](const std::string& As) {
+        int r = ::linkat(AT_FDCWD, self, Dir, As.c_str(), AT_SYMLINK_FOLLOW);
         if (r != 0 && errno == ENOENT) { // no /proc: the direct form, where it is allowed
-            r = ::linkat(fd.Get(), "", AT_FDCWD, temp.Path.c_str(), AT_EMPTY_PATH);
+            r = ::linkat(fd.Get(), "", Dir, As.c_str(), AT_EMPTY_PATH);
         }
-        if (r == 0) {
-            Publish(temp.Path, Target, Path);
-            temp.Path.clear();
+        return r == 0 ? 0 : errno;
+    };
+    if (Mode < 0) {
+        const int error = link(Name);
+        if (error == 0) {
             return true;
         }
-        const int error = errno;
-        temp.Path.clear(); // nothing was linked under that name
         if (error != EEXIST) {
             return false;
         }
+        // Made meanwhile by another writer: replaced like any existing file.
     }
-    return false;
+    const std::string own = TempFileName(Name);
+    int error = link(own);
+    if (error == EEXIST && RemoveLeftover(Dir, own)) {
+        error = link(own);
+    }
+    std::string name = own;
+    // Another writer of the same target holds the name: a random one serves.
+    for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
+        name = RandomTempName();
+        error = link(name);
+    }
+    if (error != 0) {
+        return false;
+    }
+    TTempName temp(Dir, name);
+    Publish(Dir, temp, Name, Path);
+    return true;
 }
 #endif
 
-void ReplaceNamed(const fs::path& Folder, const fs::path& Target, const TProduce& Produce, int Mode,
+void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
                   const std::string& Path) {
     TFd fd;
-    TTempName temp;
+    std::optional<TTempName> temp;
     for (int attempt = 0; attempt < 8 && !fd.Valid(); ++attempt) {
-        const std::string name = (Folder / TempName()).string();
+        const std::string name = RandomTempName();
         // Exclusive creation: a name that appeared meanwhile is never overwritten.
-        fd.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        fd.Reset(::openat(Dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666));
         if (fd.Valid()) {
-            temp.Path = name;
+            temp.emplace(Dir, name);
         } else if (errno != EEXIST) {
             FailErrno(Path, errno);
         }
@@ -273,84 +427,208 @@ void ReplaceNamed(const fs::path& Folder, const fs::path& Target, const TProduce
     if (fd.Close() != 0) {
         FailErrno(Path, errno);
     }
-    Publish(temp.Path, Target, Path);
-    temp.Path.clear();
+    Publish(Dir, *temp, Name, Path);
+}
+
+void Replace(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
+             const std::string& Path) {
+#ifdef O_TMPFILE
+    // The folder is not synced as well: the file's data is on disk before the rename, so a
+    // crash leaves either the old file or the new one, whole; syncing the folder would only
+    // make the new name durable sooner, at the cost of a second journal commit per save.
+    if (ReplaceUnnamed(Dir, Name, Produce, Mode, Path)) {
+        return;
+    }
+#endif
+    ReplaceNamed(Dir, Name, Produce, Mode, Path);
+}
+
+// A folder as a handle that names are looked up in; it need not be readable.
+int OpenFolder(const fs::path& Folder) {
+    return ::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Puts the file Name of the folder Dir in place: St describes what is there now (null when
+// nothing is); a device or a pipe is written through.
+void Put(int Dir, const std::string& Name, const struct stat* St, const TFileProducer& Produce,
+         const std::string& Path) {
+    int mode = -1;
+    if (St != nullptr) {
+        if (S_ISDIR(St->st_mode)) {
+            FailErrno(Path, EISDIR);
+        }
+        if (!S_ISREG(St->st_mode)) {
+            WriteThrough(Dir, Name, S_ISFIFO(St->st_mode), Produce, Path);
+            return;
+        }
+        CheckWritable(Dir, Name, *St, Path);
+        mode = static_cast<int>(St->st_mode & 07777);
+    }
+    Replace(Dir, Name, Produce, mode, Path);
+}
+
+// What is under Name in the folder Dir, links followed or not: false when there is nothing.
+bool StatIn(int Dir, const std::string& Name, struct stat& St, bool Follow,
+            const std::string& Path) {
+    if (::fstatat(Dir, Name.c_str(), &St, Follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        FailErrno(Path, errno);
+    }
+    return false;
 }
 
 } // namespace
+
+std::string TempFileName(std::string_view Name) {
+    // FNV-1a: a short name that depends on the target's name alone.
+    std::uint32_t h = 2166136261u;
+    for (char c : Name) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return HiddenName(h);
+}
 
 void WriteFileAtomic(const std::string& Path, std::string_view Bytes) {
     WriteFileAtomic(Path, [Bytes](const TChunkSink& Sink) { Sink(Bytes); });
 }
 
-void WriteFileAtomic(const std::string& Path, const TProduce& Produce) {
+void WriteFileAtomic(const std::string& Path, const TFileProducer& Produce) {
     if (Path.empty() || fs::path(Path).filename().empty()) {
         Fail(Path, "nedostaje ime datoteke");
     }
     const fs::path target = FollowLinks(fs::path(Path), Path);
-
-    struct stat st {};
-    int mode = -1;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            FailErrno(Path, EISDIR);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            WriteThrough(target, Produce, Path);
-            return;
-        }
-        CheckWritable(target, Path);
-        mode = static_cast<int>(st.st_mode & 07777);
-    } else if (errno != ENOENT) {
-        FailErrno(Path, errno);
-    }
-
     fs::path folder = target.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-#ifdef O_TMPFILE
-    // The folder is not synced as well: the file's data is on disk before the rename, so a
-    // crash leaves either the old file or the new one, whole; syncing the folder would only
-    // make the new name durable sooner, at the cost of a second journal commit per save.
-    if (ReplaceUnnamed(folder, target, Produce, mode, Path)) {
-        return;
+    const TFd dir(OpenFolder(folder));
+    if (!dir.Valid()) {
+        FailErrno(Path, errno);
     }
-#endif
-    ReplaceNamed(folder, target, Produce, mode, Path);
+    const std::string name = target.filename().string();
+    struct stat st {};
+    const bool exists = StatIn(dir.Get(), name, st, true, Path);
+    Put(dir.Get(), name, exists ? &st : nullptr, Produce, Path);
 }
 
-TPrivateFolder::TPrivateFolder() {
-    std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
-    std::string pattern = ((ec ? fs::path("/tmp") : temp) / "brenvik-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("Privremena mapa se ne može stvoriti: " + pattern + " (" +
-                                 std::strerror(errno) + ")");
+TOutputFolder::TOutputFolder(const std::string& Path) : fd_(OpenFolder(Path)), path_(Path) {
+    if (fd_ < 0) {
+        throw std::runtime_error("Mapa " + Path + " ne može se otvoriti: " + SystemReason(errno));
     }
-    path_ = pattern;
 }
 
-TPrivateFolder::~TPrivateFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+TOutputFolder::~TOutputFolder() {
+    ::close(fd_);
 }
+
+void TOutputFolder::Write(const std::string& Name, std::string_view Bytes) const {
+    Write(Name, [Bytes](const TChunkSink& Sink) { Sink(Bytes); });
+}
+
+void TOutputFolder::Write(const std::string& Name, const TFileProducer& Produce) const {
+    const std::string path = (fs::path(path_) / Name).string();
+    if (Name.empty() || Name == "." || Name == ".." || Name.find('/') != std::string::npos) {
+        Fail(path, "neispravno ime datoteke");
+    }
+    struct stat st {};
+    const bool exists = StatIn(fd_, Name, st, false, path);
+    if (exists && S_ISLNK(st.st_mode)) {
+        Fail(path, "na tom je mjestu simbolička veza, a u mapu izlaza ne piše se kroz veze");
+    }
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        Fail(path, "na tom mjestu nije obična datoteka");
+    }
+    Put(fd_, Name, exists ? &st : nullptr, Produce, path);
+}
+
+void TOutputFolder::Remove(const std::string& Name) const {
+    ::unlinkat(fd_, Name.c_str(), 0);
+}
+
+std::optional<std::string> TOutputFolder::NameOf(const std::string& Path) const {
+    std::error_code ec;
+    const fs::path file = fs::canonical(Path, ec);
+    struct stat parent {};
+    struct stat self {};
+    if (ec || ::stat(file.parent_path().c_str(), &parent) != 0 || ::fstat(fd_, &self) != 0 ||
+        parent.st_dev != self.st_dev || parent.st_ino != self.st_ino) {
+        return std::nullopt;
+    }
+    return file.filename().string();
+}
+
+namespace {
+
+// Waits for a named pipe opened without blocking to have a writer, or to have had one; the
+// bytes that arrived meanwhile go to Text. False when nobody came within the wait.
+bool AwaitWriter(int Fd, std::string& Text, const std::string& Path) {
+    const auto deadline = std::chrono::steady_clock::now() + PipePartnerWait;
+    bool hadWriter = false;
+    for (;;) {
+        char piece[4096];
+        const ssize_t n = ::read(Fd, piece, sizeof piece);
+        if (n > 0) {
+            Text.append(piece, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            return true; // a writer holds it open, not yet writing
+        }
+        if (n < 0 && errno != EINTR) {
+            throw std::runtime_error("Datoteka " + Path +
+                                     " ne može se pročitati: " + SystemReason(errno));
+        }
+        if (n == 0 && hadWriter) {
+            return true; // came and went without a word
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd p{Fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100))) > 0 &&
+            (p.revents & POLLHUP) != 0) {
+            hadWriter = true;
+        }
+    }
+}
+
+} // namespace
 
 std::string ReadFileUpTo(const std::string& Path, std::size_t Limit) {
-    std::ifstream f(Path, std::ios::binary);
-    if (!f) {
+    struct stat st {};
+    const bool pipe = ::stat(Path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    TFd fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0)));
+    if (!fd.Valid()) {
         throw std::runtime_error("Datoteka " + Path +
-                                 " ne može se otvoriti: " + std::strerror(errno));
+                                 " ne može se otvoriti: " + SystemReason(errno));
+    }
+    std::string text;
+    if (pipe) {
+        if (!AwaitWriter(fd.Get(), text, Path)) {
+            throw std::runtime_error("Datoteka " + Path + " je cijev u koju nitko ne piše (" +
+                                     WaitedText() + ").");
+        }
+        SetBlocking(fd.Get());
     }
     // In pieces: a small file takes little memory and a huge one stops past the limit.
-    std::string text;
     char piece[65536];
-    while (text.size() <= Limit &&
-           f.read(piece, static_cast<std::streamsize>(sizeof piece)).gcount() > 0) {
-        text.append(piece, static_cast<std::size_t>(f.gcount()));
-    }
-    if (f.bad()) {
-        throw std::runtime_error("Datoteka " + Path + " ne može se pročitati.");
+    while (text.size() <= Limit) {
+        const ssize_t n = ::read(fd.Get(), piece, sizeof piece);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("Datoteka " + Path +
+                                     " ne može se pročitati: " + SystemReason(errno));
+        }
+        text.append(piece, static_cast<std::size_t>(n));
     }
     if (text.size() > Limit + 1) {
         text.resize(Limit + 1);

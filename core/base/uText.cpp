@@ -334,6 +334,22 @@ std::string_view TrimBlanks(std::string_view S) {
     return S.substr(b, e - b);
 }
 
+std::string ShownInput(std::string_view Text) {
+    const std::string_view t = TrimBlanks(Text);
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t shown = 0; i < t.size() && shown < MaxShownInput; ++shown) {
+        const auto lead = static_cast<unsigned char>(t[i]);
+        const std::optional<char32_t> c = Utf8Next(t, i);
+        const char32_t u = c ? *c : AnsiCharToWide(lead);
+        Utf8Append(out, u < 0x20 || (u >= 0x7F && u < 0xA0) ? U' ' : u);
+    }
+    if (i < t.size()) {
+        out += "…";
+    }
+    return out;
+}
+
 double ParseNum(std::string_view S, double Default) {
     std::string s(TrimBlanks(S));
     for (char& c : s) {

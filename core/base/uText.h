@@ -32,6 +32,14 @@ std::string DiaLabel(int Dia);
 // The text without blanks and control characters (up to U+0020, and U+007F) at either end.
 std::string_view TrimBlanks(std::string_view S);
 
+// The longest piece of a text a user gave that a message or a summary quotes, in characters.
+inline constexpr std::size_t MaxShownInput = 80;
+
+// At most the first MaxShownInput characters of a text a user gave, as a message quotes it:
+// trimmed of blanks, control characters as blanks, a byte that is no UTF-8 read as
+// Windows-1250, and "…" where it was cut. A huge bad value never fills a message.
+std::string ShownInput(std::string_view Text);
+
 // Reads a typed number, accepting comma or point; returns Default for anything that
 // is not a complete finite number.
 double ParseNum(std::string_view S, double Default);

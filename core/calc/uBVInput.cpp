@@ -39,6 +39,10 @@ bool AmbiguousThousands(std::string_view Text) {
     if (dot == std::string_view::npos || dot == 0 || t.size() != dot + 4) {
         return false;
     }
+    // No grouped number starts with "0.": "0.500" is a half.
+    if (t.substr(0, dot) == "0") {
+        return false;
+    }
     const auto digits = [](std::string_view s) {
         return std::all_of(s.begin(), s.end(),
                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -50,7 +54,7 @@ double ReadNumText(std::string_view Text, const char* FieldName, double LowerBou
     // In Croatian "1.000" is a thousand; reading it as one would design for a thousandth.
     if (AmbiguousThousands(Text)) {
         throw EInputError(std::string("Neispravna vrijednost: ") + FieldName + " - dvosmisleno \"" +
-                          std::string(TrimBlanks(Text)) +
+                          ShownInput(Text) +
                           "\": decimalni zarez pišite zarezom (1,000), tisuće bez točke (1000)");
     }
     const double v = ParseNum(Text, -1e30);
@@ -76,13 +80,15 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
             return true;
         }
     }
+    // Text fields, like numbers, are read without the blanks around them.
+    const std::string_view text = TrimBlanks(Value);
     if (Key == "mark") {
         In.Mark = ReadMark(Value);
     } else if (Key == "load") {
-        if (Value != "top" && Value != "bottom") {
+        if (text != "top" && text != "bottom") {
             throw EInputError("Neispravna vrijednost: položaj opterećenja");
         }
-        In.LoadAtBottom = Value == "bottom";
+        In.LoadAtBottom = text == "bottom";
     } else if (Key == "wk") {
         In.Wk = ReadCrackWidth(Value);
     } else if (Key == "exposure") {
@@ -90,7 +96,7 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
     } else if (Key == "concrete") {
         int found = -1;
         for (int k = 0; k < ConcreteClassCount; ++k) {
-            if (Value == ConcreteName(k)) {
+            if (text == ConcreteName(k)) {
                 found = k;
             }
         }

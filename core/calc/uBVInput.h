@@ -35,7 +35,8 @@ const std::array<TNumField, 14>& NumFields();
 inline constexpr std::size_t FieldsBeforeLoadPlace = 7;
 
 // True for a number written with a point followed by exactly three digits and nothing else
-// ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator.
+// ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator. "0.500"
+// is no grouping and reads as a decimal.
 bool AmbiguousThousands(std::string_view Text);
 
 // The typed text of a field converted and checked; throws EInputError
@@ -90,7 +91,8 @@ const std::array<TProjectField, 5>& ProjectFields();
 // One named field typed as text, as the command line and a batch list give it: Key is an
 // option without its dashes ("ln", "mark", "load", "concrete", "exposure", "wk", "project",
 // "client", "engineer", "revision", "date", or a key of NumFields). The value is read as the window
-// reads its field (EInputError when it is not valid). False when Key names no field.
+// reads its field, blanks around it ignored (EInputError when it is not valid). False when Key
+// names no field.
 bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
                      TProjectInfo& Project);
 

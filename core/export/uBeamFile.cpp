@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 namespace brenvik {
 
@@ -63,6 +65,88 @@ std::string ProjectKey(const TProjectField& F) {
     return key;
 }
 
+// Read into a map by key: looking a key up in the ordered form takes time in the number of
+// keys, which made a file of many keys take minutes.
+using JsonIn = nlohmann::json;
+
+// The position (counted from 1) of the first bracket that opens a level deeper than
+// BeamFileMaxDepth, or 0. Strings are skipped as JSON writes them; text that is no JSON is the
+// parser's to refuse.
+std::size_t TooDeepAt(std::string_view Text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > BeamFileMaxDepth) {
+                return i + 1;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// The keys of every open object while the parser reads: a key met twice in one object is
+// refused, where the parser would keep the last value silently.
+class TKeyCheck {
+  public:
+    // Parser callback: throws EBeamFileError (through Fail) for a repeated key.
+    template <class TFail>
+    bool operator()(JsonIn::parse_event_t Event, const JsonIn& Parsed, const TFail& Fail) {
+        switch (Event) {
+        case JsonIn::parse_event_t::object_start:
+            open_.push_back({true, {}, {}});
+            break;
+        case JsonIn::parse_event_t::array_start:
+            open_.push_back({false, {}, {}});
+            break;
+        case JsonIn::parse_event_t::object_end:
+        case JsonIn::parse_event_t::array_end:
+            open_.pop_back();
+            break;
+        case JsonIn::parse_event_t::key: {
+            TLevel& level = open_.back();
+            level.Key = Parsed.get<std::string>();
+            if (!level.Keys.insert(level.Key).second) {
+                Fail("polje " + Path() + " ponavlja se.");
+            }
+            break;
+        }
+        case JsonIn::parse_event_t::value:
+            break;
+        }
+        return true;
+    }
+
+  private:
+    struct TLevel {
+        bool Object;
+        std::unordered_set<std::string> Keys;
+        std::string Key;
+    };
+    // The keys that lead to the repeated one, "Input.Ln".
+    std::string Path() const {
+        std::string path;
+        for (const TLevel& l : open_) {
+            if (l.Object) {
+                path += (path.empty() ? "" : ".") + l.Key;
+            }
+        }
+        return ShownInput(path);
+    }
+    std::vector<TLevel> open_;
+};
+
 class TReader {
   public:
     explicit TReader(const std::string& FileName) : name(FileName) {}
@@ -71,14 +155,14 @@ class TReader {
         throw EBeamFileError("Datoteka " + name + ": " + What);
     }
 
-    const Json* Member(const Json& Object, const char* Key) const {
+    const JsonIn* Member(const JsonIn& Object, const char* Key) const {
         const auto it = Object.find(Key);
         return it == Object.end() ? nullptr : &*it;
     }
 
-    const Json& Object(const Json& Parent, const char* Key, const std::string& Path) const {
-        static const Json empty = Json::object();
-        const Json* v = Member(Parent, Key);
+    const JsonIn& Object(const JsonIn& Parent, const char* Key, const std::string& Path) const {
+        static const JsonIn empty = JsonIn::object();
+        const JsonIn* v = Member(Parent, Key);
         if (v == nullptr) {
             return empty;
         }
@@ -88,8 +172,8 @@ class TReader {
         return *v;
     }
 
-    void ReadNumber(const Json& Parent, const char* Key, double& Out) const {
-        if (const Json* v = Member(Parent, Key)) {
+    void ReadNumber(const JsonIn& Parent, const char* Key, double& Out) const {
+        if (const JsonIn* v = Member(Parent, Key)) {
             if (!v->is_number()) {
                 Fail(std::string("polje Input.") + Key + " mora biti broj.");
             }
@@ -100,9 +184,9 @@ class TReader {
         }
     }
 
-    void ReadText(const Json& Parent, const std::string& Path, const char* Key,
+    void ReadText(const JsonIn& Parent, const std::string& Path, const char* Key,
                   std::string& Out) const {
-        if (const Json* v = Member(Parent, Key)) {
+        if (const JsonIn* v = Member(Parent, Key)) {
             if (!v->is_string()) {
                 Fail("polje " + Path + "." + Key + " mora biti tekst.");
             }
@@ -174,19 +258,27 @@ std::string BeamFileText(const TBeamFile& Beam) {
 
 TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     const TReader r(FileName);
-    Json j;
+    if (const std::size_t at = TooDeepAt(Text); at > 0) {
+        r.Fail("nije ispravan JSON (greška kod znaka " + std::to_string(at) + ").");
+    }
+    JsonIn j;
+    TKeyCheck keys;
+    const auto fail = [&r](const std::string& What) { r.Fail(What); };
     try {
-        j = Json::parse(Text.begin(), Text.end());
+        j = JsonIn::parse(Text.begin(), Text.end(),
+                          [&](int, JsonIn::parse_event_t Event, JsonIn& Parsed) {
+                              return keys(Event, Parsed, fail);
+                          });
     } catch (const nlohmann::json::parse_error& e) {
         r.Fail("nije ispravan JSON (greška kod znaka " + std::to_string(e.byte) + ").");
     } catch (const nlohmann::json::exception&) {
         r.Fail("nije ispravan JSON (broj izvan opsega).");
     }
-    const Json* format = j.is_object() ? r.Member(j, "format") : nullptr;
+    const JsonIn* format = j.is_object() ? r.Member(j, "format") : nullptr;
     if (format == nullptr || !format->is_string() || format->get<std::string>() != BeamFileFormat) {
         r.Fail(std::string("nije datoteka nosača (\"format\": \"") + BeamFileFormat + "\").");
     }
-    const Json* version = r.Member(j, "version");
+    const JsonIn* version = r.Member(j, "version");
     if (version == nullptr || !version->is_number_integer()) {
         r.Fail("polje version mora biti cijeli broj.");
     }
@@ -202,7 +294,7 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
 
     TBeamFile out;
     TBVUlaz& in = out.Input;
-    const Json& input = r.Object(j, "Input", "Input");
+    const JsonIn& input = r.Object(j, "Input", "Input");
     std::string mark = in.Mark;
     r.ReadText(input, "Input", "Mark", mark);
     try {
@@ -213,13 +305,13 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     for (const TNumberKey& k : NumberKeys) {
         r.ReadNumber(input, k.Name, in.*k.Field);
     }
-    if (const Json* v = r.Member(input, "LoadAtBottom")) {
+    if (const JsonIn* v = r.Member(input, "LoadAtBottom")) {
         if (!v->is_boolean()) {
             r.Fail("polje Input.LoadAtBottom mora biti true ili false.");
         }
         in.LoadAtBottom = v->get<bool>();
     }
-    if (const Json* v = r.Member(input, "ConcreteClass")) {
+    if (const JsonIn* v = r.Member(input, "ConcreteClass")) {
         if (!v->is_number_integer() || v->get<std::int64_t>() < 0 ||
             v->get<std::int64_t>() >= ConcreteClassCount) {
             r.Fail("polje Input.ConcreteClass mora biti cijeli broj od 0 do " +
@@ -227,7 +319,7 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
         }
         in.ConcreteClass = static_cast<int>(v->get<std::int64_t>());
     }
-    if (const Json* v = r.Member(input, "Exposure")) {
+    if (const JsonIn* v = r.Member(input, "Exposure")) {
         try {
             in.Exposure = ReadExposure(v->is_string() ? v->get<std::string>() : std::string());
         } catch (const EInputError&) {
@@ -238,7 +330,7 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
         r.Fail(error);
     }
 
-    const Json& project = r.Object(j, "Project", "Project");
+    const JsonIn& project = r.Object(j, "Project", "Project");
     for (const TProjectField& f : ProjectFields()) {
         std::string text;
         r.ReadText(project, "Project", ProjectKey(f).c_str(), text);

@@ -17,6 +17,10 @@ inline constexpr int BeamFileVersion = 1;
 inline constexpr const char* BeamFileExtension = ".brenvik";
 // Larger files are refused before they are parsed.
 inline constexpr std::size_t BeamFileMaxBytes = 1024 * 1024;
+// The deepest nesting of objects and arrays a file may have: a beam file has two levels, and
+// the rest is room for fields a later program may add. Deeper files are refused before they
+// are parsed, so that no file can exhaust the stack.
+inline constexpr int BeamFileMaxDepth = 8;
 
 // A beam file that cannot be read; the message is Croatian and names the file and the field.
 class EBeamFileError : public std::runtime_error {
@@ -44,9 +48,10 @@ std::string JsonText(std::string_view Text);
 // The file's text: format, version, Input and Project, indented, ending with a new line.
 std::string BeamFileText(const TBeamFile& Beam);
 
-// Reads a file's text. Unknown fields are ignored and missing ones keep their defaults; bad
-// JSON, another format, a newer version, a field of the wrong type or a value outside the input
-// domain throw EBeamFileError. FileName only names the file in the message.
+// Reads a file's text, in time linear in its length. Unknown fields are ignored and missing
+// ones keep their defaults; bad JSON (nesting deeper than BeamFileMaxDepth included), a key
+// repeated in its object, another format, a newer version, a field of the wrong type or a value
+// outside the input domain throw EBeamFileError. FileName only names the file in the message.
 TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName);
 
 // Reads the file at Path (refusing one over BeamFileMaxBytes unread) or writes it atomically.

@@ -119,6 +119,12 @@ std::string CsvField(std::string_view Text) {
     return out + "\"";
 }
 
+std::string SpreadsheetText(std::string_view Text) {
+    const bool formula =
+        !Text.empty() && std::string_view("=+-@\t\r").find(Text.front()) != std::string_view::npos;
+    return formula ? "'" + std::string(Text) : std::string(Text);
+}
+
 std::string CsvRecord(const std::vector<std::string>& Fields) {
     std::string out;
     for (std::size_t i = 0; i < Fields.size(); ++i) {

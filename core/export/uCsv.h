@@ -36,6 +36,10 @@ std::vector<TCsvRecord> ParseCsvRecords(std::string_view Text);
 // break, or starts or ends with a blank.
 std::string CsvField(std::string_view Text);
 
+// A cell of user text as a spreadsheet must show it: one beginning with "=", "+", "-", "@", a
+// tab or a carriage return would be taken for a formula, and gets an apostrophe before it.
+std::string SpreadsheetText(std::string_view Text);
+
 // A record of fields joined by commas, ending with CR LF.
 std::string CsvRecord(const std::vector<std::string>& Fields);
 

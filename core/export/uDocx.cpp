@@ -231,26 +231,31 @@ void TWordDocument::InsertBreak(TWordBreak Type) {
     Paras_.back().EndsSection.reset();
 }
 
-TWordShape TWordDocument::AddPicture(const std::filesystem::path& File) {
+TPictureFile ReadPictureFile(const std::filesystem::path& File) {
     std::ifstream in(File, std::ios::binary);
-    std::string data;
+    TPictureFile picture;
     if (in) {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        picture.Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (!in.good() && !in.eof()) {
-        data.clear();
+        picture.Data.clear();
     }
-    if (data.empty()) {
+    if (picture.Data.empty()) {
         throw std::runtime_error("Slika se ne može pročitati: " + File.string());
     }
-    std::string ext = File.extension().string();
-    if (!ext.empty()) {
-        ext.erase(0, 1);
+    picture.Extension = File.extension().string();
+    if (!picture.Extension.empty()) {
+        picture.Extension.erase(0, 1);
     }
-    for (char& c : ext) {
+    for (char& c : picture.Extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return AddPictureData(std::move(data), ext);
+    return picture;
+}
+
+TWordShape TWordDocument::AddPicture(const std::filesystem::path& File) {
+    TPictureFile picture = ReadPictureFile(File);
+    return AddPictureData(std::move(picture.Data), picture.Extension);
 }
 
 TWordShape TWordDocument::AddPictureData(std::string Data, std::string_view Extension) {

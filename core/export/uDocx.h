@@ -201,6 +201,14 @@ class TWordShape {
 // Date and time fields for the package's file entries.
 using TDocxStamp = TLocalTime;
 
+// The bytes of a picture file and their kind, the extension in lower case ("emf", "png" ...);
+// throws std::runtime_error when the file cannot be read or is empty.
+struct TPictureFile {
+    std::string Data;
+    std::string Extension;
+};
+TPictureFile ReadPictureFile(const std::filesystem::path& File);
+
 class TWordDocument {
   public:
     TWordDocument();

@@ -392,13 +392,15 @@ std::string BuildDxf(const TDrawing& Drawing) {
     return std::move(d.Out);
 }
 
+void StreamDxf(const TDrawing& Drawing, const TChunkSink& Sink) {
+    TDxfOut d(Drawing.Scale, &Sink);
+    d.Out.reserve(TTextOut::SpillRoom);
+    WriteDxf(d, Drawing);
+}
+
 void SaveDxf(const TDrawing& Drawing, const std::string& FileName) {
     // Written as it is made: a large plan is on disk soon after its last entity.
-    WriteFileAtomic(FileName, [&Drawing](const TChunkSink& Sink) {
-        TDxfOut d(Drawing.Scale, &Sink);
-        d.Out.reserve(TTextOut::SpillRoom);
-        WriteDxf(d, Drawing);
-    });
+    WriteFileAtomic(FileName, [&Drawing](const TChunkSink& Sink) { StreamDxf(Drawing, Sink); });
 }
 
 } // namespace brenvik

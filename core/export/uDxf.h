@@ -1,6 +1,7 @@
 // DXF release 12 (AC1009) output of a drawing, in code page 1250, for CAD programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string DxfEncode1250(std::string_view Utf8);
 
 // The whole DXF file (code page 1250 bytes, CR LF lines) of the drawing.
 std::string BuildDxf(const TDrawing& Drawing);
+
+// The same text handed to Sink piece by piece as it is made, so that a large plan is written
+// while it is made.
+void StreamDxf(const TDrawing& Drawing, const std::function<void(std::string_view)>& Sink);
 
 // Writes the drawing to FileName, replacing an existing file only once the whole text is
 // written. Throws std::runtime_error when the file cannot be written.

@@ -535,15 +535,17 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     return out;
 }
 
-void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
+void StreamIfc(const TBrenvik& Beam, const std::string& FileName, const TChunkSink& Sink) {
     std::mt19937_64 rng = FreshRng();
     const TIfcTime now = IfcLocalNow();
+    std::string out;
+    out.reserve(TTextOut::SpillRoom);
+    WriteIfc(Beam, FileName, now, rng, out, &Sink);
+}
+
+void SaveIfc(const TBrenvik& Beam, const std::string& FileName) {
     // Written as it is made: a large model is on disk soon after its last bar.
-    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) {
-        std::string out;
-        out.reserve(TTextOut::SpillRoom);
-        WriteIfc(Beam, FileName, now, rng, out, &Sink);
-    });
+    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) { StreamIfc(Beam, FileName, Sink); });
 }
 
 } // namespace brenvik

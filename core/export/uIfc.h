@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -31,6 +32,11 @@ std::string NewIfcGuid();
 // owner history; Rng draws the GlobalIds. Pure apart from Rng.
 std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
                      std::mt19937_64& Rng);
+
+// The file text with the current time and fresh GlobalIds, handed to Sink piece by piece as it
+// is made; FileName as for BuildIfc.
+void StreamIfc(const TBrenvik& Beam, const std::string& FileName,
+               const std::function<void(std::string_view)>& Sink);
 
 // Writes the beam to FileName with the current time and fresh GlobalIds, replacing an existing
 // file only once the whole text is written. Throws std::runtime_error when the file cannot be

@@ -5,6 +5,7 @@
 #include "base/uText.h"
 #include "report/uReportStyle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -152,17 +153,17 @@ bool FileExists(const std::string& name) {
     return std::filesystem::is_regular_file(std::filesystem::path(name), ec);
 }
 
-void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<std::string>& pictures,
-            const std::vector<double>& aspects, bool landscape) {
+void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<TFigurePicture>& pictures,
+            bool landscape) {
     const std::int32_t k = item.FigureIndex;
     if (k < 0 || static_cast<std::size_t>(k) >= pictures.size() ||
-        static_cast<std::size_t>(k) >= aspects.size() ||
-        !FileExists(pictures[static_cast<std::size_t>(k)])) {
+        pictures[static_cast<std::size_t>(k)].Data.empty()) {
         return;
     }
+    const TFigurePicture& picture = pictures[static_cast<std::size_t>(k)];
     SetParagraph(doc, TWordAlign::Center, 0);
-    const TFigureLook size = FigureLook(aspects[static_cast<std::size_t>(k)], landscape);
-    TWordShape shape = doc.AddPicture(std::filesystem::path(pictures[static_cast<std::size_t>(k)]));
+    const TFigureLook size = FigureLook(picture.Aspect, landscape);
+    TWordShape shape = doc.AddPictureData(picture.Data, picture.Extension);
     shape.SetLockAspectRatio(true);
     shape.SetWidth(CmToPt(size.WidthCm));
     shape.SetHeight(CmToPt(size.HeightCm));
@@ -239,8 +240,21 @@ TDocxStamp LocalClock() {
     return LocalTimeNow();
 }
 
-void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std::string>& Pictures,
-                const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
+std::vector<TFigurePicture> FigurePicturesOfFiles(const std::vector<std::string>& Files,
+                                                  const std::vector<double>& Aspects) {
+    std::vector<TFigurePicture> pictures(std::min(Files.size(), Aspects.size()));
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        if (FileExists(Files[k])) {
+            TPictureFile file = ReadPictureFile(Files[k]);
+            pictures[k] = {std::move(file.Data), std::move(file.Extension), Aspects[k]};
+        }
+    }
+    return pictures;
+}
+
+void TypeReport(TWordDocument& Doc, const TReport& Report,
+                const std::vector<TFigurePicture>& Pictures, std::string_view Title,
+                const TDocxStamp& Now) {
     PageSetup(Doc.PageSetup());
     Styles(Doc);
     Doc.SetHeaderText(PlainRun(Title));
@@ -273,7 +287,7 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
             landscape = item.Landscape;
             break;
         case TRepKind::Figure:
-            Figure(Doc, item, Pictures, Aspects, landscape);
+            Figure(Doc, item, Pictures, landscape);
             break;
         case TRepKind::Table:
             Table(Doc, item);
@@ -282,13 +296,23 @@ void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std
     }
 }
 
+void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std::string>& Pictures,
+                const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
+    TypeReport(Doc, Report, FigurePicturesOfFiles(Pictures, Aspects), Title, Now);
+}
+
+std::string WordReportBytes(const TReport& Report, const std::vector<TFigurePicture>& Pictures,
+                            std::string_view Title, const TWordClock& Clock) {
+    const TDocxStamp now = Clock ? Clock() : LocalClock();
+    TWordDocument doc;
+    TypeReport(doc, Report, Pictures, Title, now);
+    return doc.Package(now);
+}
+
 std::string WordReportBytes(const TReport& Report, const std::vector<std::string>& Pictures,
                             const std::vector<double>& Aspects, std::string_view Title,
                             const TWordClock& Clock) {
-    const TDocxStamp now = Clock ? Clock() : LocalClock();
-    TWordDocument doc;
-    TypeReport(doc, Report, Pictures, Aspects, Title, now);
-    return doc.Package(now);
+    return WordReportBytes(Report, FigurePicturesOfFiles(Pictures, Aspects), Title, Clock);
 }
 
 void ExportToWord(const TReport& Report, const std::vector<std::string>& Pictures,

@@ -30,10 +30,23 @@ void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                  WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), FileName, Clock);
 }
 
+std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run) {
+    std::vector<TFigurePicture> pictures(2);
+    const TDrawing* drawings[2] = {&Run.System, &Run.Plan};
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        pictures[k].Extension = "emf";
+        pictures[k].Data = MetafileBytes(*drawings[k], FigurePictureWidth[k], pictures[k].Aspect);
+    }
+    return pictures;
+}
+
+std::string BeamDocxBytes(const TDesignRun& Run, const TWordClock& Clock) {
+    return WordReportBytes(Run.Report, BeamFigurePictures(Run),
+                           WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), Clock);
+}
+
 void SaveBeamDocx(const TDesignRun& Run, const std::string& FileName) {
-    const std::filesystem::path target = std::filesystem::absolute(FileName);
-    const TPrivateFolder pictures;
-    ExportBeamToWord(Run, target.string(), pictures.Path());
+    WriteFileAtomic(FileName, BeamDocxBytes(Run));
 }
 
 } // namespace brenvik

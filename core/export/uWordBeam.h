@@ -38,7 +38,12 @@ void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                       const std::filesystem::path& PictureFolder,
                       const TWordClock& Clock = LocalClock);
 
-// The document alone: its metafiles serve only it, in a private folder gone afterwards.
+// The report's pictures of a designed beam in memory: both drawings as metafiles.
+std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run);
+
+// The document alone, its pictures made in memory, so that no file but the document is ever
+// written: as bytes, and written to FileName.
+std::string BeamDocxBytes(const TDesignRun& Run, const TWordClock& Clock = LocalClock);
 void SaveBeamDocx(const TDesignRun& Run, const std::string& FileName);
 
 } // namespace brenvik

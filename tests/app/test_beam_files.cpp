@@ -189,6 +189,21 @@ TEST_F(BeamFiles, RefusedFileChangesNothing) {
     EXPECT_TRUE(form.RecentFiles().isEmpty());
 }
 
+// A file nested 100 000 deep crashed the window on opening; it is refused with the message
+// of any broken file. A second run of this test has the 1 MB stack of a Windows main thread.
+TEST_F(BeamFiles, DeeplyNestedFileIsRefused) {
+    std::ofstream(dir / "deep.brenvik")
+        << "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Mark\":"
+        << std::string(100000, '[') << std::string(100000, ']')
+        << ",\"a\":1,\"b\":1,\"c\":1,\"d\":1}}";
+    form.OpenFile(File("deep.brenvik"));
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(log.Errors[0], QStringLiteral("Datoteka ") + File("deep.brenvik") +
+                                 QStringLiteral(": nije ispravan JSON (greška kod znaka 60)."));
+    EXPECT_EQ(form.EdMark->text(), QStringLiteral("BV-1"));
+    EXPECT_TRUE(form.FileName.isEmpty());
+}
+
 TEST_F(BeamFiles, FiveRecentFilesNewestFirst) {
     for (int k = 1; k <= 6; ++k) {
         TBeamFile beam;

@@ -10,10 +10,12 @@
 #include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -182,6 +184,92 @@ TEST_F(BeamFile, LargeAndMissingFilesAreRefusedUnread) {
         },
         EBeamFileError);
     EXPECT_THROW(ReadBeamFile((dir / "none.brenvik").string()), EBeamFileError);
+}
+
+// Runs Work on a thread with a stack of Bytes, as small as a Windows main thread has.
+void OnSmallStack(std::size_t Bytes, const std::function<void()>& Work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, Bytes), 0);
+    pthread_t thread;
+    auto call = [](void* W) -> void* {
+        (*static_cast<const std::function<void()>*>(W))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, call, const_cast<std::function<void()>*>(&Work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+std::string ReadError(std::string_view Text) {
+    try {
+        ParseBeamFile(Text, "x.brenvik");
+    } catch (const EBeamFileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A value nested 100 000 deep before a few more keys once overflowed the stack while the keys
+// were being ordered; now it is refused before it is parsed, even on a 1 MB stack.
+TEST_F(BeamFile, DeepNestingIsRefusedOnASmallStack) {
+    const std::string head = "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Mark\":";
+    const std::string deep = head + std::string(100000, '[') + std::string(100000, ']') +
+                             ",\"a\":1,\"b\":1,\"c\":1,\"d\":1}}";
+    std::string error;
+    OnSmallStack(1024 * 1024, [&] { error = ReadError(deep); });
+    // The first bracket past the limit: the file and Input are two levels.
+    EXPECT_EQ(error, "Datoteka x.brenvik: nije ispravan JSON (greška kod znaka " +
+                         std::to_string(head.size() + BeamFileMaxDepth - 1) + ").");
+
+    // Up to the limit an unknown field is read past; brackets inside strings do not count.
+    const auto nested = [&](int Levels, const std::string& Inner) {
+        return "{\"format\":\"brenvik-beam\",\"version\":1,\"X\":" +
+               std::string(static_cast<std::size_t>(Levels - 1), '[') + Inner +
+               std::string(static_cast<std::size_t>(Levels - 1), ']') + "}";
+    };
+    EXPECT_EQ(ReadError(nested(BeamFileMaxDepth, "\"[[[{{{\\\"[[\"")), "");
+    EXPECT_NE(ReadError(nested(BeamFileMaxDepth + 1, "1")), "");
+}
+
+TEST_F(BeamFile, RepeatedKeysAreRefused) {
+    struct Case {
+        std::string Text;
+        const char* Message; // after "Datoteka x.brenvik: "; empty when the file is read
+    };
+    const std::string head = "{\"format\":\"brenvik-beam\",\"version\":1,";
+    const Case cases[] = {
+        {head + "\"Input\":{\"Ln\":5000,\"Ln\":6000}}", "polje Input.Ln ponavlja se."},
+        {head + "\"version\":1}", "polje version ponavlja se."},
+        {head + "\"Project\":{\"Client\":\"A\",\"Client\":\"B\"}}",
+         "polje Project.Client ponavlja se."},
+        {head + "\"Input\":{},\"Input\":{}}", "polje Input ponavlja se."},
+        {head + "\"X\":[{\"a\":1},{\"a\":2,\"b\":{\"c\":1,\"c\":1}}]}", "polje X.b.c ponavlja se."},
+        // The same key in different objects is no repetition.
+        {head + "\"Input\":{\"Ln\":5000},\"Project\":{\"Ln\":\"x\"},\"X\":[{\"a\":1},{\"a\":2}]}",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ReadError(c.Text);
+        EXPECT_EQ(error, *c.Message ? std::string("Datoteka x.brenvik: ") + c.Message : "")
+            << c.Text;
+    }
+}
+
+// A file of the largest size with 120 000 keys once took 42 s to open; how fast it is now is
+// the benchmark's to tell, here it is read.
+TEST_F(BeamFile, FileOfManyKeysIsRead) {
+    std::string text = "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Ln\":6000";
+    // Keys of three characters, none of them a field's, as the largest such file has.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (std::size_t k = 0; k < 120000; ++k) {
+        const std::size_t n = letters.size();
+        text += std::string(",\"") + letters[k / (n * n)] + letters[k / n % n] + letters[k % n] +
+                "\":1";
+    }
+    text += "}}";
+    ASSERT_LE(text.size(), BeamFileMaxBytes);
+    EXPECT_EQ(ParseBeamFile(text, "x.brenvik").Input.Ln, 6000);
 }
 
 TEST(ProjectData, OnTheReportAndThePlan) {

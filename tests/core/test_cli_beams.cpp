@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace brenvik;
 namespace fs = std::filesystem;
@@ -209,6 +211,184 @@ TEST_F(CliBeamFiles, BatchListsThatCannotBeRead) {
     }
     const std::string rule(18, '=');
     EXPECT_EQ(ReadAll(dir / "out" / "A.txt").rfind(rule + "\nPRORAČUN BRENVIK A\n" + rule, 0), 0u);
+}
+
+// Links planted in the output folder: a batch writes nothing outside it, and a link in the way
+// is an error for its row.
+TEST_F(CliBeamFiles, PlantedLinksWriteNothingOutsideTheFolder) {
+    fs::create_directories(dir / "o");
+    fs::create_symlink("../v.txt", dir / "o" / "A.brenvik");
+    std::ofstream(dir / "l.csv") << "mark,ln\nA,5\nB,5\n";
+    const auto run = Cli("--batch l.csv --out o --save");
+    EXPECT_EQ(run.Code, 1) << run.Out;
+    EXPECT_FALSE(fs::exists(dir / "v.txt"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "o" / "A.brenvik")));
+    EXPECT_TRUE(fs::is_regular_file(dir / "o" / "B.brenvik"));
+    const auto summary = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[1][2], "greška pri spremanju");
+    EXPECT_EQ(summary[1][6], "Datoteka se ne može spremiti: o/A.brenvik - na tom je mjestu "
+                             "simbolička veza, a u mapu izlaza ne piše se kroz veze");
+    EXPECT_EQ(summary[1][7], "");
+    EXPECT_EQ(summary[2][7], "B");
+
+    // The summary the same way: refused, and nothing written where the link points.
+    fs::create_directories(dir / "p");
+    fs::create_symlink("../s.csv", dir / "p" / "summary.csv");
+    const auto linked = Cli("--batch l.csv --out p");
+    EXPECT_EQ(linked.Code, 1);
+    EXPECT_NE(linked.Out.find("Greška: Datoteka se ne može spremiti: p/summary.csv - na tom je "
+                              "mjestu simbolička veza"),
+              std::string::npos)
+        << linked.Out;
+    EXPECT_FALSE(fs::exists(dir / "s.csv"));
+}
+
+// Marks that a spreadsheet would run as formulas get an apostrophe in every cell of user text.
+TEST_F(CliBeamFiles, SummaryCellsNeverStartAFormula) {
+    std::ofstream(dir / "l.csv") << "mark\n=1+1\n+A\n-B\n@C\n\"\tD\"\nE\n";
+    const auto run = Cli("--batch l.csv --out o --save");
+    ASSERT_EQ(run.Code, 0) << run.Out;
+    const std::string text = ReadAll(dir / "o" / "summary.csv");
+    EXPECT_NE(text.find("\r\n1,'=1+1,"), std::string::npos) << text;
+    const auto summary = ParseCsv(text);
+    ASSERT_EQ(summary.size(), 7u);
+    const char* const marks[] = {"'=1+1", "'+A", "'-B", "'@C", "D", "E"};
+    for (std::size_t r = 1; r < summary.size(); ++r) {
+        EXPECT_EQ(summary[r][1], marks[r - 1]) << r;
+        EXPECT_EQ(summary[r][7], marks[r - 1]) << r;
+    }
+    // The files keep the names the marks give them.
+    EXPECT_TRUE(fs::exists(dir / "o" / "=1+1.brenvik"));
+    EXPECT_TRUE(fs::exists(dir / "o" / "-B.brenvik"));
+}
+
+// A legal mark of 60 four-byte characters, repeated, with every file: each name fits 255
+// bytes, and none is left behind.
+TEST_F(CliBeamFiles, LongMarksMakeNamesThatFit) {
+    std::string mark;
+    for (int k = 0; k < 60; ++k) {
+        mark += "😀";
+    }
+    std::ofstream(dir / "l.csv") << "mark\n" << mark << "\n" << mark << "\n" << mark << "\n";
+    const auto run = Cli("--batch l.csv --out o --report --dxf --ifc --docx --save");
+    ASSERT_EQ(run.Code, 0) << run.Out;
+    std::size_t count = 0;
+    for (const auto& e : fs::directory_iterator(dir / "o")) {
+        EXPECT_LE(e.path().filename().string().size(), 255u) << e.path();
+        ++count;
+    }
+    EXPECT_EQ(count, 3 * 5 + 1u);
+    EXPECT_TRUE(fs::exists(dir / "o" / (mark + "_armatura.dxf")));
+}
+
+// A row whose files cannot all be written leaves none of them; the other rows are written.
+TEST_F(CliBeamFiles, FailedRowLeavesNoneOfItsFiles) {
+    fs::create_directories(dir / "o" / "X.docx");
+    std::ofstream(dir / "l.csv") << "mark\nX\nY\n";
+    const auto run = Cli("--batch l.csv --out o --report --dxf --docx --save");
+    EXPECT_EQ(run.Code, 1) << run.Out;
+    for (const char* name : {"X.txt", "X_armatura.dxf", "X.brenvik"}) {
+        EXPECT_FALSE(fs::exists(dir / "o" / name)) << name;
+    }
+    for (const char* name : {"Y.txt", "Y_armatura.dxf", "Y.docx", "Y.brenvik"}) {
+        EXPECT_TRUE(fs::exists(dir / "o" / name)) << name;
+    }
+    const auto summary = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    EXPECT_EQ(summary[1][2], "greška pri spremanju");
+    EXPECT_NE(summary[1][6].find("o/X.docx - to je mapa"), std::string::npos) << summary[1][6];
+    EXPECT_EQ(summary[1][7], "");
+}
+
+// The list inside the output folder is never overwritten: as summary.csv it is refused, under
+// a row's file name that row is.
+TEST_F(CliBeamFiles, ListInsideTheFolderIsNeverOverwritten) {
+    fs::create_directories(dir / "o");
+    const std::string list = "mark,ln\nA,5\nB,5\n";
+    std::ofstream(dir / "o" / "summary.csv") << list;
+    fs::create_symlink("o/summary.csv", dir / "veza.csv");
+    for (const char* file : {"o/summary.csv", "veza.csv", "./o/../o/summary.csv"}) {
+        const auto run = Cli(std::string("--batch ") + file + " --out o");
+        EXPECT_EQ(run.Code, 2) << file;
+        EXPECT_EQ(run.Out, std::string("Datoteka ") + file +
+                               " je u mapi izlaza pod imenom sažetka (summary.csv) i bila bi "
+                               "prepisana; premjestite popis ili odaberite drugu mapu.\n");
+        EXPECT_EQ(ReadAll(dir / "o" / "summary.csv"), list);
+    }
+    std::ofstream(dir / "o" / "A.txt") << list;
+    const auto row = Cli("--batch o/A.txt --out o --report");
+    EXPECT_EQ(row.Code, 1) << row.Out;
+    EXPECT_EQ(ReadAll(dir / "o" / "A.txt"), list);
+    EXPECT_TRUE(fs::exists(dir / "o" / "B.txt"));
+    const auto summary = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    EXPECT_EQ(summary[1][6], "Datoteka A.txt je popis koji se proračunava i ne prepisuje se.");
+}
+
+// Cells as people type them: blanks around text, "0.500" that no one reads as thousands.
+TEST_F(CliBeamFiles, CellsAsPeopleTypeThem) {
+    std::ofstream(dir / "l.csv") << "mark,load,concrete,exposure,psi2,gk\n"
+                                    "A, bottom , C40/50 , XC2 ,0.500,0.001\n";
+    const auto run = Cli("--batch l.csv --out o --save");
+    ASSERT_EQ(run.Code, 0) << run.Out;
+    const TBeamFile a = ReadBeamFile((dir / "o" / "A.brenvik").string());
+    EXPECT_TRUE(a.Input.LoadAtBottom);
+    EXPECT_EQ(a.Input.ConcreteClass, 4);
+    EXPECT_EQ(a.Input.Psi2, 0.5);
+    EXPECT_EQ(a.Input.Gk, 0.001);
+}
+
+// Bad input of any size is quoted by its first 80 characters, in the summary and on stderr.
+TEST_F(CliBeamFiles, HugeBadCellsAreQuotedShort) {
+    const std::string huge(2'000'000, 'M');
+    std::ofstream(dir / "l.csv") << "mark\n" << huge << "\nB\n";
+    const auto run = Cli("--batch l.csv --out o");
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, "1/2 " + std::string(80, 'M') + "…: neispravan unos\n2/2 B: proračunat\n");
+    const auto summary = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    EXPECT_EQ(summary[1][1], std::string(80, 'M') + "…");
+    EXPECT_EQ(summary[1][6],
+              "Neispravna vrijednost: oznaka nosača - najviše 60 znakova (upisano 2000000)");
+    std::ofstream(dir / "h.csv") << "mark," << huge << "\nA,5\n";
+    EXPECT_EQ(Cli("--batch h.csv --out o").Out,
+              "Datoteka h.csv: nepoznat stupac \"" + std::string(80, 'M') + "…\".\n");
+}
+
+// A list saved as UTF-16 is named for what it is, with no NUL bytes in the message.
+TEST_F(CliBeamFiles, Utf16ListIsNamed) {
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::ofstream(dir / "l.csv", std::ios::binary)
+            << bom << std::string("m\0a\0r\0k\0\n\0A\0\n\0", 14);
+        const auto run = Cli("--batch l.csv --out o");
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.Out, "Datoteka l.csv zapisana je u UTF-16; popis mora biti u UTF-8.\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "o"));
+}
+
+// The file-name column names files only when files were asked for.
+TEST_F(CliBeamFiles, FileColumnIsEmptyWithoutFiles) {
+    std::ofstream(dir / "l.csv") << "ln\n5\n6\n";
+    ASSERT_EQ(Cli("--batch l.csv --out o").Code, 0);
+    const auto summary = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[1][7], "");
+    EXPECT_EQ(summary[2][7], "");
+    ASSERT_EQ(Cli("--batch l.csv --out o --save").Code, 0);
+    const auto named = ParseCsv(ReadAll(dir / "o" / "summary.csv"));
+    EXPECT_EQ(named[1][7], "BV-1");
+    EXPECT_EQ(named[2][7], "BV-1 (2)");
+}
+
+// A list that is a pipe nobody writes to is refused after the wait.
+TEST_F(CliBeamFiles, ListPipeWithoutAWriterIsRefused) {
+    ASSERT_EQ(::mkfifo((dir / "l.csv").c_str(), 0600), 0);
+    const auto run = Cli("--batch l.csv --out o");
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, "Datoteka l.csv je cijev u koju nitko ne piše (čekano 5 s).\n");
+    // A writer that comes a little later is waited for.
+    const auto fed = Cli("--batch l.csv --out o 2>&1 & sleep 1; printf 'mark\\nA\\n' > '" +
+                         (dir / "l.csv").string() + "'; wait");
+    EXPECT_EQ(fed.Out, "1/1 A: proračunat\n");
 }
 
 } // namespace

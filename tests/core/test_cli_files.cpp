@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -43,6 +44,27 @@ class CliFiles : public ::testing::Test {
                                                 (dir / "tmp").string() + "' '" + BRENVIK_CLI +
                                                 "' " + args,
                                             true);
+    }
+    // Starts the CLI on the largest beam the input domain holds (an IFC model of over 4 MB)
+    // with Args, its output dropped and its own temporary folder.
+    pid_t StartLargest(const std::vector<std::string>& Args) const {
+        std::vector<std::string> args = {BRENVIK_CLI, "--ln", "100", "--h", "50",
+                                         "--b",       "500",  "--t", "1000"};
+        args.insert(args.end(), Args.begin(), Args.end());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
     }
     std::vector<std::string> Entries(const fs::path& folder) const {
         std::vector<std::string> names;
@@ -119,26 +141,8 @@ TEST_F(CliFiles, ReportPicturesLeaveNoFilesBehind) {
 // Runs killed at random moments of a large export never leave a partial file or a temporary
 // one: the target is the previous file or the complete new one.
 TEST_F(CliFiles, KilledExportsLeaveNoPartialFileAndNoDebris) {
-    // The largest beam the input domain holds: an IFC model of over 4 MB.
-    const std::vector<std::string> largest = {"--ln", "100", "--h", "50",
-                                              "--b",  "500", "--t", "1000"};
     const auto start = [&](const std::string& option, const std::string& file) {
-        std::vector<std::string> args = {BRENVIK_CLI};
-        args.insert(args.end(), largest.begin(), largest.end());
-        args.insert(args.end(), {option, (dir / file).string()});
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
+        return StartLargest({option, (dir / file).string()});
     };
     // How long a whole run takes, so that the kills spread over all of it.
     const auto t0 = std::chrono::steady_clock::now();
@@ -208,6 +212,77 @@ TEST_F(CliFiles, JsonOfAMarkThatIsNoUtf8ReadsItAsWindows1250) {
         true);
     EXPECT_EQ(parsed.Code, 0) << parsed.Out;
     EXPECT_EQ(parsed.Out, "Zid čš˙\n");
+}
+
+// A beam file nested 100 000 deep crashed the program; on the 1 MB stack of a Windows main
+// thread it is refused like any broken file.
+TEST_F(CliFiles, DeeplyNestedBeamFileIsRefusedOnASmallStack) {
+    std::ofstream(dir / "x.brenvik")
+        << "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Mark\":"
+        << std::string(100000, '[') << std::string(100000, ']')
+        << ",\"a\":1,\"b\":1,\"c\":1,\"d\":1}}\n";
+    const Result r = brenvik::testing::RunCommand(
+        "cd '" + dir.string() + "' && ulimit -s 1024 && '" + BRENVIK_CLI + "' --open x.brenvik",
+        true);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "Datoteka x.brenvik: nije ispravan JSON (greška kod znaka 60).\n");
+}
+
+// A pipe nobody reads or writes holds the program for a bounded time, then is refused; one
+// with a partner works as before.
+TEST_F(CliFiles, PipesWithoutAPartnerAreRefusedAfterAWait) {
+    ASSERT_EQ(::mkfifo((dir / "cijev").c_str(), 0600), 0);
+    const Result out = Run("--dxf cijev");
+    EXPECT_EQ(out.Code, 1);
+    EXPECT_EQ(out.Out, "Greška: Datoteka se ne može spremiti: cijev - cijev iz koje nitko ne "
+                       "čita (čekano 5 s)\n");
+    const Result in = Run("--open cijev");
+    EXPECT_EQ(in.Code, 2);
+    EXPECT_EQ(in.Out, "Datoteka cijev je cijev u koju nitko ne piše (čekano 5 s).\n");
+    const Result read =
+        Run("--ifc cijev & sleep 1; cat '" + (dir / "cijev").string() + "' | tail -c 22; wait");
+    EXPECT_NE(read.Out.find("END-ISO-10303-21;"), std::string::npos) << read.Out;
+    EXPECT_TRUE(fs::is_fifo(dir / "cijev"));
+}
+
+// A run ended by SIGTERM or SIGINT while it writes leaves no temporary file, in its folder or
+// in the temporary folder.
+TEST_F(CliFiles, InterruptedRunsLeaveNoTemporaryFiles) {
+    const auto start = [&](const std::vector<std::string>& Args) { return StartLargest(Args); };
+    const auto t0 = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(start({"--docx", (dir / "r.docx").string(), "--ifc", (dir / "m.ifc").string()}),
+              &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - t0);
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<long> delay(0, whole.count());
+    for (int run = 0; run < 16; ++run) {
+        const int sig = run % 2 == 0 ? SIGTERM : SIGINT;
+        const pid_t pid =
+            start({"--docx", (dir / "r.docx").string(), "--ifc", (dir / "m.ifc").string()});
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        ::kill(pid, sig);
+        ::waitpid(pid, &status, 0);
+        for (const std::string& name : Entries(dir)) {
+            ASSERT_TRUE(name == "tmp" || name == "r.docx" || name == "m.ifc")
+                << "run " << run << " left " << name;
+        }
+        ASSERT_TRUE(fs::is_empty(dir / "tmp")) << "run " << run;
+    }
+}
+
+TEST_F(CliFiles, SystemReasonsComeInCroatianFirst) {
+    std::ofstream(dir / "datoteka") << "x";
+    const Result r = Run("--dxf datoteka/plan.dxf");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "Greška: Datoteka se ne može spremiti: datoteka/plan.dxf - dio putanje nije "
+                     "mapa (" +
+                         std::string(std::strerror(ENOTDIR)) + ")\n");
+    const Result option = Run("--" + std::string(100000, 'x'));
+    EXPECT_EQ(option.Code, 2);
+    EXPECT_EQ(option.Out.rfind("Nepoznata opcija: --" + std::string(78, 'x') + "…\n", 0), 0u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,37 @@ TEST_F(CliPdf, UnwritableTargetFailsAndAProgramWithoutItsModuleRefuses) {
         brenvik::testing::RunCommand("'" + copy.string() + "' --pdf " + Quoted("a.pdf"), true);
     EXPECT_EQ(alone.Code, 2) << alone.Out;
     EXPECT_FALSE(fs::exists(dir / "a.pdf"));
+}
+
+// A project name of the largest length is cut short in the page header, never printed over
+// the date.
+TEST_F(CliPdf, LongProjectNameLeavesTheDateClear) {
+    std::string project;
+    while (project.size() < 200) {
+        project += project.empty() ? "Zgrada" : " Zgrada";
+    }
+    project.resize(200);
+    const TCommandResult r = RunCli("--project '" + project + "' --pdf " + Quoted("r.pdf"));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const std::vector<TPdfWord> words = PdfWords(dir / "r.pdf", 1);
+    ASSERT_FALSE(words.empty());
+    // The header line: the words level with the first one.
+    std::vector<TPdfWord> header;
+    for (const TPdfWord& w : words) {
+        if (std::abs(w.Y0 - words.front().Y0) < 1) {
+            header.push_back(w);
+        }
+    }
+    std::sort(header.begin(), header.end(),
+              [](const TPdfWord& a, const TPdfWord& b) { return a.X0 < b.X0; });
+    ASSERT_GE(header.size(), 3u);
+    const TPdfWord& date = header.back();
+    EXPECT_EQ(std::count(date.Text.begin(), date.Text.end(), '.'), 3) << date.Text;
+    for (std::size_t k = 0; k + 1 < header.size(); ++k) {
+        EXPECT_LT(header[k].X1, date.X0) << header[k].Text;
+    }
+    EXPECT_NE(header[header.size() - 2].Text.find("…"), std::string::npos)
+        << header[header.size() - 2].Text;
 }
 
 } // namespace

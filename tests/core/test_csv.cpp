@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace brenvik;
@@ -59,6 +60,22 @@ TEST(Csv, WrittenFieldsReadBack) {
     const std::string record = CsvRecord(fields);
     EXPECT_EQ(record, "plain,\"5,5\",\"with \"\"quote\"\"\",\"two\nlines\",\" pad\",\r\n");
     EXPECT_EQ(ParseCsv(record), Records{fields});
+}
+
+} // namespace
+
+namespace {
+
+// A cell of user text that a spreadsheet would run as a formula keeps an apostrophe before it.
+TEST(Csv, SpreadsheetTextNeverStartsAFormula) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"=1+1", "'=1+1"}, {"+A", "'+A"},   {"-B", "'-B"},    {"@C", "'@C"},
+        {"\tD", "'\tD"},   {"\rE", "'\rE"}, {"A=1", "A=1"},   {"", ""},
+        {" =1", " =1"},    {"'=1", "'=1"},  {"BV-1", "BV-1"}, {"Ž=", "Ž="},
+    };
+    for (const auto& [text, want] : cases) {
+        EXPECT_EQ(SpreadsheetText(text), want) << text;
+    }
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(ReadNumText, PointAndThreeDigitsIsRefusedAsAmbiguous) {
     EXPECT_EQ(ReadError("  12.500 ", "gama,c"),
               "Neispravna vrijednost: gama,c - dvosmisleno \"12.500\": decimalni zarez pišite "
               "zarezom (1,000), tisuće bez točke (1000)");
-    for (const char* text : {"0.250", "-1.000", "+100.000", "999.999"}) {
+    for (const char* text : {"-1.000", "+100.000", "999.999", "10.250"}) {
         EXPECT_NE(ReadError(text).find("dvosmisleno"), std::string::npos) << text;
     }
 }
@@ -47,9 +47,26 @@ TEST(ReadNumText, EveryOtherFormReadsAsBefore) {
         double Value;
     };
     const Case cases[] = {
-        {"1,000", 1}, {"1000", 1000}, {"1.5", 1.5},    {"1.50", 1.5},     {"1.0000", 1},
-        {".000", 0},  {"1.000e0", 1}, {"1E3", 1000},   {" 2,50 ", 2.5},   {"12,500", 12.5},
-        {"1.", 1},    {"0", 0},       {"1.000,5", -1}, {"1.000.000", -1}, {"abc", -1},
+        {"1,000", 1},
+        {"1000", 1000},
+        {"1.5", 1.5},
+        {"1.50", 1.5},
+        {"1.0000", 1},
+        {".000", 0},
+        {"1.000e0", 1},
+        {"1E3", 1000},
+        {" 2,50 ", 2.5},
+        {"12,500", 12.5},
+        {"1.", 1},
+        {"0", 0},
+        {"1.000,5", -1},
+        {"1.000.000", -1},
+        {"abc", -1},
+        // No grouped number starts with "0.": these are decimals.
+        {"0.500", 0.5},
+        {"0.001", 0.001},
+        {"0.250", 0.25},
+        {" +0.300 ", 0.3},
     };
     for (const Case& c : cases) {
         if (c.Value < 0) {
@@ -58,6 +75,51 @@ TEST(ReadNumText, EveryOtherFormReadsAsBefore) {
             EXPECT_EQ(ReadNumText(c.Text, "x", -1e-9), c.Value) << c.Text;
         }
     }
+}
+
+// Text cells are read without the blanks around them, as number cells are.
+TEST(ApplyInputField, TextFieldsIgnoreBlanksAroundThem) {
+    struct Case {
+        const char* Key;
+        const char* Value;
+    };
+    const Case cases[] = {{"load", " bottom"},    {"load", "bottom "},    {"concrete", " C40/50 "},
+                          {"exposure", "\tXS3 "}, {"wk", " 0,2 "},        {"mark", "  Z 1 "},
+                          {"project", " P "},     {"load", "\tbottom\r"}, {"ln", " 6 "}};
+    for (const Case& c : cases) {
+        TBVUlaz padded;
+        TBVUlaz plain;
+        TProjectInfo p1;
+        TProjectInfo p2;
+        ASSERT_TRUE(ApplyInputField(c.Key, c.Value, padded, p1)) << c.Key;
+        ASSERT_TRUE(ApplyInputField(c.Key, TrimBlanks(c.Value), plain, p2)) << c.Key;
+        EXPECT_EQ(padded.LoadAtBottom, plain.LoadAtBottom) << c.Value;
+        EXPECT_EQ(padded.ConcreteClass, plain.ConcreteClass) << c.Value;
+        EXPECT_EQ(padded.Exposure, plain.Exposure) << c.Value;
+        EXPECT_EQ(padded.Wk, plain.Wk) << c.Value;
+        EXPECT_EQ(padded.Mark, plain.Mark) << c.Value;
+        EXPECT_EQ(padded.Ln, plain.Ln) << c.Value;
+        EXPECT_EQ(p1.Project, p2.Project) << c.Value;
+    }
+    TBVUlaz in;
+    TProjectInfo project;
+    ApplyInputField("load", " bottom ", in, project);
+    EXPECT_TRUE(in.LoadAtBottom);
+    ApplyInputField("concrete", " C40/50 ", in, project);
+    EXPECT_EQ(ConcreteName(in.ConcreteClass), std::string("C40/50"));
+    EXPECT_THROW(ApplyInputField("load", "bot tom", in, project), EInputError);
+}
+
+// A huge ambiguous number is quoted by its start only.
+TEST(ReadNumText, AmbiguousNumberIsQuotedShort) {
+    const std::string huge = std::string(1'000'000, '9') + ".000";
+    const std::string error = ReadError(huge);
+    EXPECT_EQ(error.rfind("Neispravna vrijednost: stalno opterećenje - dvosmisleno \"" +
+                              std::string(80, '9') + "…\": ",
+                          0),
+              0u)
+        << error.substr(0, 200);
+    EXPECT_LT(error.size(), 300u);
 }
 
 TEST(ReadMark, AtMostSixtyCharactersCountedAsAPersonCountsThem) {

@@ -1,10 +1,12 @@
 // Safe file output: whole files replace old ones; failures leave the old file and no debris.
 #include "base/uFileOut.h"
+#include "base/uSignalCleanup.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -289,6 +291,147 @@ TEST_F(FileOut, KilledWriterLeavesTheOldFileAndNoDebris) {
     }
     // Most runs are killed while writing; a run that finished first is no failure.
     EXPECT_LT(replaced, 12);
+}
+
+// System reasons come in Croatian words first, the system's own text after them.
+TEST(SystemReason, CroatianWordsFirst) {
+    const std::pair<int, const char*> cases[] = {{EACCES, "pristup nije dopušten"},
+                                                 {EEXIST, "datoteka već postoji"},
+                                                 {ENOSPC, "nema mjesta na disku"},
+                                                 {ENOTDIR, "dio putanje nije mapa"},
+                                                 {EOWNERDEAD, "greška sustava"}};
+    for (const auto& [error, words] : cases) {
+        EXPECT_EQ(brenvik::SystemReason(error),
+                  std::string(words) + " (" + std::strerror(error) + ")");
+    }
+}
+
+TEST_F(FileOut, FolderWritesNeverGoThroughALinkOrAPipe) {
+    fs::create_directories(Dir / "out");
+    const fs::path outside = Dir / "v.txt";
+    fs::create_symlink("../v.txt", Dir / "out" / "A.brenvik");
+    fs::create_symlink(outside, Dir / "out" / "abs.txt");
+    ASSERT_EQ(::mkfifo((Dir / "out" / "cijev.txt").c_str(), 0600), 0);
+    fs::create_directories(Dir / "out" / "mapa.txt");
+    const brenvik::TOutputFolder folder((Dir / "out").string());
+    const std::pair<const char*, const char*> refused[] = {
+        {"A.brenvik", "simbolička veza"},        {"abs.txt", "simbolička veza"},
+        {"cijev.txt", "nije obična datoteka"},   {"mapa.txt", "to je mapa"},
+        {"../v.txt", "neispravno ime datoteke"},
+    };
+    for (const auto& [name, reason] : refused) {
+        try {
+            folder.Write(name, "sadržaj");
+            ADD_FAILURE() << name << " was written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(
+                std::string(e.what()).rfind(
+                    "Datoteka se ne može spremiti: " + (Dir / "out" / name).string() + " - ", 0),
+                0u)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    // Files of its own are made and replaced as anywhere; a link is removed, not followed.
+    folder.Write("B.txt", "1");
+    folder.Write("B.txt", "22");
+    EXPECT_EQ(Read(Dir / "out" / "B.txt"), "22");
+    folder.Remove("A.brenvik");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Dir / "out" / "A.brenvik")));
+    EXPECT_EQ(folder.NameOf((Dir / "out" / "B.txt").string()), "B.txt");
+    fs::create_symlink(Dir / "out" / "B.txt", Dir / "veza");
+    EXPECT_EQ(folder.NameOf((Dir / "veza").string()), "B.txt");
+    EXPECT_EQ(folder.NameOf((Dir / "veza2").string()), std::nullopt);
+    EXPECT_EQ(folder.NameOf(outside.string()), std::nullopt);
+    EXPECT_THROW(brenvik::TOutputFolder((Dir / "out" / "B.txt").string()), std::runtime_error);
+}
+
+// A writer killed between naming its file and the rename leaves it under the target's own
+// hidden name; the next write of that target removes it, unless a living writer holds it.
+TEST_F(FileOut, LeftoverOfAKilledWriterIsRemovedByTheNextWrite) {
+    const fs::path p = Dir / "model.ifc";
+    WriteFileAtomic(p.string(), "staro");
+    const fs::path leftover = Dir / brenvik::TempFileName("model.ifc");
+    std::ofstream(leftover) << "cijela, ali ostavljena";
+    WriteFileAtomic(p.string(), "novo");
+    EXPECT_EQ(Read(p), "novo");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(EntryCount(), 1u);
+
+    // One held by a writer at work stays; the write goes on under another name.
+    std::ofstream(leftover) << "u radu";
+    const int held = ::open(leftover.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    WriteFileAtomic(p.string(), "treće");
+    EXPECT_EQ(Read(p), "treće");
+    EXPECT_EQ(Read(leftover), "u radu");
+    EXPECT_EQ(EntryCount(), 2u);
+    ::close(held);
+}
+
+TEST_F(FileOut, PipeWithoutAReaderIsRefusedAfterTheWait) {
+    const fs::path fifo = Dir / "cijev";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+        WriteFileAtomic(fifo.string(), "x");
+        FAIL() << "written without a reader";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Datoteka se ne može spremiti: " + fifo.string() +
+                                             " - cijev iz koje nitko ne čita (čekano 5 s)");
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, brenvik::PipePartnerWait);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A pipe read from: one nobody writes to is refused after the wait; a writer that comes late,
+// or writes nothing, is served as today.
+TEST_F(FileOut, PipeReadWaitsForItsWriterAWhile) {
+    const fs::path fifo = Dir / "cijev";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        brenvik::ReadFileUpTo(fifo.string(), 100);
+        FAIL() << "read without a writer";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Datoteka " + fifo.string() + " je cijev u koju nitko ne piše (čekano 5 s).");
+    }
+    for (const std::string& text : {std::string("kasni pisac"), std::string()}) {
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // open, not yet writing
+            EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            ::close(fd);
+        });
+        EXPECT_EQ(brenvik::ReadFileUpTo(fifo.string(), 100), text);
+        writer.join();
+    }
+}
+
+// SIGTERM and SIGINT remove the registered temporary files, then end the program as before.
+TEST_F(FileOut, SignalRemovesRegisteredTemporaryFiles) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        std::ofstream(Dir / ".brenvik-1.tmp") << "x";
+        std::ofstream(Dir / "ostaje") << "y";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const brenvik::TSignalCleanup cleanup;
+            const int dir = ::open(Dir.c_str(), O_PATH | O_DIRECTORY);
+            const brenvik::TRemoveOnSignal temp(dir, ".brenvik-1.tmp");
+            brenvik::TRemoveOnSignal released(dir, "ostaje");
+            released.Release();
+            ::raise(sig);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_FALSE(fs::exists(Dir / ".brenvik-1.tmp"));
+        EXPECT_TRUE(fs::exists(Dir / "ostaje"));
+    }
 }
 
 } // namespace

@@ -258,3 +258,29 @@ TEST(AppendFixed, SeededComparisonWithTheReference) {
 }
 
 } // namespace
+
+namespace {
+
+// A bad value of any size is quoted by its first 80 characters, readable on one line.
+TEST(ShownInput, AtMostEightyCharactersOnOneLine) {
+    const std::string eighty(80, 'm');
+    std::string zeds;
+    for (int k = 0; k < 81; ++k) {
+        zeds += "ž";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"  abc  ", "abc"},
+        {eighty, eighty},
+        {eighty + "x", eighty + "…"},
+        {std::string(60'000'000, 'M'), std::string(80, 'M') + "…"},
+        {zeds, zeds.substr(0, 160) + "…"},    // characters, not bytes
+        {std::string("a\nb\0c", 5), "a b c"}, // no line break, no NUL byte
+        {std::string("m\0a\0r\0k", 7), "m a r k"},
+        {"Zid \xE8\x9A", "Zid č\xC5\xA1"}, // no UTF-8: Windows-1250
+    };
+    for (const auto& [text, want] : cases) {
+        EXPECT_EQ(ShownInput(text), want) << text.substr(0, 100);
+    }
+}
+
+} // namespace
