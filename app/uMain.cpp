@@ -659,7 +659,8 @@ void TMainForm::IfcClick() {
     }
     SaveIfc(Design.Beam, S(*file));
     SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
-              QString::number(Design.Beam.Bars.size()) + QStringLiteral(" šipki armature)"));
+              QString::number(Design.Beam.Detailing.Bars.size()) +
+              QStringLiteral(" šipki armature)"));
 }
 
 } // namespace brenvik

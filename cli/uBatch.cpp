@@ -108,7 +108,7 @@ std::string ReadList(const std::string& File) {
 // check without one fails and is named in the summary anyway.
 std::string LargestUtilisation(const TBrenvik& Beam) {
     std::optional<double> largest;
-    for (const TCheck& c : Beam.Checks) {
+    for (const TCheck& c : Beam.Verdicts.Checks) {
         if (c.Eta) {
             largest = std::max(largest.value_or(*c.Eta), *c.Eta);
         }
@@ -234,8 +234,9 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 const TCheck* failing = beam.FirstFailing();
                 status = failing ? StatusFailing : StatusDesigned;
                 note = failing ? failing->Name : "";
-                bars = std::to_string(2 * beam.MainLayers) + " Ø" + std::to_string(beam.MainDia);
-                mass = FormatNum(beam.SteelMass, 1);
+                bars = std::to_string(2 * beam.Layout.MainLayers) + " Ø" +
+                       std::to_string(beam.Layout.MainDia);
+                mass = FormatNum(beam.Detailing.SteelMass, 1);
                 largest = LargestUtilisation(beam);
                 if (files) {
                     try {

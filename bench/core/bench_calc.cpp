@@ -13,7 +13,7 @@ void BM_Calculate(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(beam.Calculate());
     }
-    state.counters["bars"] = static_cast<double>(beam.Bars.size());
+    state.counters["bars"] = static_cast<double>(beam.Detailing.Bars.size());
 }
 BENCHMARK(BM_Calculate)->Apply(brenvik::bench::EveryBeam);
 

@@ -104,7 +104,7 @@ void BM_SaveIfc(benchmark::State& state) {
         state, "model.ifc", bytes,
         [&] { benchmark::DoNotOptimize(brenvik::BuildIfc(b.Beam, "model.ifc", now, rng)); },
         [&](const std::string& path) { brenvik::SaveIfc(b.Beam, path); });
-    state.counters["bars"] = static_cast<double>(b.Beam.Bars.size());
+    state.counters["bars"] = static_cast<double>(b.Beam.Detailing.Bars.size());
 }
 BENCHMARK(BM_SaveIfc)
     ->Apply(brenvik::bench::EveryBeam)

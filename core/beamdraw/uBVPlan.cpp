@@ -23,10 +23,10 @@ namespace {
 // The position in a slot, or nullptr when the beam has none there.
 const TPozicija* SlotPosition(const TBrenvik& Beam, int Slot) {
     const int i = Beam.PositionOf(Slot);
-    if (i < 0 || i >= static_cast<int>(Beam.Positions.size())) {
+    if (i < 0 || i >= static_cast<int>(Beam.Detailing.Positions.size())) {
         return nullptr;
     }
-    return &Beam.Positions[static_cast<std::size_t>(i)];
+    return &Beam.Detailing.Positions[static_cast<std::size_t>(i)];
 }
 
 std::string Num(int Value) {
@@ -80,34 +80,35 @@ void DrawRunBar(const PlanContext& p, const TBarRun& Run, std::size_t Index, dou
 void DrawElevationBars(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
     if (const TBarRun* vertical = b.RunOf(psMeshV)) {
-        for (std::size_t k = 0; k < b.VX.size(); ++k) {
-            DrawRunBar(p, *vertical, k, b.VX[k], b.VDia, lyArmatura, 0);
+        for (std::size_t k = 0; k < b.Detailing.VX.size(); ++k) {
+            DrawRunBar(p, *vertical, k, b.Detailing.VX[k], b.Layout.VDia, lyArmatura, 0);
         }
     }
     if (const TBarRun* horizontal = b.RunOf(psMeshH)) {
-        for (std::size_t i = 0; i < b.HZ.size(); ++i) {
-            DrawRunBar(p, *horizontal, i, b.HZ[i], b.HDia, lyArmatura, 0);
+        for (std::size_t i = 0; i < b.Detailing.HZ.size(); ++i) {
+            DrawRunBar(p, *horizontal, i, b.Detailing.HZ[i], b.Layout.HDia, lyArmatura, 0);
         }
     }
     if (const TPozicija* endU = SlotPosition(b, psEndU)) {
-        for (double z : b.HZ) {
-            DrawEndLegs(p, z - b.HDia, endU->A);
+        for (double z : b.Detailing.HZ) {
+            DrawEndLegs(p, z - b.Layout.HDia, endU->A);
         }
     }
     const TBarRun* tie = b.RunOf(psMainTie);
     if (tie == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < b.MainZ.size(); ++i) {
-        DrawRunBar(p, *tie, i, b.MainZ[i], b.MainDia, lyArmGlavna, 2);
+    for (std::size_t i = 0; i < b.Detailing.MainZ.size(); ++i) {
+        DrawRunBar(p, *tie, i, b.Detailing.MainZ[i], b.Layout.MainDia, lyArmGlavna, 2);
     }
     if (const TPozicija* loop = SlotPosition(b, psLoopU)) {
         // Each loop lies on the piece it anchors, the far one perhaps lapped on its partner.
-        const double far = tie->Pieces[0].size() % 2 == 0 ? LapLift(p.D, b.MainDia) : 0;
-        for (double z : b.MainZ) {
-            p.D.AddLine(lyArmatura, 1, p.C, z + b.MainDia, p.C + loop->A, z + b.MainDia);
-            p.D.AddLine(lyArmatura, 1, p.Ltot - p.C, z + b.MainDia + far, p.Ltot - p.C - loop->A,
-                        z + b.MainDia + far);
+        const double far = tie->Pieces[0].size() % 2 == 0 ? LapLift(p.D, b.Layout.MainDia) : 0;
+        for (double z : b.Detailing.MainZ) {
+            p.D.AddLine(lyArmatura, 1, p.C, z + b.Layout.MainDia, p.C + loop->A,
+                        z + b.Layout.MainDia);
+            p.D.AddLine(lyArmatura, 1, p.Ltot - p.C, z + b.Layout.MainDia + far,
+                        p.Ltot - p.C - loop->A, z + b.Layout.MainDia + far);
         }
     }
 }
@@ -117,12 +118,14 @@ void DrawElevationBars(const PlanContext& p) {
 void DrawLapDims(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
-    for (const TBarRun& run : b.Runs) {
+    for (const TBarRun& run : b.Detailing.Runs) {
         if (!run.Lapped) {
             continue;
         }
         const bool vertical = run.Slot == psMeshV;
-        const std::vector<double>& lines = vertical ? b.VX : run.Slot == psMainTie ? b.MainZ : b.HZ;
+        const std::vector<double>& lines = vertical                ? b.Detailing.VX
+                                           : run.Slot == psMainTie ? b.Detailing.MainZ
+                                                                   : b.Detailing.HZ;
         if (lines.empty()) {
             continue;
         }
@@ -135,11 +138,11 @@ void DrawLapDims(const PlanContext& p) {
         const double to = pieces[0].To;
         const std::string text = "l_{0}=" + DimText(run.Lap);
         if (vertical) {
-            d.AddDimV(text, from, to, p.Ltot + d.Paper(16), b.VX.back());
+            d.AddDimV(text, from, to, p.Ltot + d.Paper(16), b.Detailing.VX.back());
         } else if (run.Slot == psMainTie) {
-            d.AddDimH(text, from, to, -d.Paper(3), b.MainZ.front());
+            d.AddDimH(text, from, to, -d.Paper(3), b.Detailing.MainZ.front());
         } else {
-            d.AddDimH(text, from, to, p.H + d.Paper(4), b.HZ.back());
+            d.AddDimH(text, from, to, p.H + d.Paper(4), b.Detailing.HZ.back());
         }
     }
 }
@@ -148,24 +151,24 @@ void DrawLapDims(const PlanContext& p) {
 // the pitch, repeated ("3×14,5"), beside the bars at X.
 void DrawLayerChain(TDrawing& d, const TBrenvik& b, double X, double XRef,
                     const std::function<double(double)>& Y) {
-    if (b.MainZ.empty()) {
+    if (b.Detailing.MainZ.empty()) {
         return;
     }
-    d.AddDimV(DimText(b.MainZ.front()), Y(0), Y(b.MainZ.front()), X, XRef);
-    const std::size_t pitches = b.MainZ.size() - 1;
+    d.AddDimV(DimText(b.Detailing.MainZ.front()), Y(0), Y(b.Detailing.MainZ.front()), X, XRef);
+    const std::size_t pitches = b.Detailing.MainZ.size() - 1;
     if (pitches > 0) {
-        const std::string text = pitches == 1
-                                     ? DimText(b.MainPitch)
-                                     : Num(static_cast<int>(pitches)) + "~x" + DimText(b.MainPitch);
-        d.AddDimV(text, Y(b.MainZ.front()), Y(b.MainZ.back()), X, XRef);
+        const std::string text =
+            pitches == 1 ? DimText(b.Layout.MainPitch)
+                         : Num(static_cast<int>(pitches)) + "~x" + DimText(b.Layout.MainPitch);
+        d.AddDimV(text, Y(b.Detailing.MainZ.front()), Y(b.Detailing.MainZ.back()), X, XRef);
     }
 }
 
 // Where section A-A cuts: midway between the vertical bars nearest midspan.
 double SectionACut(const PlanContext& p) {
     const TBrenvik& b = p.Beam;
-    const std::size_t n = b.VX.size();
-    return n >= 2 ? b.VX[n / 2] - b.VPitch / 2 : p.Ltot / 2;
+    const std::size_t n = b.Detailing.VX.size();
+    return n >= 2 ? b.Detailing.VX[n / 2] - b.Detailing.VPitch / 2 : p.Ltot / 2;
 }
 
 // Where section B-B cuts through the anchorage zone, when the beam has loops or end U-bars:
@@ -201,34 +204,37 @@ void DrawElevationLeaders(const PlanContext& p) {
     TDrawing& d = p.D;
     const double H = p.H;
     const double Ltot = p.Ltot;
-    if (const TPozicija* mv = SlotPosition(b, psMeshV); mv && !b.VX.empty()) {
+    if (const TPozicija* mv = SlotPosition(b, psMeshV); mv && !b.Detailing.VX.empty()) {
         // Rounded half to even, as the default floating-point rounding does.
-        const auto i =
-            static_cast<std::size_t>(std::nearbyint(static_cast<double>(b.VX.size() - 1) * 0.3));
-        const double xv = b.VX[std::min(i, b.VX.size() - 1)];
-        d.AddLeader(Num(mv->Number) + " - " + DiaLabel(b.VDia) + "/" + Num(b.VSpacing) +
-                        " obostrano",
+        const auto i = static_cast<std::size_t>(
+            std::nearbyint(static_cast<double>(b.Detailing.VX.size() - 1) * 0.3));
+        const double xv = b.Detailing.VX[std::min(i, b.Detailing.VX.size() - 1)];
+        d.AddLeader(Num(mv->Number) + " - " + DiaLabel(b.Layout.VDia) + "/" +
+                        Num(b.Layout.VSpacing) + " obostrano",
                     THAlign::Left, xv, 0.82 * H, xv + d.Paper(4), H + d.Paper(10));
     }
-    if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.HZ.empty()) {
-        const double z = b.HZ[(b.HZ.size() - 1) / 2];
-        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing) +
-                        " obostrano",
+    if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.Detailing.HZ.empty()) {
+        const double z = b.Detailing.HZ[(b.Detailing.HZ.size() - 1) / 2];
+        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.Layout.HDia) + "/" +
+                        Num(b.Layout.HSpacing) + " obostrano",
                     THAlign::Left, 0.62 * Ltot, z, 0.62 * Ltot + d.Paper(4), H + d.Paper(10));
     }
-    if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.HZ.empty()) {
-        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
-                    THAlign::Right, Ltot - p.C - eu->A / 2, b.HZ.back() - b.HDia, Ltot - d.Paper(2),
-                    H + d.Paper(16));
+    if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.Detailing.HZ.empty()) {
+        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.Layout.HDia) + "/" +
+                        Num(b.Layout.HSpacing),
+                    THAlign::Right, Ltot - p.C - eu->A / 2, b.Detailing.HZ.back() - b.Layout.HDia,
+                    Ltot - d.Paper(2), H + d.Paper(16));
     }
-    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
-        d.AddLeader(Num(mt->Number) + " - 2" + "~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
-                    THAlign::Left, 0.4 * Ltot, b.MainZ.front(), 0.4 * Ltot + d.Paper(4),
+    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.Detailing.MainZ.empty()) {
+        d.AddLeader(Num(mt->Number) + " - 2" + "~x" + Num(b.Layout.MainLayers) + " " +
+                        DiaLabel(b.Layout.MainDia),
+                    THAlign::Left, 0.4 * Ltot, b.Detailing.MainZ.front(), 0.4 * Ltot + d.Paper(4),
                     -d.Paper(5));
     }
-    if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.MainZ.empty()) {
-        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.MainDia) + " (petlje)", THAlign::Right,
-                    Ltot - p.C - 0.6 * lu->A, b.MainZ.front() + b.MainDia, Ltot - p.T - d.Paper(4),
+    if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.Detailing.MainZ.empty()) {
+        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.Layout.MainDia) + " (petlje)",
+                    THAlign::Right, Ltot - p.C - 0.6 * lu->A,
+                    b.Detailing.MainZ.front() + b.Layout.MainDia, Ltot - p.T - d.Paper(4),
                     -d.Paper(5));
     }
 }
@@ -243,8 +249,8 @@ void DrawElevationDims(const PlanContext& p) {
     d.AddDimV("", 0, p.H, -d.Paper(16), 0);
     // The tie zone the bars occupy: wider than h_t where the layers overflow it.
     const TBrenvik& b = p.Beam;
-    const bool wider = b.TieZone > b.Ht + 0.5;
-    const double zone = wider ? b.TieZone : b.Ht;
+    const bool wider = b.Detailing.TieZone > b.Model.Ht + 0.5;
+    const double zone = wider ? b.Detailing.TieZone : b.Model.Ht;
     d.AddDimV("h_{t}=" + DimText(zone) + (wider ? " (prošireno)" : ""), 0, zone, -d.Paper(8), 0);
     d.AddDimV("", zone, p.H, -d.Paper(8), 0);
     DrawLayerChain(d, b, p.Ltot + d.Paper(8), p.Ltot, [](double z) { return z; });
@@ -300,7 +306,7 @@ std::vector<int> SlotPositions(const TBrenvik& b, int Slot) {
 void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot, int Layer,
                  double R) {
     const std::vector<int> positions = SlotPositions(p.Beam, Slot);
-    for (const TSipka& bar : p.Beam.Bars) {
+    for (const TSipka& bar : p.Beam.Detailing.Bars) {
         if (std::find(positions.begin(), positions.end(), bar.Pos) == positions.end()) {
             continue;
         }
@@ -320,19 +326,19 @@ void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot
 void SectionVerticals(const PlanContext& p, const TPlanSection& s, double X) {
     const TBrenvik& b = p.Beam;
     const TBarRun* run = b.RunOf(psMeshV);
-    if (run == nullptr || b.VX.empty()) {
+    if (run == nullptr || b.Detailing.VX.empty()) {
         return;
     }
     std::size_t k = 0;
-    for (std::size_t i = 1; i < b.VX.size(); ++i) {
-        if (std::abs(b.VX[i] - X) < std::abs(b.VX[k] - X)) {
+    for (std::size_t i = 1; i < b.Detailing.VX.size(); ++i) {
+        if (std::abs(b.Detailing.VX[i] - X) < std::abs(b.Detailing.VX[k] - X)) {
             k = i;
         }
     }
     for (int face = 0; face < 2; ++face) {
         const auto& pieces = run->Pieces[static_cast<std::size_t>(run->Pattern(k, face))];
-        const double y = face == 0 ? b.YV1 : b.YV2;
-        const double inward = face == 0 ? b.VDia : -b.VDia;
+        const double y = face == 0 ? b.Detailing.YV1 : b.Detailing.YV2;
+        const double inward = face == 0 ? b.Layout.VDia : -b.Layout.VDia;
         for (std::size_t j = 0; j < pieces.size(); ++j) {
             SectionBar(p.D, s, lyArmatura, 0, j % 2 == 1 ? y + inward : y, pieces[j].From,
                        pieces[j].To);
@@ -346,17 +352,17 @@ void DrawSectionBars(const PlanContext& p, const TPlanSection& s, double X) {
     SectionVerticals(p, s, X);
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
         const double zt = std::min(p.C + bu->A, s.Broken ? s.Lower : p.H);
-        DrawEdgeU(p, s, *bu, zt, p.C + b.VDia / 2.0);
+        DrawEdgeU(p, s, *bu, zt, p.C + b.Layout.VDia / 2.0);
     }
     if (const TPozicija* tu = SlotPosition(b, psTopU)) {
         double zb = p.H - p.C - tu->A;
         if (s.Broken) {
             zb = std::max(zb, p.H - s.Upper);
         }
-        DrawEdgeU(p, s, *tu, zb, p.H - p.C - b.VDia / 2.0);
+        DrawEdgeU(p, s, *tu, zb, p.H - p.C - b.Layout.VDia / 2.0);
     }
-    const double rh = std::max(b.HDia / 2.0 * s.F, d.Paper(0.35));
-    const double rm = std::max(b.MainDia / 2.0 * s.F, d.Paper(0.5));
+    const double rh = std::max(b.Layout.HDia / 2.0 * s.F, d.Paper(0.35));
+    const double rm = std::max(b.Layout.MainDia / 2.0 * s.F, d.Paper(0.5));
     SectionDots(p, s, X, psMeshH, lyArmatura, rh);
     SectionDots(p, s, X, psMainTie, lyArmGlavna, rm);
     SectionDots(p, s, X, psEndU, lyArmatura, rh);
@@ -369,7 +375,7 @@ void DrawSectionBacks(const PlanContext& p, const TPlanSection& s) {
     const TBrenvik& b = p.Beam;
     for (const int slot : {psEndU, psLoopU}) {
         const std::vector<int> positions = SlotPositions(b, slot);
-        for (const TSipka& bar : b.Bars) {
+        for (const TSipka& bar : b.Detailing.Bars) {
             if (bar.Points.size() == 4 && bar.Points[1].X < p.Ltot / 2 &&
                 std::find(positions.begin(), positions.end(), bar.Pos) != positions.end() &&
                 s.SectionVisible(bar.Points[1].Z)) {
@@ -385,29 +391,32 @@ void DrawSectionLeaders(const PlanContext& p, const TPlanSection& s) {
     const TBrenvik& b = p.Beam;
     TDrawing& d = p.D;
     const double xr = s.SectionX(p.B) + d.Paper(10);
-    const std::string vertical = DiaLabel(b.VDia) + "/" + Num(b.VSpacing);
+    const std::string vertical = DiaLabel(b.Layout.VDia) + "/" + Num(b.Layout.VSpacing);
     if (const TPozicija* tu = SlotPosition(b, psTopU)) {
         d.AddLeader(Num(tu->Number) + " - U " + vertical, THAlign::Left, s.SectionX(p.B / 2),
-                    s.SectionY(p.H - p.C - b.VDia / 2.0), xr, s.SectionY(p.H) + d.Paper(5));
+                    s.SectionY(p.H - p.C - b.Layout.VDia / 2.0), xr, s.SectionY(p.H) + d.Paper(5));
     }
-    if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.HZ.empty()) {
-        const double y = s.SectionY(b.HZ.back());
-        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
-                    THAlign::Left, s.SectionX(b.YH2), y, xr, y - d.Paper(1));
+    if (const TPozicija* mh = SlotPosition(b, psMeshH); mh && !b.Detailing.HZ.empty()) {
+        const double y = s.SectionY(b.Detailing.HZ.back());
+        d.AddLeader(Num(mh->Number) + " - " + DiaLabel(b.Layout.HDia) + "/" +
+                        Num(b.Layout.HSpacing),
+                    THAlign::Left, s.SectionX(b.Detailing.YH2), y, xr, y - d.Paper(1));
     }
     if (const TPozicija* mv = SlotPosition(b, psMeshV)) {
         const double y = s.SectionY(s.Broken ? 0.85 * s.Lower : 0.5 * p.H);
-        d.AddLeader(Num(mv->Number) + " - " + vertical, THAlign::Left, s.SectionX(b.YV2), y, xr, y);
+        d.AddLeader(Num(mv->Number) + " - " + vertical, THAlign::Left, s.SectionX(b.Detailing.YV2),
+                    y, xr, y);
     }
-    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
-        const double y = s.SectionY(b.MainZ.back());
-        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
-                    THAlign::Left, s.SectionX(b.YMain2), y, s.SectionX(p.B) + d.Paper(22),
+    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.Detailing.MainZ.empty()) {
+        const double y = s.SectionY(b.Detailing.MainZ.back());
+        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.Layout.MainLayers) + " " +
+                        DiaLabel(b.Layout.MainDia),
+                    THAlign::Left, s.SectionX(b.Detailing.YMain2), y, s.SectionX(p.B) + d.Paper(22),
                     y + d.Paper(3));
     }
     if (const TPozicija* bu = SlotPosition(b, psBottomU)) {
         d.AddLeader(Num(bu->Number) + " - U " + vertical, THAlign::Left, s.SectionX(p.B / 2),
-                    s.SectionY(p.C + b.VDia / 2.0), xr, s.SectionY(0) - d.Paper(6));
+                    s.SectionY(p.C + b.Layout.VDia / 2.0), xr, s.SectionY(0) - d.Paper(6));
     }
 }
 
@@ -417,25 +426,28 @@ void DrawSectionBLeaders(const PlanContext& p, const TPlanSection& s) {
     TDrawing& d = p.D;
     const double xr = s.SectionX(p.B) + d.Paper(10);
     auto legOf = [&](const TPozicija& u) { return p.B / 2 + (u.B - u.Dia) / 2; };
-    if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.MainZ.empty()) {
-        const double y = s.SectionY(b.MainZ.back() + b.MainDia);
-        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.MainDia) + " (petlje)", THAlign::Left,
-                    s.SectionX(legOf(*lu)), y, xr, y + d.Paper(8));
+    if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.Detailing.MainZ.empty()) {
+        const double y = s.SectionY(b.Detailing.MainZ.back() + b.Layout.MainDia);
+        d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.Layout.MainDia) + " (petlje)",
+                    THAlign::Left, s.SectionX(legOf(*lu)), y, xr, y + d.Paper(8));
     }
-    if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.HZ.empty()) {
-        double z = b.HZ.front() - b.HDia;
-        for (double zh : b.HZ) {
-            if (s.SectionVisible(zh - b.HDia)) {
-                z = zh - b.HDia;
+    if (const TPozicija* eu = SlotPosition(b, psEndU); eu && !b.Detailing.HZ.empty()) {
+        double z = b.Detailing.HZ.front() - b.Layout.HDia;
+        for (double zh : b.Detailing.HZ) {
+            if (s.SectionVisible(zh - b.Layout.HDia)) {
+                z = zh - b.Layout.HDia;
             }
         }
-        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.HDia) + "/" + Num(b.HSpacing),
+        d.AddLeader(Num(eu->Number) + " - U " + DiaLabel(b.Layout.HDia) + "/" +
+                        Num(b.Layout.HSpacing),
                     THAlign::Left, s.SectionX(legOf(*eu)), s.SectionY(z), xr, s.SectionY(z));
     }
-    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.MainZ.empty()) {
-        const double y = s.SectionY(b.MainZ.front());
-        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.MainLayers) + " " + DiaLabel(b.MainDia),
-                    THAlign::Left, s.SectionX(b.YMain2), y, xr, s.SectionY(0) - d.Paper(6));
+    if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.Detailing.MainZ.empty()) {
+        const double y = s.SectionY(b.Detailing.MainZ.front());
+        d.AddLeader(Num(mt->Number) + " - 2~x" + Num(b.Layout.MainLayers) + " " +
+                        DiaLabel(b.Layout.MainDia),
+                    THAlign::Left, s.SectionX(b.Detailing.YMain2), y, xr,
+                    s.SectionY(0) - d.Paper(6));
     }
 }
 
@@ -512,10 +524,10 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     const TBVUlaz& in = Beam.Input;
 
     d.Clear();
-    const int k = PlanScaleFor(Beam.Ltot, in.H);
+    const int k = PlanScaleFor(Beam.Actions.Ltot, in.H);
     d.Scale = k;
 
-    const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Ltot, d.Paper(5)};
+    const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Actions.Ltot, d.Paper(5)};
 
     // A failing design is marked right under the title, which moves up to make room, so that
     // its plan never reaches a site unmarked.

@@ -85,7 +85,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
     t.Rule(Y - mm(HeadRow), 1);
 
     double yt = Y - mm(HeadRow);
-    for (const TPozicija& p : Beam.Positions) {
+    for (const TPozicija& p : Beam.Detailing.Positions) {
         const double yc = yt - mm(PosRow / 2);
         t.Cell(0, yc, std::to_string(p.Number));
         t.Cell(1, yc, std::to_string(p.Dia));
@@ -117,7 +117,7 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
         d.AddText("UKUPNO ARMATURA " + steel, lyIskaz, t.Edge(2) + mm(2), yc, 2.8, THAlign::Left,
                   TVAlign::Middle)
             .Role = prFixed;
-        t.Cell(7, yc, FormatNum(Beam.SteelMass, 2), 2.8);
+        t.Cell(7, yc, FormatNum(Beam.Detailing.SteelMass, 2), 2.8);
         yt -= mm(SumRow);
         t.Rule(yt, 1);
     }
@@ -131,11 +131,12 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
         d.AddLine(lyIskaz, 0, t.Edge(j), Y, t.Edge(j), full ? yb : positionsBottom);
     }
 
-    const double volume = Beam.ConcreteVolume;
-    const double consumption = volume > 0 ? Beam.SteelMass / volume : 0;
-    d.AddText(std::string("Beton: ") + ConcreteName(Beam.Input.ConcreteClass) + ",  V = " +
-                  FormatNum(volume, 3) + " m~3;   Oplata: " + FormatNum(Beam.FormworkArea, 2) +
-                  " m~2;   " + "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
+    const double volume = Beam.Detailing.ConcreteVolume;
+    const double consumption = volume > 0 ? Beam.Detailing.SteelMass / volume : 0;
+    d.AddText(std::string("Beton: ") + ConcreteName(Beam.Input.ConcreteClass) +
+                  ",  V = " + FormatNum(volume, 3) +
+                  " m~3;   Oplata: " + FormatNum(Beam.Detailing.FormworkArea, 2) + " m~2;   " +
+                  "Potrošnja armature: " + FormatNum(consumption, 1) + " kg/m~3",
               lyTekst, X, yb - mm(7), 2.5, THAlign::Left, TVAlign::Baseline)
         .Role = prFixed;
     d.AddText("Armatura: " + steel +

@@ -41,10 +41,11 @@ TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
     // plan's title (taken a text height per character) by 4 more.
     const double title = Drawing.Paper(PlanTitleHeight) *
                          static_cast<double>(Utf8Length(StripGroups(PlanTitle(Beam))));
-    s.X0 = std::max(Beam.Ltot + Drawing.Paper(45), title + Drawing.Paper(12));
-    const double topMain = Beam.MainZ.empty() ? Beam.Ht : Beam.MainZ.back();
-    const double pitch = std::max(Beam.HPitch, 100.0);
-    s.Lower = std::max(Beam.Ht, topMain) + 2 * pitch + 100;
+    s.X0 = std::max(Beam.Actions.Ltot + Drawing.Paper(45), title + Drawing.Paper(12));
+    const double topMain =
+        Beam.Detailing.MainZ.empty() ? Beam.Model.Ht : Beam.Detailing.MainZ.back();
+    const double pitch = std::max(Beam.Detailing.HPitch, 100.0);
+    s.Lower = std::max(Beam.Model.Ht, topMain) + 2 * pitch + 100;
     s.Upper = 2 * pitch + 150;
     s.Broken = s.Lower + s.Upper + 400 < s.H;
     s.Gap = s.Broken ? s.Lower * s.F + Drawing.Paper(14) : 0;

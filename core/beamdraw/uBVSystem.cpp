@@ -30,17 +30,17 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
     const TBVUlaz& in = Beam.Input;
     const double H = in.H;
     const double T = in.T;
-    const double Ltot = Beam.Ltot;
+    const double Ltot = Beam.Actions.Ltot;
 
     d.Clear();
     d.Scale = std::max(Ltot, 1.6 * H) / 150;
 
     const double xA = T / 2;
     const double xB = Ltot - T / 2;
-    const double xC = xA + Beam.L / 4;
-    const double xD = xB - Beam.L / 4;
-    const double yT = Beam.Zt;
-    const double yC = Beam.Zt + Beam.Z;
+    const double xC = xA + Beam.Actions.L / 4;
+    const double xD = xB - Beam.Actions.L / 4;
+    const double yT = Beam.Layout.Zt;
+    const double yC = Beam.Layout.Zt + Beam.Model.Z;
     const double s = d.Paper(6);
     const double yq = H + d.Paper(9);
     const double yl = in.LoadAtBottom ? -s - d.Paper(14) : -s - d.Paper(8);
@@ -63,17 +63,17 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
     }
     d.AddLine(lyOpterecenje, 1, xA, yq, xB, yq);
     if (in.LoadAtBottom) {
-        d.AddText("g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(in.GammaG * Beam.Gsw, 2) + " kN/m",
-                  lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, THAlign::Centre,
-                  TVAlign::Baseline);
+        d.AddText(
+            "g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(in.GammaG * Beam.Actions.Gsw, 2) + " kN/m",
+            lyOpterecenje, Ltot / 2, yq + d.Paper(1.2), 2.5, THAlign::Centre, TVAlign::Baseline);
         for (int i = 0; i < ArrowCount; ++i) {
             const double x = T + (Ltot - 2 * T) * i / (ArrowCount - 1);
             d.AddArrow(lyOpterecenje, 0, x, 0, x, -d.Paper(7));
         }
-        d.AddText("p_{Ed,d} = " + FormatNum(Beam.PEdD, 2) + " kN/m", lyOpterecenje, Ltot / 2,
-                  -d.Paper(10.5), 2.5, THAlign::Centre, TVAlign::Baseline);
+        d.AddText("p_{Ed,d} = " + FormatNum(Beam.Verdicts.PEdD, 2) + " kN/m", lyOpterecenje,
+                  Ltot / 2, -d.Paper(10.5), 2.5, THAlign::Centre, TVAlign::Baseline);
     } else {
-        d.AddText("p_{Ed} = " + FormatNum(Beam.PEd, 2) + " kN/m", lyOpterecenje, Ltot / 2,
+        d.AddText("p_{Ed} = " + FormatNum(Beam.Actions.PEd, 2) + " kN/m", lyOpterecenje, Ltot / 2,
                   yq + d.Paper(1.2), 2.5, THAlign::Centre, TVAlign::Baseline);
     }
 
@@ -89,23 +89,23 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
     d.AddDot(lyModel, xD, yC, r);
 
     // Forces and the strut angle; the chord carries the tie force.
-    const std::string tie = FormatNum(Beam.Ft / 1000, 1);
+    const std::string tie = FormatNum(Beam.Model.Ft / 1000, 1);
     d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5,
               THAlign::Centre, TVAlign::Baseline);
     d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, THAlign::Centre,
               TVAlign::Baseline);
-    d.AddText("F_{c} = " + FormatNum(Beam.Fc / 1000, 1) + " kN", lyModel,
+    d.AddText("F_{c} = " + FormatNum(Beam.Model.Fc / 1000, 1) + " kN", lyModel,
               (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, THAlign::Left, TVAlign::Middle);
-    d.AddText("~t = " + FormatNum(Beam.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
+    d.AddText("~t = " + FormatNum(Beam.Model.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
               xA + d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Left, TVAlign::Baseline);
-    d.AddText("R_{Ed} = " + FormatNum(Beam.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
+    d.AddText("R_{Ed} = " + FormatNum(Beam.Actions.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
               yT + d.Paper(1.5), 2.5, THAlign::Left, TVAlign::Baseline);
 
     // Dimensions.
-    d.AddDimV("z = " + DimText(Beam.Z), yT, yC, Ltot + d.Paper(9), Ltot);
+    d.AddDimV("z = " + DimText(Beam.Model.Z), yT, yC, Ltot + d.Paper(9), Ltot);
     d.AddDimV("z_{t}", 0, yT, Ltot + d.Paper(9), Ltot);
     d.AddDimV("h = " + DimText(H), 0, H, -d.Paper(9), 0);
-    d.AddDimH("l = " + DimText(Beam.L), xA, xB, yl, -s);
+    d.AddDimH("l = " + DimText(Beam.Actions.L), xA, xB, yl, -s);
     d.AddDimH(DimText(T), 0, T, yd, -s);
     d.AddDimH("l_{n} = " + DimText(in.Ln), T, Ltot - T, yd, -s);
     d.AddDimH(DimText(T), Ltot - T, Ltot, yd, -s);
@@ -125,7 +125,7 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
         const double x = xA + (xB - xA) * t;
         d.AddLine(lyDijagram, 0, x, yb, x, yb - depthAt(t));
     }
-    d.AddText("M_{Ed} = " + FormatNum(Beam.MEd / 1000000, 1) + " kNm", lyDijagram,
+    d.AddText("M_{Ed} = " + FormatNum(Beam.Actions.MEd / 1000000, 1) + " kNm", lyDijagram,
               Ltot / 2 + d.Paper(2), yb - m - d.Paper(3.5), 2.5, THAlign::Left, TVAlign::Top);
     d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, THAlign::Right, TVAlign::Middle);
     if (PlaceTexts) {

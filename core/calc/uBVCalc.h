@@ -33,6 +33,12 @@ struct TBVUlaz {
     double Dg = 16;
     double StockLength = 12000; // longest bar delivered, mm; longer bars are lapped
     double ConcreteDensity = 25;
+    // The engineer's bars; none leaves the choice to the program.
+    std::optional<int> MainDiaUser;                    // tie bar diameter, mm
+    std::optional<int> MainLayersUser;                 // layers of tie bars in each face
+    std::optional<double> MainPitchUser;               // pitch of the tie layers, mm
+    std::optional<int> HMeshDiaUser, HMeshSpacingUser; // horizontal mesh, mm
+    std::optional<int> VMeshDiaUser, VMeshSpacingUser; // vertical mesh, mm
 };
 
 // Who and what a beam is for: free texts, empty by default, shown on every output where set.
@@ -99,7 +105,36 @@ inline constexpr int SlotCount = 8;
 // One verdict of the design: a demand held against a resistance in one unit. For a check of
 // the kind "provided >= required" the demand is the required and the resistance the provided
 // value.
+enum class TCheckId : std::uint8_t {
+    LtoH,
+    Cover,
+    AsTie,
+    LayerSpacing,
+    SpacingAcross,
+    Bearing,
+    StrutNode,
+    StrutWeb,
+    ModelHeight,
+    Chord,
+    Anchorage,
+    LoopLap,
+    LapSpacing,
+    LoopBend,
+    MeshH,
+    MeshV,
+    MeshHSpacing, // only for a spacing the engineer chose
+    MeshVSpacing,
+    Lap,  // one per lapping U position
+    Bend, // one per U position
+    Splices,
+    SteelStress,
+    Crack,
+    AsMin,
+};
+
 struct TCheck {
+    TCheckId Id = TCheckId::LtoH;
+    int Pos = -1;       // the position a lap or bend check is about, else -1
     std::string Name;   // short Croatian name
     std::string Clause; // "EC2 6.5.4(4)b"
     double Demand = 0;
@@ -187,9 +222,17 @@ double CoverDurability(int Exposure);
 // Allowance in design for deviation (EC2 4.4.1.3(1), recommended value), mm.
 inline constexpr double CoverDeviation = 10;
 
+// What the program chooses from.
 inline constexpr std::array<int, 4> MeshDiameters{8, 10, 12, 14};
 inline constexpr std::array<int, 6> MeshSpacings{300, 250, 200, 150, 125, 100};
 inline constexpr std::array<int, 6> MainDiameters{12, 14, 16, 20, 25, 28};
+// What the engineer may choose from.
+inline constexpr std::array<int, 8> MainDiametersUser{10, 12, 14, 16, 20, 25, 28, 32};
+inline constexpr int MainLayersUserMax = 40;
+inline constexpr double MainPitchUserMin = 25, MainPitchUserMax = 500;
+inline constexpr std::array<int, 5> MeshDiametersUser{8, 10, 12, 14, 16};
+inline constexpr std::array<int, 10> MeshSpacingsUser{75,  100, 125, 150, 175,
+                                                      200, 225, 250, 275, 300};
 
 // Empty when the input lies in the domain the design accepts, else the message naming the value.
 // Checked by Calculate and, earlier, by every reader of typed input.
@@ -215,6 +258,148 @@ double BarMass(int Dia); // kg/m
 double PositionLength(const TPozicija& P);
 double PositionMass(const TPozicija& P);
 
+// --- The stages of a design ------------------------------------------------------------------
+// materials -> actions -> model -> layout (chosen, then checked buildable) -> detailing ->
+// checks. Each stage is a pure function of the input and the stages before it; checking never
+// changes a bar.
+
+// Design strengths (EC2 3.1, 3.2, 8.4.2).
+struct TMaterials {
+    double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;
+};
+
+// Geometry and the loads on the simple span, at the ultimate and the service limit states.
+// Loads in kN/m, moments in N mm, forces in N.
+struct TActions {
+    double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
+    double Gsw = 0, GkTot = 0, PEd = 0, MEd = 0, VEd = 0, REd = 0;
+    double PK = 0, PQp = 0, MK = 0, MQp = 0;
+};
+
+// The strut-and-tie model (EC2 6.5): lever arm, tie force and zone, struts and node strengths,
+// and the demands the bars must meet.
+struct TModel {
+    // Terms of the lever arm and of the tie zone before their limits are applied.
+    double ZByFormula = 0, ZMax = 0, HtByFormula = 0;
+    double Z = 0, Ft = 0, AsReq = 0, Ht = 0;
+    double Theta = 0, Fc = 0, SigmaEd = 0, SigmaRdNode = 0, SigmaRdStrut = 0, SigmaRdTop = 0;
+    // The anchorage counts on the transverse pressure of the strut's share at the support.
+    double PTrans = 0, Alpha5 = 0, LbAvail = 0;
+    // Web mesh (EC2 9.7): least area each way and face, mm2/m, and largest spacing, mm.
+    double AsDbMin = 0, SMax = 0;
+};
+
+// The bars: the tie, the two meshes, the loops and legs their anchorage and laps ask for, and
+// whether the engineer chose each.
+struct TLayout {
+    int MainDia = 0, MainLayers = 0;
+    double MainPitch = 0, MainFirst = 0, AsProv = 0, Zt = 0;
+    bool MainOverflow = false; // the layers reach above h_t
+    int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
+    double AshProv = 0, AsvProv = 0;
+    bool MeshHShort = false, MeshVShort = false; // no mesh of the table was enough
+    // Straight anchorage of the tie (EC2 8.4) and, where it is short, the U-loops lapped with
+    // it (EC2 8.7.3): the leg the lap wants, the room up to midspan, the leg as detailed.
+    double SigmaSd = 0, LbRqd = 0, LbMin = 0, Lbd = 0;
+    bool NeedLoops = false;
+    double L0Loop = 0, L0LoopBasic = 0, L0LoopMin = 0, LoopLegWanted = 0, LoopRoom = 0, LoopLeg = 0;
+    // Laps and legs of the edge U-bars.
+    double LbRqdH = 0, LbRqdV = 0, L0H = 0, L0V = 0, ULegH = 0, ULegV = 0;
+    // Bars longer than a stock bar: the tie lapped along its length, and the vertical bars,
+    // whose laps lie inward so that their zone at each face is twice their diameter.
+    bool TieLapped = false, VLapped = false;
+    double VZone = 0;
+    // The engineer's choices, each used as given.
+    bool UserMainDia = false, UserMainLayers = false, UserMainPitch = false, UserHDia = false,
+         UserHSpacing = false, UserVDia = false, UserVSpacing = false;
+};
+
+// Every bar placed: coordinates, the straight runs in stock lengths, the schedule and the 3-D
+// bars, and the totals.
+struct TDetailing {
+    std::vector<double> MainZ, HZ, VX;
+    double HPitch = 0, VPitch = 0;
+    int HCount = 0, VCount = 0;
+    double YV1 = 0, YV2 = 0, YH1 = 0, YH2 = 0, YMain1 = 0, YMain2 = 0;
+    // Where the straight bars of the schedule begin: their scheduled lengths are rounded down
+    // to 10 mm and centred between the covers.
+    double MainX0 = 0, HX0 = 0, VZ0 = 0;
+    // The tie zone as the bars occupy it: h_t, or up to the top of the top layer.
+    double TieZone = 0;
+    std::vector<TBarRun> Runs; // the tie, the horizontal mesh where there is one, the verticals
+    std::vector<TPozicija> Positions;
+    std::vector<TSipka> Bars;
+    std::vector<int> Slots;
+    double SteelMass = 0, ConcreteVolume = 0, FormworkArea = 0;
+};
+
+// What the design warns of, in its fixed order; the report layer words them.
+enum class TWarningKind : std::uint8_t {
+    Slender,       // l/h >= 3, Value = l/h
+    Thin,          // b < 120 mm
+    MeshShort,     // no mesh up to 14/100 suffices
+    MainOverflow,  // the tie's layers outgrow h_t, Value = h_t
+    ChordAssumed,  // x_c taken as 0.1 h_ef
+    NodeStress,    // bearing, strut at the node or chord exceeded
+    StrutWeb,      // strut in the cracked web exceeded
+    BendMandrel,   // a U-bar cannot be bent round its mandrel
+    TieFacesClose, // the two faces' tie bars too close
+    ModelTooTall,  // the model does not fit the depth
+    SteelStress,   // tie stress in service above 0.8 f_yk
+    Crack,         // crack control not met
+    AsMin,         // tie below the minimum for crack control
+    LapShort,      // a U-bar's leg shorter than its lap
+    LoopBend,      // concrete in the loops' bends overloaded
+};
+
+struct TWarning {
+    TWarningKind Kind = TWarningKind::Thin;
+    double Value = 0;
+};
+
+// Every verdict of the design with the figures it rests on.
+struct TVerdicts {
+    // Hangers: the bottom load and the wall below the chord (kN/m), and the vertical steel they
+    // ask for (mm2/m per face).
+    double PEdD = 0, PEdDSelf = 0, AsvHang = 0, AsvReq = 0;
+    // Clear distances of the tie bars (EC2 8.2): between layers, across the thickness, least.
+    double MainClear = 0, MainClearAcross = 0, MainClearMin = 0;
+    // Cover (EC2 4.4.1).
+    double CMinB = 0, CMinDur = 0, CMin = 0, CnomReqOuter = 0, CnomReqMain = 0, CnomReq = 0;
+    // Struts and chord.
+    double W = 0, SigmaC = 0, ModelHeight = 0, XcByFormula = 0, Xc = 0, XcReq = 0, SigmaCT = 0;
+    // Concrete in the loops' bends (EC2 8.3(3), (8.1)) and laps side by side (EC2 8.7.2(3)).
+    double LoopFbt = 0, LoopAb = 0, LoopFcd = 0, LoopMandrelReq = 0, LapClear = 0, LapClearMin = 0;
+    // Service (EC2 7.2, 7.3): stresses in MPa, lengths in mm, areas in mm2.
+    double SigmaSK = 0, SigmaSQp = 0, SteelStressLimit = 0;
+    std::optional<double> PhiStar, PhiSMax, SMaxCrack; // none where a table is not met
+    double KCrack = 0, AsMinCrack = 0;
+    std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
+    std::vector<TLapCheck> Laps;   // one per lapping U position, in Positions order
+    std::vector<TCheck> Checks;    // every check the design makes, in report order
+    std::vector<TWarning> Warnings;
+};
+
+TMaterials DesignMaterials(const TBVUlaz& In);
+TActions DesignActions(const TBVUlaz& In);
+TModel DesignModel(const TBVUlaz& In, const TMaterials& Mat, const TActions& Act);
+// The layout: what the engineer chose, and the rest chosen by the program's rules given that.
+TLayout ChooseLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& Act,
+                     const TModel& Model);
+// Empty when the layout can be built, else why not (bars leaving the concrete).
+std::string LayoutRefusal(const TBVUlaz& In, const TActions& Act, const TLayout& Layout);
+TDetailing DetailLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& Act,
+                        const TModel& Model, const TLayout& Layout);
+TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& Act,
+                      const TModel& Model, const TLayout& Layout, const TDetailing& Detailing);
+
+// The hangers' demand with the wall below the chord of a tie whose centroid is at TieCentroid.
+struct THangers {
+    double PEdD = 0, PEdDSelf = 0, AsvHang = 0, AsvReq = 0;
+};
+THangers HangerDemand(const TBVUlaz& In, const TMaterials& Mat, const TModel& Model,
+                      double TieCentroid);
+
 class TBrenvik {
   public:
     TBrenvik();
@@ -222,90 +407,13 @@ class TBrenvik {
     TBVUlaz Input;
     TProjectInfo Project; // not part of the design; carried to the outputs
 
-    // Materials, geometry, loads, forces and the tie.
-    double Fck = 0, Fcd = 0, Fctm = 0, Fctk005 = 0, Fctd = 0, Fyd = 0, Nu = 0, Fbd = 0, FbdPoor = 0;
-    double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
-    double Gsw = 0, GkTot = 0, PEd = 0, PEdD = 0;
-    // Of PEdD, the self-weight of the wall below the compression chord, which hangs from the
-    // arch like the load at the bottom edge: gamma_G rho b min(h, zt + z), kN/m.
-    double PEdDSelf = 0;
-    // Cover (EC2 4.4.1): c_min,b of the outermost bar, c_min,dur, c_min, and the nominal covers
-    // that the outer bars and the main bars inside them ask for; CnomReq is the larger.
-    double CMinB = 0, CMinDur = 0, CMin = 0, CnomReqOuter = 0, CnomReqMain = 0, CnomReq = 0;
-    double MEd = 0, VEd = 0, REd = 0, Z = 0, Ft = 0, AsReq = 0, Ht = 0;
-    // Terms of the lever arm and of the tie zone before their limits are applied.
-    double ZByFormula = 0, ZMax = 0, HtByFormula = 0;
-    // Main tie bars.
-    int MainDia = 0;
-    int MainLayers = 0;
-    double MainPitch = 0, AsProv = 0, Zt = 0, MainFirst = 0;
-    bool MainOverflow = false;
-    // Clear distances of the tie bars (EC2 8.2): between layers, across the thickness, and the
-    // least that either must have.
-    double MainClear = 0, MainClearAcross = 0, MainClearMin = 0;
-    // Nodes and compression zone.
-    double Theta = 0, SigmaRdNode = 0, SigmaEd = 0, PTrans = 0, W = 0, Fc = 0, SigmaC = 0,
-           SigmaRdStrut = 0, ModelHeight = 0, Xc = 0, SigmaCT = 0, SigmaRdTop = 0;
-    // The chord depth 2 (hef - zt - z) as the formula gives it; Xc is 0.1 hef where it is not
-    // positive. XcReq: the depth the chord needs at its design strength, Ft / (b sigma_Rd).
-    double XcByFormula = 0, XcReq = 0;
-    bool OkBearing = false, OkStrut = false, OkStrutWeb = false, OkModel = false, OkTop = false;
-    // Anchorage of the main bars.
-    double SigmaSd = 0, LbRqd = 0, Alpha5 = 0, Lbd = 0, LbMin = 0, LbAvail = 0, L0Loop = 0,
-           L0LoopBasic = 0, L0LoopMin = 0, LoopLeg = 0;
-    // The leg the loop would have without the room's cap, and the room up to midspan.
-    double LoopLegWanted = 0, LoopRoom = 0;
-    bool NeedLoops = false;
-    // Concrete inside the loop bends (EC2 8.3(3), expression (8.1)): the bar's force, a_b, the
-    // concrete strength used (no higher than C50/60's), and the smallest mandrel it allows.
-    double LoopFbt = 0, LoopAb = 0, LoopFcd = 0, LoopMandrelReq = 0;
-    // Laps side by side (EC2 8.7.2(3)): the clear distance between a loop on its layer and the
-    // next layer, and the least it must be.
-    double LapClear = 0, LapClearMin = 0;
-    // Web reinforcement.
-    double AsDbMin = 0, SMax = 0, AsvHang = 0, AsvReq = 0, AshProv = 0, AsvProv = 0;
-    int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
-    // Detailing pitches and counts.
-    double HPitch = 0, VPitch = 0;
-    int HCount = 0, VCount = 0;
-    // Laps and legs of the edge U-bars.
-    double LbRqdH = 0, LbRqdV = 0, L0H = 0, L0V = 0, ULegH = 0, ULegV = 0;
-    // Where the straight bars of the schedule begin: their scheduled lengths are rounded down to
-    // 10 mm and centred between the covers, so each ends as far from its face as it begins.
-    double MainX0 = 0, HX0 = 0, VZ0 = 0;
-    // The straight runs (tie, horizontal mesh where there is one, vertical mesh), and the depth
-    // the vertical bars take at each face: their diameter, twice that where their laps lie
-    // inward on them.
-    std::vector<TBarRun> Runs;
-    double VZone = 0;
-    // The tie zone as the bars occupy it: h_t, or up to the top of the top layer where the
-    // layers reach higher.
-    double TieZone = 0;
-    bool TieLapped = false, VLapped = false;
-    // Bar coordinates, schedule, bars and totals.
-    std::vector<double> MainZ, HZ, VX;
-    double YV1 = 0, YV2 = 0, YH1 = 0, YH2 = 0, YMain1 = 0, YMain2 = 0;
-    std::vector<TPozicija> Positions;
-    std::vector<TSipka> Bars;
-    double SteelMass = 0, ConcreteVolume = 0, FormworkArea = 0;
-
-    // Verdicts of the remaining checks; every check is also an entry of Checks.
-    bool OkLtoH = false, OkCover = false, OkAsTie = false, OkLayerSpacing = false,
-         OkSpacingAcross = false, OkAnchorage = false, OkMeshH = false, OkMeshV = false,
-         OkLoopBend = false, OkLapSpacing = false, OkSplices = false;
-    std::vector<TBendCheck> Bends; // one per U-shaped position, in Positions order
-    std::vector<TLapCheck> Laps;   // one per U-shaped position, in Positions order
-    // Serviceability of the tie (EC2 7.2, 7.3): loads in kN/m, moments in N mm, stresses in
-    // MPa, lengths in mm, areas in mm2.
-    double PK = 0, PQp = 0, MK = 0, MQp = 0, SigmaSK = 0, SigmaSQp = 0, SteelStressLimit = 0;
-    std::optional<double> PhiStar, PhiSMax, SMaxCrack; // none where a table is not met
-    double KCrack = 0, AsMinCrack = 0;
-    bool OkSteelStress = false, OkCrack = false, OkAsMin = false;
-    std::vector<TCheck> Checks; // every check the design makes, in report order
-
-    std::vector<std::string> Warnings; // report markup, in their fixed order
+    TMaterials Materials;
+    TActions Actions;
+    TModel Model;
+    TLayout Layout;
+    TDetailing Detailing;
+    TVerdicts Verdicts;
     std::string ErrorText;
-    std::vector<int> Slots;
 
     void SetDefaults();
     // Designs the beam from Input. True: every result belongs to Input. False: the design is
@@ -315,6 +423,10 @@ class TBrenvik {
     int PositionOf(int Slot) const;
     // The straight run of a slot, or nullptr.
     const TBarRun* RunOf(int Slot) const;
+    // The first check of a kind, or nullptr when the design made none.
+    const TCheck* CheckOf(TCheckId Id) const;
+    // Whether the check of a kind is satisfied; true when the design made none.
+    bool Satisfied(TCheckId Id) const;
     // The first failing check, or nullptr when every check is satisfied.
     const TCheck* FirstFailing() const;
     int FailingCount() const;
@@ -322,34 +434,6 @@ class TBrenvik {
 
   private:
     TBVUlaz DesignedInput_; // the input the results belong to
-
-    // The design's own steps, in the order RunDesign takes them.
-    bool RunDesign();
-    void ChooseMainBars();
-    // The hanger steel's demand with the self-weight below the chord of the tie zone at Zt.
-    void HangerDemand(double TieCentroid);
-    // Fills Dia, Spacing, Area with the lightest mesh that provides Required; false when none
-    // does, and Ø14/100 is taken.
-    bool ChooseMesh(int& Dia, int& Spacing, double& Area, double Required) const;
-    // The straight anchorage of 2 n bars of a diameter that provide an area: the choice of the
-    // bars asks whether they need loops before it fixes their pitch, and Anchor uses the same.
-    struct TAnchorTerms {
-        double SigmaSd = 0, LbRqd = 0, LbMin = 0, Lbd = 0;
-        bool NeedLoops = false;
-    };
-    TAnchorTerms AnchorTerms(int Dia, double Provided) const;
-    void Anchor();
-    void Cover();
-    // Cuts the straight runs into pieces within the stock length (EC2 8.7).
-    void PlanRuns();
-    // Whether a straight run of this length is longer than a stock bar.
-    bool LongerThanStock(double Run) const;
-    void Detail();
-    int AddPosition(int Slot, int Dia, int Count, std::uint8_t Shape, double A, double B,
-                    double Spacing, const std::string& Desc, TBarRole BarRole);
-    void AddBar(int Pos, const std::vector<TTocka3D>& Points);
-    void Serviceability();
-    void DeriveChecks();
 };
 
 // Total length and mass of the bars of one diameter.

@@ -298,12 +298,12 @@ TFixedPart WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& 
     f.BeamPlacement = W.AddEntity("IFCLOCALPLACEMENT(" + ref(storeyPlacement) + "," + world + ")");
     // The body: the rectangle of the beam's plan extruded upwards by its height.
     const int corner = W.AddPoint(0, 0, 0);
-    const int centre = W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Ltot / 2, 2) + "," +
-                                   FormatFixed(Beam.Input.B / 2, 2) + "))");
+    const int centre = W.AddEntity("IFCCARTESIANPOINT((" + FormatFixed(Beam.Actions.Ltot / 2, 2) +
+                                   "," + FormatFixed(Beam.Input.B / 2, 2) + "))");
     const int profilePlacement = W.AddEntity("IFCAXIS2PLACEMENT2D(" + ref(centre) + ",$)");
     const int profile =
         W.AddEntity("IFCRECTANGLEPROFILEDEF(.AREA.,$," + ref(profilePlacement) + "," +
-                    FormatFixed(Beam.Ltot, 2) + "," + FormatFixed(Beam.Input.B, 2) + ")");
+                    FormatFixed(Beam.Actions.Ltot, 2) + "," + FormatFixed(Beam.Input.B, 2) + ")");
     const int solidPlacement = W.AddEntity("IFCAXIS2PLACEMENT3D(" + ref(corner) + ",$,$)");
     const int solid =
         W.AddEntity("IFCEXTRUDEDAREASOLID(" + ref(profile) + "," + ref(solidPlacement) + "," +
@@ -314,8 +314,8 @@ TFixedPart WriteFixedPart(TStepWriter& W, const TBrenvik& Beam, const TIfcTime& 
     const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$," + RefList({shape}) + ")");
     const std::string mark = Quoted(Beam.Input.Mark);
     const std::string desc =
-        Quoted("Brenvik " + FormatFixed(Beam.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) + "x" +
-               FormatFixed(Beam.Input.H, 0) + " mm");
+        Quoted("Brenvik " + FormatFixed(Beam.Actions.Ltot, 0) + "x" + FormatFixed(Beam.Input.B, 0) +
+               "x" + FormatFixed(Beam.Input.H, 0) + " mm");
     f.Beam = W.AddEntity("IFCBEAM(" + W.GuidText() + "," + owner + "," + mark + "," + desc + "," +
                          Quoted("Brenvik") + "," + ref(f.BeamPlacement) + "," + ref(product) + "," +
                          mark + ")");
@@ -489,12 +489,12 @@ void WriteIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime&
     const TBarTexts barTexts = BarTexts(fixed);
 
     const std::string steel = Quoted(SteelGradeName(Beam.Input.Fyk));
-    std::vector<TPositionTexts> texts(Beam.Positions.size());
-    std::vector<bool> known(Beam.Positions.size(), false);
+    std::vector<TPositionTexts> texts(Beam.Detailing.Positions.size());
+    std::vector<bool> known(Beam.Detailing.Positions.size(), false);
     std::string barRefs;
-    for (const TSipka& bar : Beam.Bars) {
+    for (const TSipka& bar : Beam.Detailing.Bars) {
         const auto pos = static_cast<std::size_t>(bar.Pos);
-        const TPozicija& p = Beam.Positions.at(pos);
+        const TPozicija& p = Beam.Detailing.Positions.at(pos);
         if (!known[pos]) {
             texts[pos] = PositionTexts(p, steel, barTexts);
             known[pos] = true;
@@ -526,7 +526,7 @@ std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TI
     // The whole text in one buffer, with room for all of it: about 700 bytes a bar and 40 a
     // point besides the fixed part.
     std::size_t room = 16384;
-    for (const TSipka& bar : Beam.Bars) {
+    for (const TSipka& bar : Beam.Detailing.Bars) {
         room += 700 + bar.Points.size() * 40;
     }
     std::string out;

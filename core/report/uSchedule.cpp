@@ -15,7 +15,7 @@ std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
     lines.emplace_back();
     lines.emplace_back("Poz.  fi    Oblik  a[cm]  b[cm]   n[kom]   l[m]    L[m]     m[kg]   Opis");
     lines.push_back(rule);
-    for (const TPozicija& p : Beam.Positions) {
+    for (const TPozicija& p : Beam.Detailing.Positions) {
         const bool u = p.Shape == shU;
         // Columns as "%-5d %-5d %-6s %-6s %-6s  %-7d  %-6s  %-7s  %-7s %s": padded, never cut.
         std::string line =
@@ -29,10 +29,10 @@ std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
         lines.push_back(std::move(line));
     }
     lines.push_back(rule);
-    lines.push_back("Ukupno armatura: " + FormatNum(Beam.SteelMass, 2) + " kg");
+    lines.push_back("Ukupno armatura: " + FormatNum(Beam.Detailing.SteelMass, 2) + " kg");
     lines.push_back("Beton " + std::string(ConcreteName(Beam.Input.ConcreteClass)) + ": " +
-                    FormatNum(Beam.ConcreteVolume, 3) + " m3");
-    lines.push_back("Oplata: " + FormatNum(Beam.FormworkArea, 2) + " m2");
+                    FormatNum(Beam.Detailing.ConcreteVolume, 3) + " m3");
+    lines.push_back("Oplata: " + FormatNum(Beam.Detailing.FormworkArea, 2) + " m2");
     if (std::string note = LapScheduleNote(Beam); !note.empty()) {
         lines.push_back(std::move(note));
     }
@@ -40,8 +40,8 @@ std::vector<std::string> ScheduleLines(const TBrenvik& Beam) {
 }
 
 std::string LapScheduleNote(const TBrenvik& Beam) {
-    const bool lapped =
-        std::any_of(Beam.Runs.begin(), Beam.Runs.end(), [](const TBarRun& r) { return r.Lapped; });
+    const bool lapped = std::any_of(Beam.Detailing.Runs.begin(), Beam.Detailing.Runs.end(),
+                                    [](const TBarRun& r) { return r.Lapped; });
     return lapped ? "Šipke dulje od " + FormatNum(Beam.Input.StockLength / 1000, 1) +
                         " m nastavljene su preklopima."
                   : std::string();

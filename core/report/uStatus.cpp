@@ -2,6 +2,7 @@
 #include "report/uStatus.h"
 
 #include "base/uText.h"
+#include "report/uWarnings.h"
 
 namespace brenvik {
 
@@ -14,12 +15,13 @@ std::string StatusText(const TBrenvik& Beam) {
         }
         return text;
     }
-    if (!Beam.Warnings.empty()) {
-        return "Proračun gotov uz upozorenja: " + MarkupToPlain(Beam.Warnings.front());
+    if (!Beam.Verdicts.Warnings.empty()) {
+        return "Proračun gotov uz upozorenja: " +
+               MarkupToPlain(WarningText(Beam.Verdicts.Warnings.front()));
     }
-    return "Proračun gotov. Glavna armatura: " + std::to_string(2 * Beam.MainLayers) + " fi" +
-           std::to_string(Beam.MainDia) + ", ukupno armatura " + FormatNum(Beam.SteelMass, 1) +
-           " kg.";
+    return "Proračun gotov. Glavna armatura: " + std::to_string(2 * Beam.Layout.MainLayers) +
+           " fi" + std::to_string(Beam.Layout.MainDia) + ", ukupno armatura " +
+           FormatNum(Beam.Detailing.SteelMass, 1) + " kg.";
 }
 
 } // namespace brenvik

@@ -116,7 +116,7 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     form.OpenFile(File("steel.brenvik"));
     EXPECT_EQ(form.Design.Beam.Input.Fyk, 600);
     EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 0.85);
-    EXPECT_EQ(form.Design.Beam.Gsw, 0);
+    EXPECT_EQ(form.Design.Beam.Actions.Gsw, 0);
     EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
     EXPECT_TRUE(
         form.ReportView->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
@@ -149,7 +149,7 @@ TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
     EXPECT_FALSE(form.Calculated);
     EXPECT_EQ(form.Design.Beam.Input.Ln, 5000);
     EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 1.0);
-    EXPECT_EQ(form.Design.Beam.Bars.size(), 176u);
+    EXPECT_EQ(form.Design.Beam.Detailing.Bars.size(), 176u);
     log.SaveAnswer = File("tight again.brenvik");
     form.ActSaveAs->trigger();
     const TBeamFile again = ReadBeamFile((dir / "tight again.brenvik").string());

@@ -9,9 +9,9 @@ namespace brenvik::testing {
 // a diameter from its axis, but along its own direction a bar ends at its end point.
 inline bool BarsInsideTheCovers(const TBrenvik& b) {
     const TBVUlaz& in = b.Input;
-    const double box[3] = {b.Ltot, in.B, in.H};
+    const double box[3] = {b.Actions.Ltot, in.B, in.H};
     auto coord = [](const TTocka3D& q, int a) { return a == 0 ? q.X : a == 1 ? q.Y : q.Z; };
-    for (const TSipka& bar : b.Bars) {
+    for (const TSipka& bar : b.Detailing.Bars) {
         const std::size_t last = bar.Points.size() - 1;
         for (std::size_t i = 0; i <= last; ++i) {
             const TTocka3D& q = bar.Points[i];

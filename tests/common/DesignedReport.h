@@ -4,9 +4,11 @@
 #include "calc/uBVCalc.h"
 #include "report/uBVReport.h"
 #include "report/uReport.h"
+#include "report/uWarnings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -26,6 +28,12 @@ inline Designed Design(const std::function<void(TBVUlaz&)>& Change = {}) {
     EXPECT_TRUE(d.Beam.Calculate()) << d.Beam.ErrorText;
     WriteReport(d.Beam, d.Report);
     return d;
+}
+
+// Whether the design warns in these words.
+inline bool HasWarning(const TBrenvik& Beam, const std::string& Text) {
+    const std::vector<std::string> texts = WarningTexts(Beam);
+    return std::find(texts.begin(), texts.end(), Text) != texts.end();
 }
 
 // Index of the first item of the kind whose text starts with Prefix; -1 if none.

@@ -6,6 +6,7 @@
 #include "calc/uBVInput.h"
 #include "report/uReport.h"
 #include "report/uStatus.h"
+#include "report/uWarnings.h"
 
 #include "tests/common/DesignedReport.h"
 
@@ -26,9 +27,9 @@ using brenvik::testing::Design;
 using brenvik::testing::Designed;
 
 const TCheck* CheckNamed(const TBrenvik& b, const std::string& name) {
-    const auto it = std::find_if(b.Checks.begin(), b.Checks.end(),
+    const auto it = std::find_if(b.Verdicts.Checks.begin(), b.Verdicts.Checks.end(),
                                  [&](const TCheck& c) { return c.Name == name; });
-    return it == b.Checks.end() ? nullptr : &*it;
+    return it == b.Verdicts.Checks.end() ? nullptr : &*it;
 }
 
 std::string ItemText(const TReport& r, TRepKind kind, const std::string& prefix) {
@@ -64,11 +65,11 @@ TEST(Laps, LoopLegsCutShortByTheRoomFail) {
                    {"psi2", "0,91"}});
     });
     const TBrenvik& b = d.Beam;
-    ASSERT_TRUE(b.NeedLoops);
-    EXPECT_EQ(b.MainDia, 14);
-    EXPECT_DIGITS(b.L0Loop, 0, "808");
-    EXPECT_EQ(b.LoopRoom, 410);
-    EXPECT_EQ(b.LoopLeg, 410);
+    ASSERT_TRUE(b.Layout.NeedLoops);
+    EXPECT_EQ(b.Layout.MainDia, 14);
+    EXPECT_DIGITS(b.Layout.L0Loop, 0, "808");
+    EXPECT_EQ(b.Layout.LoopRoom, 410);
+    EXPECT_EQ(b.Layout.LoopLeg, 410);
     const TCheck* lap = CheckNamed(b, "Preklop U-šipki poz. 7");
     ASSERT_NE(lap, nullptr);
     EXPECT_EQ(lap->Clause, "EC2 8.7.3");
@@ -80,7 +81,7 @@ TEST(Laps, LoopLegsCutShortByTheRoomFail) {
               "Petlje se sastaju u sredini raspona:  a ~< L/2 - c_{nom} = 410 mm;  a = *{410 mm}");
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Preklop:  krak a"),
               "Preklop:  krak a = 410 mm < l_{0} = 808 mm  ~R  *{NE ZADOVOLJAVA}");
-    EXPECT_NE(std::find(b.Warnings.begin(), b.Warnings.end(), WarnLap), b.Warnings.end());
+    EXPECT_TRUE(brenvik::testing::HasWarning(b, WarnLap));
     // The cover of 24 mm fails as well (XC1: 15 + 10 mm); the status names the first failing
     // check and counts the rest: the cover, the loops' lap and the end U-bars' lap.
     EXPECT_EQ(StatusText(b), "Proračun gotov - NE ZADOVOLJAVA: Zaštitni sloj (i još 2)");
@@ -103,9 +104,9 @@ TEST(Laps, EdgeLegsCutShortByTheDepthFail) {
                    {"wk", "0,4"}});
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_EQ(b.VDia, 14);
-    EXPECT_DIGITS(b.L0V, 0, "983");
-    EXPECT_EQ(b.ULegV, 240);
+    EXPECT_EQ(b.Layout.VDia, 14);
+    EXPECT_DIGITS(b.Layout.L0V, 0, "983");
+    EXPECT_EQ(b.Layout.ULegV, 240);
     for (const char* name : {"Preklop U-šipki poz. 5", "Preklop U-šipki poz. 6"}) {
         const TCheck* lap = CheckNamed(b, name);
         ASSERT_NE(lap, nullptr) << name;
@@ -114,7 +115,7 @@ TEST(Laps, EdgeLegsCutShortByTheDepthFail) {
     }
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Preklop poz. 5"),
               "Preklop poz. 5 ~O14:  krak a = 240 mm < l_{0} = 983 mm  ~R  *{NE ZADOVOLJAVA}");
-    EXPECT_EQ(b.Warnings.back(), WarnLap);
+    EXPECT_EQ(WarningTexts(b).back(), WarnLap);
     EXPECT_TRUE(StatusText(b).starts_with("Proračun gotov - NE ZADOVOLJAVA: Preklop U-šipki"))
         << StatusText(b);
 }
@@ -155,15 +156,15 @@ TEST(LoopBends, ConcreteInTheBendFailsByExpression81) {
         in.H = 2500;
     });
     const TBrenvik& b = d.Beam;
-    ASSERT_TRUE(b.NeedLoops);
-    EXPECT_EQ(b.MainDia, 12);
-    EXPECT_EQ(b.MainLayers, 5);
-    EXPECT_EQ(b.MainPitch, 50);
-    EXPECT_DIGITS(b.SigmaSd, 2, "403.43");
-    EXPECT_DIGITS(b.LoopFbt, 0, "45627");
-    EXPECT_EQ(b.LoopAb, 25);
-    EXPECT_EQ(b.LoopFcd, 20);
-    EXPECT_DIGITS(b.LoopMandrelReq, 1, "186.3");
+    ASSERT_TRUE(b.Layout.NeedLoops);
+    EXPECT_EQ(b.Layout.MainDia, 12);
+    EXPECT_EQ(b.Layout.MainLayers, 5);
+    EXPECT_EQ(b.Layout.MainPitch, 50);
+    EXPECT_DIGITS(b.Layout.SigmaSd, 2, "403.43");
+    EXPECT_DIGITS(b.Verdicts.LoopFbt, 0, "45627");
+    EXPECT_EQ(b.Verdicts.LoopAb, 25);
+    EXPECT_EQ(b.Verdicts.LoopFcd, 20);
+    EXPECT_DIGITS(b.Verdicts.LoopMandrelReq, 1, "186.3");
     const TCheck* bend = CheckNamed(b, "Beton u savijanju petlji");
     ASSERT_NE(bend, nullptr);
     EXPECT_EQ(bend->Clause, "EC2 8.3(3)");
@@ -174,22 +175,22 @@ TEST(LoopBends, ConcreteInTheBendFailsByExpression81) {
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "~O_{m,min} = F_{bt}"),
               "~O_{m,min} = F_{bt}~.(1/a_{b} + 1/(2~.~O)) / f_{cd} = 186 mm > 146 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
-    EXPECT_EQ(b.Warnings.back(), WarnLoopBend);
+    EXPECT_EQ(WarningTexts(b).back(), WarnLoopBend);
 }
 
 TEST(LoopBends, OnlyLoopDesignsHaveTheRows) {
     const Designed straight = Design();
-    ASSERT_FALSE(straight.Beam.NeedLoops);
+    ASSERT_FALSE(straight.Beam.Layout.NeedLoops);
     for (const char* name : {"Beton u savijanju petlji", "Razmak preklopa"}) {
         EXPECT_EQ(CheckNamed(straight.Beam, name), nullptr) << name;
     }
     EXPECT_NE(CheckNamed(straight.Beam, "Sidrenje ravnih šipki"), nullptr);
     const Designed loops = Design([](TBVUlaz& in) { in.T = 150; });
-    ASSERT_TRUE(loops.Beam.NeedLoops);
+    ASSERT_TRUE(loops.Beam.Layout.NeedLoops);
     EXPECT_EQ(CheckNamed(loops.Beam, "Sidrenje ravnih šipki"), nullptr);
     // The loop's rows in the order of chapter 7: its lap, the laps' spacing, the bends.
     std::vector<std::string> names;
-    for (const TCheck& c : loops.Beam.Checks) {
+    for (const TCheck& c : loops.Beam.Verdicts.Checks) {
         names.push_back(c.Name);
     }
     const auto lap = std::find(names.begin(), names.end(), "Preklop U-šipki poz. 7");
@@ -221,9 +222,9 @@ TEST(LapSpacing, LayersSpacedForTheirLoopsAtTheLimitAndBeyond) {
             in.Qk = c.Qk;
         });
         const TBrenvik& b = d.Beam;
-        ASSERT_TRUE(b.NeedLoops) << c.Name;
-        EXPECT_EQ(b.MainDia, 25) << c.Name;
-        EXPECT_EQ(b.MainPitch, c.Pitch) << c.Name;
+        ASSERT_TRUE(b.Layout.NeedLoops) << c.Name;
+        EXPECT_EQ(b.Layout.MainDia, 25) << c.Name;
+        EXPECT_EQ(b.Layout.MainPitch, c.Pitch) << c.Name;
         const TCheck* spacing = CheckNamed(b, "Razmak preklopa");
         ASSERT_NE(spacing, nullptr) << c.Name;
         EXPECT_EQ(spacing->Clause, "EC2 8.7.2(3)");
@@ -239,16 +240,16 @@ TEST(Rounding, DimensionsWithinTheCoversRoundDown) {
     const TBrenvik& b = d.Beam;
     const double expected[][2] = {{5540, 0}, {5520, 0}, {2940, 0}, {650, 170}, {450, 190}};
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(b.Positions[i].A, expected[i][0]) << i;
-        EXPECT_EQ(b.Positions[i].B, expected[i][1]) << i;
+        EXPECT_EQ(b.Detailing.Positions[i].A, expected[i][0]) << i;
+        EXPECT_EQ(b.Detailing.Positions[i].B, expected[i][1]) << i;
     }
     // The bend check sees the width as scheduled: 170 - 2 x 8 = 154 mm.
-    EXPECT_EQ(b.Bends.front().Clear, 154);
+    EXPECT_EQ(b.Verdicts.Bends.front().Clear, 154);
     // The straight bars lie centred, each end at least the cover from its face; the end U-bar's
     // legs 170 mm apart outside to outside.
-    EXPECT_EQ(b.HX0, 40);
-    EXPECT_EQ(b.VZ0, 30);
-    const TSipka& endU = b.Bars[static_cast<std::size_t>(2 * 4 + 2 * 13 + 2 * 29)];
+    EXPECT_EQ(b.Detailing.HX0, 40);
+    EXPECT_EQ(b.Detailing.VZ0, 30);
+    const TSipka& endU = b.Detailing.Bars[static_cast<std::size_t>(2 * 4 + 2 * 13 + 2 * 29)];
     ASSERT_EQ(endU.Pos, 3);
     EXPECT_EQ(endU.Points[2].Y - endU.Points[1].Y + endU.Dia, 170);
 }
@@ -275,7 +276,7 @@ TEST(Cover, ExposureClassesOnTheDefaultBeam) {
         EXPECT_EQ(cover->Demand, c.Demand) << c.Exposure;
         EXPECT_EQ(cover->Resistance, 30) << c.Exposure;
         EXPECT_EQ(cover->Ok, c.Ok) << c.Exposure;
-        EXPECT_EQ(b.CnomReqMain, 14);
+        EXPECT_EQ(b.Verdicts.CnomReqMain, 14);
     }
     const Designed xd3 = Design([](TBVUlaz& in) { in.Exposure = ReadExposure("XD3"); });
     EXPECT_EQ(ItemText(xd3.Report, TRepKind::Formula, "Razred izloženosti"),
@@ -297,11 +298,11 @@ TEST(Cover, MainBarsInsideThinVerticalBars) {
             in.Cnom = cnom;
         });
         const TBrenvik& b = d.Beam;
-        ASSERT_EQ(b.MainDia, 25);
-        ASSERT_EQ(b.VDia, 8);
-        EXPECT_EQ(b.CnomReqOuter, 20);
-        EXPECT_EQ(b.CnomReq, 27);
-        EXPECT_EQ(b.OkCover, ok) << cnom;
+        ASSERT_EQ(b.Layout.MainDia, 25);
+        ASSERT_EQ(b.Layout.VDia, 8);
+        EXPECT_EQ(b.Verdicts.CnomReqOuter, 20);
+        EXPECT_EQ(b.Verdicts.CnomReq, 27);
+        EXPECT_EQ(b.Satisfied(TCheckId::Cover), ok) << cnom;
     }
 }
 
@@ -334,11 +335,11 @@ TEST(Chord, ModelWithoutRoomFailsTheChordAndSaysWhatItAssumed) {
                    {"wk", "0,4"}});
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_FALSE(b.OkModel);
-    EXPECT_DIGITS(b.XcByFormula, 0, "-26");
-    EXPECT_DIGITS(b.Xc, 0, "59");
-    EXPECT_DIGITS(b.XcReq, 0, "54");
-    EXPECT_FALSE(b.OkTop);
+    EXPECT_FALSE(b.Satisfied(TCheckId::ModelHeight));
+    EXPECT_DIGITS(b.Verdicts.XcByFormula, 0, "-26");
+    EXPECT_DIGITS(b.Verdicts.Xc, 0, "59");
+    EXPECT_DIGITS(b.Verdicts.XcReq, 0, "54");
+    EXPECT_FALSE(b.Satisfied(TCheckId::Chord));
     const TCheck* chord = CheckNamed(b, "Tlačni pojas");
     ASSERT_NE(chord, nullptr);
     EXPECT_FALSE(chord->Eta.has_value());

@@ -94,9 +94,9 @@ TEST_F(BeamFile, SavedAndOpenedBeamsDesignAlike) {
         EXPECT_EQ(a.Input.Exposure, b.Input.Exposure);
         if (ok) {
             ++designed;
-            EXPECT_EQ(a.SteelMass, b.SteelMass);
-            EXPECT_EQ(a.SigmaC, b.SigmaC);
-            EXPECT_EQ(a.Checks.size(), b.Checks.size());
+            EXPECT_EQ(a.Detailing.SteelMass, b.Detailing.SteelMass);
+            EXPECT_EQ(a.Verdicts.SigmaC, b.Verdicts.SigmaC);
+            EXPECT_EQ(a.Verdicts.Checks.size(), b.Verdicts.Checks.size());
         }
     }
     EXPECT_GE(designed, 40);

@@ -1,6 +1,7 @@
 // The design engine against the figures of hand calculations: the default beam and its variants.
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
+#include "report/uWarnings.h"
 
 #include "tests/common/BeamInputs.h"
 
@@ -48,7 +49,7 @@ class DefaultBeam : public ::testing::Test {
 // A beam not designed yet has no positions to look up.
 TEST(TBrenvikDefaults, BeamNotDesignedHasNoPositions) {
     TBrenvik b;
-    EXPECT_TRUE(b.Positions.empty());
+    EXPECT_TRUE(b.Detailing.Positions.empty());
     EXPECT_EQ(b.PositionOf(1), -1);
 }
 
@@ -66,97 +67,97 @@ TEST(BarTables, AreaAndMass) {
 }
 
 TEST_F(DefaultBeam, MaterialsGeometryLoadsAndForces) {
-    EXPECT_TRUE(beam.Warnings.empty());
+    EXPECT_TRUE(WarningTexts(beam).empty());
     EXPECT_TRUE(beam.ErrorText.empty());
-    EXPECT_DIGITS(beam.Fcd, 1, "20.0");
-    EXPECT_DIGITS(beam.Fyd, 2, "434.78");
-    EXPECT_DIGITS(beam.Fctm, 3, "2.896");
-    EXPECT_DIGITS(beam.Fctd, 3, "1.352");
-    EXPECT_DIGITS(beam.Fbd, 3, "3.041");
-    EXPECT_DIGITS(beam.Nu, 2, "0.88");
-    EXPECT_DIGITS(beam.Ltot, 0, "5600");
-    EXPECT_DIGITS(beam.L, 0, "5300");
-    EXPECT_DIGITS(beam.Hef, 0, "3000");
-    EXPECT_DIGITS(beam.LtoH, 3, "1.767");
-    EXPECT_DIGITS(beam.Gsw, 2, "18.75");
-    EXPECT_DIGITS(beam.PEd, 4, "116.8125");
-    EXPECT_EQ(beam.PEdD, 0);
-    EXPECT_DIGITS(beam.MEd, 1, "410157890.6");
-    EXPECT_DIGITS(beam.VEd, 1, "309553.1");
-    EXPECT_DIGITS(beam.Z, 0, "2260");
-    EXPECT_DIGITS(beam.Ft, 1, "181485.8");
-    EXPECT_DIGITS(beam.AsReq, 2, "417.42");
-    EXPECT_DIGITS(beam.Ht, 0, "485");
+    EXPECT_DIGITS(beam.Materials.Fcd, 1, "20.0");
+    EXPECT_DIGITS(beam.Materials.Fyd, 2, "434.78");
+    EXPECT_DIGITS(beam.Materials.Fctm, 3, "2.896");
+    EXPECT_DIGITS(beam.Materials.Fctd, 3, "1.352");
+    EXPECT_DIGITS(beam.Materials.Fbd, 3, "3.041");
+    EXPECT_DIGITS(beam.Materials.Nu, 2, "0.88");
+    EXPECT_DIGITS(beam.Actions.Ltot, 0, "5600");
+    EXPECT_DIGITS(beam.Actions.L, 0, "5300");
+    EXPECT_DIGITS(beam.Actions.Hef, 0, "3000");
+    EXPECT_DIGITS(beam.Actions.LtoH, 3, "1.767");
+    EXPECT_DIGITS(beam.Actions.Gsw, 2, "18.75");
+    EXPECT_DIGITS(beam.Actions.PEd, 4, "116.8125");
+    EXPECT_EQ(beam.Verdicts.PEdD, 0);
+    EXPECT_DIGITS(beam.Actions.MEd, 1, "410157890.6");
+    EXPECT_DIGITS(beam.Actions.VEd, 1, "309553.1");
+    EXPECT_DIGITS(beam.Model.Z, 0, "2260");
+    EXPECT_DIGITS(beam.Model.Ft, 1, "181485.8");
+    EXPECT_DIGITS(beam.Model.AsReq, 2, "417.42");
+    EXPECT_DIGITS(beam.Model.Ht, 0, "485");
 }
 
 TEST_F(DefaultBeam, MainBarsAndNodes) {
-    EXPECT_EQ(beam.MainDia, 12);
-    EXPECT_EQ(beam.MainLayers, 4);
-    EXPECT_EQ(beam.MainPitch, 145);
-    EXPECT_EQ(beam.MainFirst, 44);
-    EXPECT_FALSE(beam.MainOverflow);
-    EXPECT_DIGITS(beam.AsProv, 2, "904.78");
-    EXPECT_DIGITS(beam.Zt, 1, "261.5");
-    EXPECT_DIGITS(beam.Theta, 4, "1.0405");
-    EXPECT_DIGITS(beam.W, 1, "523.3");
-    EXPECT_DIGITS(beam.REd, 2, "327075.00");
-    EXPECT_DIGITS(beam.SigmaEd, 2, "4.36");
-    EXPECT_DIGITS(beam.PTrans, 2, "4.13");
-    EXPECT_DIGITS(beam.SigmaRdStrut, 2, "10.56");
-    EXPECT_DIGITS(beam.SigmaRdNode, 2, "14.96");
-    EXPECT_DIGITS(beam.SigmaC, 2, "2.74");
-    EXPECT_DIGITS(beam.Xc, 0, "957");
-    EXPECT_DIGITS(beam.SigmaCT, 2, "0.76");
-    EXPECT_DIGITS(beam.SigmaRdTop, 1, "17.6");
-    EXPECT_TRUE(beam.OkBearing);
-    EXPECT_TRUE(beam.OkStrut);
-    EXPECT_TRUE(beam.OkTop);
+    EXPECT_EQ(beam.Layout.MainDia, 12);
+    EXPECT_EQ(beam.Layout.MainLayers, 4);
+    EXPECT_EQ(beam.Layout.MainPitch, 145);
+    EXPECT_EQ(beam.Layout.MainFirst, 44);
+    EXPECT_FALSE(beam.Layout.MainOverflow);
+    EXPECT_DIGITS(beam.Layout.AsProv, 2, "904.78");
+    EXPECT_DIGITS(beam.Layout.Zt, 1, "261.5");
+    EXPECT_DIGITS(beam.Model.Theta, 4, "1.0405");
+    EXPECT_DIGITS(beam.Verdicts.W, 1, "523.3");
+    EXPECT_DIGITS(beam.Actions.REd, 2, "327075.00");
+    EXPECT_DIGITS(beam.Model.SigmaEd, 2, "4.36");
+    EXPECT_DIGITS(beam.Model.PTrans, 2, "4.13");
+    EXPECT_DIGITS(beam.Model.SigmaRdStrut, 2, "10.56");
+    EXPECT_DIGITS(beam.Model.SigmaRdNode, 2, "14.96");
+    EXPECT_DIGITS(beam.Verdicts.SigmaC, 2, "2.74");
+    EXPECT_DIGITS(beam.Verdicts.Xc, 0, "957");
+    EXPECT_DIGITS(beam.Verdicts.SigmaCT, 2, "0.76");
+    EXPECT_DIGITS(beam.Model.SigmaRdTop, 1, "17.6");
+    EXPECT_TRUE(beam.Satisfied(TCheckId::Bearing));
+    EXPECT_TRUE(beam.Satisfied(TCheckId::StrutNode));
+    EXPECT_TRUE(beam.Satisfied(TCheckId::Chord));
 }
 
 TEST_F(DefaultBeam, MeshAnchorageAndLaps) {
-    EXPECT_DIGITS(beam.AsDbMin, 0, "250");
-    EXPECT_DIGITS(beam.SMax, 0, "300");
-    EXPECT_EQ(beam.HDia, 8);
-    EXPECT_EQ(beam.HSpacing, 200);
-    EXPECT_EQ(beam.VDia, 8);
-    EXPECT_EQ(beam.VSpacing, 200);
-    EXPECT_DIGITS(beam.AshProv, 2, "251.33");
-    EXPECT_DIGITS(beam.AsvProv, 2, "251.33");
-    EXPECT_DIGITS(beam.SigmaSd, 2, "200.59");
-    EXPECT_DIGITS(beam.LbRqd, 2, "197.86");
-    EXPECT_DIGITS(beam.Alpha5, 3, "0.835");
-    EXPECT_DIGITS(beam.LbMin, 0, "120");
-    EXPECT_DIGITS(beam.Lbd, 2, "165.20");
-    EXPECT_DIGITS(beam.LbAvail, 0, "270");
-    EXPECT_FALSE(beam.NeedLoops);
-    EXPECT_EQ(beam.L0Loop, 0);
-    EXPECT_EQ(beam.LoopLeg, 0);
-    EXPECT_DIGITS(beam.LbRqdH, 2, "408.46");
-    EXPECT_DIGITS(beam.L0H, 2, "612.69");
-    EXPECT_EQ(beam.ULegH, 650);
-    EXPECT_DIGITS(beam.LbRqdV, 2, "285.92");
-    EXPECT_DIGITS(beam.L0V, 2, "428.88");
-    EXPECT_EQ(beam.ULegV, 450);
+    EXPECT_DIGITS(beam.Model.AsDbMin, 0, "250");
+    EXPECT_DIGITS(beam.Model.SMax, 0, "300");
+    EXPECT_EQ(beam.Layout.HDia, 8);
+    EXPECT_EQ(beam.Layout.HSpacing, 200);
+    EXPECT_EQ(beam.Layout.VDia, 8);
+    EXPECT_EQ(beam.Layout.VSpacing, 200);
+    EXPECT_DIGITS(beam.Layout.AshProv, 2, "251.33");
+    EXPECT_DIGITS(beam.Layout.AsvProv, 2, "251.33");
+    EXPECT_DIGITS(beam.Layout.SigmaSd, 2, "200.59");
+    EXPECT_DIGITS(beam.Layout.LbRqd, 2, "197.86");
+    EXPECT_DIGITS(beam.Model.Alpha5, 3, "0.835");
+    EXPECT_DIGITS(beam.Layout.LbMin, 0, "120");
+    EXPECT_DIGITS(beam.Layout.Lbd, 2, "165.20");
+    EXPECT_DIGITS(beam.Model.LbAvail, 0, "270");
+    EXPECT_FALSE(beam.Layout.NeedLoops);
+    EXPECT_EQ(beam.Layout.L0Loop, 0);
+    EXPECT_EQ(beam.Layout.LoopLeg, 0);
+    EXPECT_DIGITS(beam.Layout.LbRqdH, 2, "408.46");
+    EXPECT_DIGITS(beam.Layout.L0H, 2, "612.69");
+    EXPECT_EQ(beam.Layout.ULegH, 650);
+    EXPECT_DIGITS(beam.Layout.LbRqdV, 2, "285.92");
+    EXPECT_DIGITS(beam.Layout.L0V, 2, "428.88");
+    EXPECT_EQ(beam.Layout.ULegV, 450);
 }
 
 TEST_F(DefaultBeam, BarCoordinates) {
-    EXPECT_EQ(beam.MainZ, (std::vector<double>{44, 189, 334, 479}));
-    EXPECT_EQ(beam.HCount, 13);
-    EXPECT_DIGITS(beam.HPitch, 2, "190.69");
-    ASSERT_EQ(beam.HZ.size(), 13u);
-    EXPECT_DIGITS(beam.HZ.front(), 2, "669.69");
-    EXPECT_DIGITS(beam.HZ.back(), 2, "2958.00");
-    EXPECT_EQ(beam.VCount, 29);
-    EXPECT_DIGITS(beam.VPitch, 2, "197.57");
-    ASSERT_EQ(beam.VX.size(), 29u);
-    EXPECT_DIGITS(beam.VX.front(), 2, "34.00");
-    EXPECT_DIGITS(beam.VX.back(), 2, "5566.00");
-    EXPECT_EQ(beam.YV1, 34);
-    EXPECT_EQ(beam.YH1, 42);
-    EXPECT_EQ(beam.YMain1, 44);
-    EXPECT_EQ(beam.YV2, 216);
-    EXPECT_EQ(beam.YH2, 208);
-    EXPECT_EQ(beam.YMain2, 206);
+    EXPECT_EQ(beam.Detailing.MainZ, (std::vector<double>{44, 189, 334, 479}));
+    EXPECT_EQ(beam.Detailing.HCount, 13);
+    EXPECT_DIGITS(beam.Detailing.HPitch, 2, "190.69");
+    ASSERT_EQ(beam.Detailing.HZ.size(), 13u);
+    EXPECT_DIGITS(beam.Detailing.HZ.front(), 2, "669.69");
+    EXPECT_DIGITS(beam.Detailing.HZ.back(), 2, "2958.00");
+    EXPECT_EQ(beam.Detailing.VCount, 29);
+    EXPECT_DIGITS(beam.Detailing.VPitch, 2, "197.57");
+    ASSERT_EQ(beam.Detailing.VX.size(), 29u);
+    EXPECT_DIGITS(beam.Detailing.VX.front(), 2, "34.00");
+    EXPECT_DIGITS(beam.Detailing.VX.back(), 2, "5566.00");
+    EXPECT_EQ(beam.Detailing.YV1, 34);
+    EXPECT_EQ(beam.Detailing.YH1, 42);
+    EXPECT_EQ(beam.Detailing.YMain1, 44);
+    EXPECT_EQ(beam.Detailing.YV2, 216);
+    EXPECT_EQ(beam.Detailing.YH2, 208);
+    EXPECT_EQ(beam.Detailing.YMain2, 206);
 }
 
 TEST_F(DefaultBeam, SchedulePositions) {
@@ -177,9 +178,9 @@ TEST_F(DefaultBeam, SchedulePositions) {
         {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice gornjeg ruba"},
         {8, 29, shU, 450, 190, 1090, 200, TBarRole::Edge, "U-vilice donjeg ruba"},
     };
-    ASSERT_EQ(beam.Positions.size(), 6u);
+    ASSERT_EQ(beam.Detailing.Positions.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
-        const TPozicija& p = beam.Positions[i];
+        const TPozicija& p = beam.Detailing.Positions[i];
         const Row& r = rows[i];
         EXPECT_EQ(p.Number, static_cast<int>(i) + 1);
         EXPECT_EQ(p.Dia, r.Dia) << i;
@@ -192,17 +193,17 @@ TEST_F(DefaultBeam, SchedulePositions) {
         EXPECT_EQ(p.BarRole, r.Role) << i;
         EXPECT_EQ(p.Desc, r.Desc) << i;
     }
-    EXPECT_EQ(beam.Slots, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, -1}));
+    EXPECT_EQ(beam.Detailing.Slots, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, -1}));
     EXPECT_EQ(beam.PositionOf(8), -1);
     EXPECT_EQ(beam.PositionOf(-1), -1);
     EXPECT_EQ(beam.PositionOf(psTopU), 4);
 }
 
 TEST_F(DefaultBeam, BarsAndTotals) {
-    ASSERT_EQ(beam.Bars.size(), 176u);
-    EXPECT_DIGITS(beam.SteelMass, 2, "203.29");
-    EXPECT_DIGITS(beam.ConcreteVolume, 1, "4.2");
-    EXPECT_DIGITS(beam.FormworkArea, 2, "36.35");
+    ASSERT_EQ(beam.Detailing.Bars.size(), 176u);
+    EXPECT_DIGITS(beam.Detailing.SteelMass, 2, "203.29");
+    EXPECT_DIGITS(beam.Detailing.ConcreteVolume, 1, "4.2");
+    EXPECT_DIGITS(beam.Detailing.FormworkArea, 2, "36.35");
     // Per diameter, smallest first: the mesh and U-bars of 8 mm, then the tie of 12 mm.
     const std::vector<TDiaTotal> totals = DiameterTotals(beam);
     ASSERT_EQ(totals.size(), 2u);
@@ -214,26 +215,26 @@ TEST_F(DefaultBeam, BarsAndTotals) {
     EXPECT_DIGITS(totals[1].Length, 2, "44.32");
     EXPECT_DIGITS(totals[1].Mass, 2, "39.35");
     // Main bars first, straight from the cover to the cover.
-    const TSipka& main0 = beam.Bars[0];
+    const TSipka& main0 = beam.Detailing.Bars[0];
     EXPECT_EQ(main0.Pos, 0);
     EXPECT_EQ(main0.Dia, 12);
     ASSERT_EQ(main0.Points.size(), 2u);
     EXPECT_EQ(main0.Points[0].X, 30);
     EXPECT_EQ(main0.Points[1].X, 5570);
     EXPECT_EQ(main0.Points[0].Y, 44);
-    EXPECT_EQ(beam.Bars[1].Points[0].Y, 206);
+    EXPECT_EQ(beam.Detailing.Bars[1].Points[0].Y, 206);
     // Every bar of a position exists, with its diameter copied.
-    std::vector<int> perPos(beam.Positions.size(), 0);
-    for (const TSipka& s : beam.Bars) {
+    std::vector<int> perPos(beam.Detailing.Positions.size(), 0);
+    for (const TSipka& s : beam.Detailing.Bars) {
         ++perPos[static_cast<std::size_t>(s.Pos)];
-        EXPECT_EQ(s.Dia, beam.Positions[static_cast<std::size_t>(s.Pos)].Dia);
+        EXPECT_EQ(s.Dia, beam.Detailing.Positions[static_cast<std::size_t>(s.Pos)].Dia);
         EXPECT_EQ(s.Points.size(),
-                  beam.Positions[static_cast<std::size_t>(s.Pos)].Shape == shU ? 4u : 2u);
+                  beam.Detailing.Positions[static_cast<std::size_t>(s.Pos)].Shape == shU ? 4u : 2u);
     }
     EXPECT_EQ(perPos, (std::vector<int>{8, 26, 58, 26, 29, 29}));
     // The top and bottom U-bars alternate; the last pair sits left of the last vertical bar.
-    const TSipka& lastTop = beam.Bars[beam.Bars.size() - 2];
-    const TSipka& lastBottom = beam.Bars.back();
+    const TSipka& lastTop = beam.Detailing.Bars[beam.Detailing.Bars.size() - 2];
+    const TSipka& lastBottom = beam.Detailing.Bars.back();
     EXPECT_EQ(lastTop.Pos, 4);
     EXPECT_EQ(lastBottom.Pos, 5);
     EXPECT_DOUBLE_EQ(lastTop.Points[0].X, 5558);
@@ -242,7 +243,7 @@ TEST_F(DefaultBeam, BarsAndTotals) {
     EXPECT_DOUBLE_EQ(lastTop.Points[1].Z, 3000 - 30 - 4);
     EXPECT_DOUBLE_EQ(lastBottom.Points[0].Z, 30 + 450);
     // End U-bars lie flat just below their horizontal bar.
-    const TSipka& endU = beam.Bars[8 + 26 + 58];
+    const TSipka& endU = beam.Detailing.Bars[8 + 26 + 58];
     EXPECT_EQ(endU.Pos, 3);
     EXPECT_DOUBLE_EQ(endU.Points[0].X, 30 + 650);
     EXPECT_DOUBLE_EQ(endU.Points[1].X, 34);
@@ -273,17 +274,17 @@ const Variant VariantRows[] = {
     {"ShortSupportNeedsLoops", [](TBVUlaz& in) { in.T = 150; },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_DIGITS(b.LbAvail, 0, "120");
-         EXPECT_DIGITS(b.Lbd, 1, "132.5");
-         EXPECT_TRUE(b.NeedLoops);
-         EXPECT_DIGITS(b.L0Loop, 1, "284.0");
-         EXPECT_EQ(b.LoopLeg, 300);
+         EXPECT_DIGITS(b.Model.LbAvail, 0, "120");
+         EXPECT_DIGITS(b.Layout.Lbd, 1, "132.5");
+         EXPECT_TRUE(b.Layout.NeedLoops);
+         EXPECT_DIGITS(b.Layout.L0Loop, 1, "284.0");
+         EXPECT_EQ(b.Layout.LoopLeg, 300);
          // 5300 - 2 x 42 = 5216 mm between the loops' bends, scheduled 5210 and centred.
-         EXPECT_EQ(b.Positions[0].A, 5210);
-         EXPECT_EQ(b.Bars[0].Points[0].X, 45);
-         EXPECT_EQ(b.Bars[0].Points[1].X, b.Ltot - 45);
-         ASSERT_EQ(b.Positions.size(), 7u);
-         const TPozicija& loop = b.Positions[6];
+         EXPECT_EQ(b.Detailing.Positions[0].A, 5210);
+         EXPECT_EQ(b.Detailing.Bars[0].Points[0].X, 45);
+         EXPECT_EQ(b.Detailing.Bars[0].Points[1].X, b.Actions.Ltot - 45);
+         ASSERT_EQ(b.Detailing.Positions.size(), 7u);
+         const TPozicija& loop = b.Detailing.Positions[6];
          EXPECT_EQ(b.PositionOf(psLoopU), 6);
          EXPECT_EQ(loop.Count, 8);
          EXPECT_EQ(loop.Dia, 12);
@@ -292,7 +293,7 @@ const Variant VariantRows[] = {
          EXPECT_EQ(loop.BarRole, TBarRole::Main);
          EXPECT_EQ(loop.Desc, "U-petlje za sidrenje glavne armature");
          // Loops sit just above their layer, legs from the end cover inwards.
-         const TSipka& first = b.Bars[b.Bars.size() - 8];
+         const TSipka& first = b.Detailing.Bars[b.Detailing.Bars.size() - 8];
          EXPECT_EQ(first.Pos, 6);
          EXPECT_DOUBLE_EQ(first.Points[0].X, 30 + 300);
          EXPECT_DOUBLE_EQ(first.Points[1].X, 36);
@@ -305,18 +306,18 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_TRUE(b.MainOverflow);
-         EXPECT_EQ(b.MainDia, 25);
-         EXPECT_EQ(b.MainLayers, 13);
+         EXPECT_TRUE(b.Layout.MainOverflow);
+         EXPECT_EQ(b.Layout.MainDia, 25);
+         EXPECT_EQ(b.Layout.MainLayers, 13);
          // The bars need loops: each layer's loop lies on it, so the layers keep the clear
          // distance of laps side by side, 2 x 25 + max(2 x 25; 16 + 5; 20) = 100 mm.
-         EXPECT_TRUE(b.NeedLoops);
-         EXPECT_EQ(b.MainPitch, 100);
-         EXPECT_EQ(b.MainFirst, 50.5);
-         EXPECT_DIGITS(b.Zt, 1, "650.5");
-         EXPECT_TRUE(b.OkLapSpacing);
-         EXPECT_EQ(b.Warnings, (std::vector<std::string>{WarnMain485, WarnNode, WarnStrutWeb,
-                                                         WarnBend, WarnLoopBend}));
+         EXPECT_TRUE(b.Layout.NeedLoops);
+         EXPECT_EQ(b.Layout.MainPitch, 100);
+         EXPECT_EQ(b.Layout.MainFirst, 50.5);
+         EXPECT_DIGITS(b.Layout.Zt, 1, "650.5");
+         EXPECT_TRUE(b.Satisfied(TCheckId::LapSpacing));
+         EXPECT_EQ(WarningTexts(b), (std::vector<std::string>{WarnMain485, WarnNode, WarnStrutWeb,
+                                                              WarnBend, WarnLoopBend}));
      }},
     // 12 layers of 14 mm would fit 40 mm apart, but these bars need loops, whose laps need
     // 2 x 14 + 28 = 56 mm; 16 mm bars need 64 of 45 mm. 6 layers of 20 mm, 85 mm apart, keep
@@ -328,27 +329,27 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_TRUE(b.NeedLoops);
-         EXPECT_EQ(b.MainDia, 20);
-         EXPECT_EQ(b.MainLayers, 6);
-         EXPECT_EQ(b.MainPitch, 85);
-         EXPECT_EQ(b.LapClear, 45);
-         EXPECT_EQ(b.LapClearMin, 40);
-         EXPECT_TRUE(b.OkLapSpacing);
-         EXPECT_FALSE(b.OkBearing);
-         EXPECT_FALSE(b.OkStrut);
+         EXPECT_TRUE(b.Layout.NeedLoops);
+         EXPECT_EQ(b.Layout.MainDia, 20);
+         EXPECT_EQ(b.Layout.MainLayers, 6);
+         EXPECT_EQ(b.Layout.MainPitch, 85);
+         EXPECT_EQ(b.Verdicts.LapClear, 45);
+         EXPECT_EQ(b.Verdicts.LapClearMin, 40);
+         EXPECT_TRUE(b.Satisfied(TCheckId::LapSpacing));
+         EXPECT_FALSE(b.Satisfied(TCheckId::Bearing));
+         EXPECT_FALSE(b.Satisfied(TCheckId::StrutNode));
      }},
     {"Thickness100Refused", [](TBVUlaz& in) { in.B = 100; },
      [](const TBrenvik& b, bool ok) {
          EXPECT_FALSE(ok);
          EXPECT_EQ(b.ErrorText, ErrThickness);
-         EXPECT_TRUE(b.Warnings.empty());
+         EXPECT_TRUE(WarningTexts(b).empty());
      }},
     {"Thickness101Warns", [](TBVUlaz& in) { in.B = 101; },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         ASSERT_FALSE(b.Warnings.empty());
-         EXPECT_EQ(b.Warnings.front(), WarnThin);
+         ASSERT_FALSE(WarningTexts(b).empty());
+         EXPECT_EQ(WarningTexts(b).front(), WarnThin);
      }},
     {"ZeroSpanRefusedFirst",
      [](TBVUlaz& in) {
@@ -363,8 +364,8 @@ const Variant VariantRows[] = {
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
          EXPECT_EQ(b.Input.ConcreteClass, 2);
-         EXPECT_EQ(b.Fck, 30);
-         EXPECT_EQ(b.Bars.size(), 176u);
+         EXPECT_EQ(b.Materials.Fck, 30);
+         EXPECT_EQ(b.Detailing.Bars.size(), 176u);
      }},
     {"LoadHungFromBottom",
      [](TBVUlaz& in) {
@@ -376,29 +377,29 @@ const Variant VariantRows[] = {
          ASSERT_TRUE(ok);
          // 1,35 x 300 + 1,50 x 200 = 705 kN/m at the bottom, and the wall below the chord:
          // 1,35 x 25 x 0,25 x (0,260 + 2,260) = 21,2625 kN/m. 726,2625 / 434,78 / 2.
-         EXPECT_DIGITS(b.PEdDSelf, 4, "21.2625");
-         EXPECT_DIGITS(b.PEdD, 4, "726.2625");
-         EXPECT_DIGITS(b.Zt, 1, "260.0");
-         EXPECT_DIGITS(b.AsvReq, 2, "835.20");
-         EXPECT_EQ(b.VDia, 12);
-         EXPECT_EQ(b.VSpacing, 125);
-         EXPECT_DIGITS(b.AsvProv, 2, "904.78");
-         EXPECT_EQ(b.HDia, 8);
-         EXPECT_EQ(b.HSpacing, 200);
-         EXPECT_EQ(b.ULegV, 650);
+         EXPECT_DIGITS(b.Verdicts.PEdDSelf, 4, "21.2625");
+         EXPECT_DIGITS(b.Verdicts.PEdD, 4, "726.2625");
+         EXPECT_DIGITS(b.Layout.Zt, 1, "260.0");
+         EXPECT_DIGITS(b.Verdicts.AsvReq, 2, "835.20");
+         EXPECT_EQ(b.Layout.VDia, 12);
+         EXPECT_EQ(b.Layout.VSpacing, 125);
+         EXPECT_DIGITS(b.Layout.AsvProv, 2, "904.78");
+         EXPECT_EQ(b.Layout.HDia, 8);
+         EXPECT_EQ(b.Layout.HSpacing, 200);
+         EXPECT_EQ(b.Layout.ULegV, 650);
      }},
     {"VeryThickMeshFallsBackTwice", [](TBVUlaz& in) { in.B = 2000; },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_DIGITS(b.AsDbMin, 0, "2000");
-         EXPECT_EQ(b.HDia, 14);
-         EXPECT_EQ(b.HSpacing, 100);
-         EXPECT_EQ(b.VDia, 14);
-         EXPECT_EQ(b.VSpacing, 100);
-         EXPECT_DIGITS(b.AshProv, 1, "1539.4");
-         ASSERT_GE(b.Warnings.size(), 2u);
-         EXPECT_EQ(b.Warnings[0], WarnMesh);
-         EXPECT_EQ(b.Warnings[1], WarnMesh);
+         EXPECT_DIGITS(b.Model.AsDbMin, 0, "2000");
+         EXPECT_EQ(b.Layout.HDia, 14);
+         EXPECT_EQ(b.Layout.HSpacing, 100);
+         EXPECT_EQ(b.Layout.VDia, 14);
+         EXPECT_EQ(b.Layout.VSpacing, 100);
+         EXPECT_DIGITS(b.Layout.AshProv, 1, "1539.4");
+         ASSERT_GE(WarningTexts(b).size(), 2u);
+         EXPECT_EQ(WarningTexts(b)[0], WarnMesh);
+         EXPECT_EQ(WarningTexts(b)[1], WarnMesh);
      }},
     {"ShallowBeamCapsVerticalLegs",
      [](TBVUlaz& in) {
@@ -407,7 +408,7 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_EQ(b.ULegV, 370);
+         EXPECT_EQ(b.Layout.ULegV, 370);
      }},
     {"ShortBeamCapsEndLegs",
      [](TBVUlaz& in) {
@@ -416,22 +417,22 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_EQ(b.ULegH, 470);
+         EXPECT_EQ(b.Layout.ULegH, 470);
      }},
     {"Thickness130", [](TBVUlaz& in) { in.B = 130; },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_DIGITS(b.SMax, 0, "260");
-         EXPECT_EQ(b.HDia, 8);
-         EXPECT_EQ(b.HSpacing, 250);
-         EXPECT_DIGITS(b.AshProv, 2, "201.06");
+         EXPECT_DIGITS(b.Model.SMax, 0, "260");
+         EXPECT_EQ(b.Layout.HDia, 8);
+         EXPECT_EQ(b.Layout.HSpacing, 250);
+         EXPECT_DIGITS(b.Layout.AshProv, 2, "201.06");
      }},
     {"Thickness120", [](TBVUlaz& in) { in.B = 120; },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         EXPECT_DIGITS(b.SMax, 0, "240");
-         EXPECT_EQ(b.HDia, 8);
-         EXPECT_EQ(b.HSpacing, 200);
+         EXPECT_DIGITS(b.Model.SMax, 0, "240");
+         EXPECT_EQ(b.Layout.HDia, 8);
+         EXPECT_EQ(b.Layout.HSpacing, 200);
      }},
     {"SlenderBeamWarnsLtoH",
      [](TBVUlaz& in) {
@@ -440,19 +441,19 @@ const Variant VariantRows[] = {
      },
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok);
-         ASSERT_FALSE(b.Warnings.empty());
-         EXPECT_EQ(b.Warnings.front(), WarnLtoH332);
+         ASSERT_FALSE(WarningTexts(b).empty());
+         EXPECT_EQ(WarningTexts(b).front(), WarnLtoH332);
      }},
     {"NoHorizontalBars", brenvik::testing::NoHorizontalBars,
      [](const TBrenvik& b, bool ok) {
          ASSERT_TRUE(ok) << b.ErrorText;
-         EXPECT_EQ(b.HCount, 0);
-         EXPECT_EQ(b.HPitch, 0);
+         EXPECT_EQ(b.Detailing.HCount, 0);
+         EXPECT_EQ(b.Detailing.HPitch, 0);
          EXPECT_EQ(b.PositionOf(psMeshH), -1);
          EXPECT_EQ(b.PositionOf(psEndU), -1);
          EXPECT_EQ(b.PositionOf(psMeshV), 1);
-         EXPECT_EQ(b.Positions[1].Number, 2);
-         EXPECT_EQ(b.Positions[1].Desc, "vertikalna mreža (obostrano)");
+         EXPECT_EQ(b.Detailing.Positions[1].Number, 2);
+         EXPECT_EQ(b.Detailing.Positions[1].Desc, "vertikalna mreža (obostrano)");
      }},
 };
 
@@ -468,12 +469,13 @@ TEST(Calculate, CompressionZoneWarningComesBeforeNodeWarning) {
     b.Input.Gk = 1500;
     b.Input.Qk = 1000;
     ASSERT_TRUE(b.Calculate()) << b.ErrorText;
-    const auto xc = std::find(b.Warnings.begin(), b.Warnings.end(), WarnXc);
-    const auto node = std::find(b.Warnings.begin(), b.Warnings.end(), WarnNode);
-    ASSERT_NE(xc, b.Warnings.end());
-    ASSERT_NE(node, b.Warnings.end());
+    const std::vector<std::string> warnings = WarningTexts(b);
+    const auto xc = std::find(warnings.begin(), warnings.end(), WarnXc);
+    const auto node = std::find(warnings.begin(), warnings.end(), WarnNode);
+    ASSERT_NE(xc, warnings.end());
+    ASSERT_NE(node, warnings.end());
     EXPECT_LT(xc, node);
-    EXPECT_DOUBLE_EQ(b.Xc, 0.1 * b.Hef);
+    EXPECT_DOUBLE_EQ(b.Verdicts.Xc, 0.1 * b.Actions.Hef);
 }
 
 TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
@@ -482,15 +484,15 @@ TEST(Calculate, RefusalLeavesTheLastDesignWithItsOwnInput) {
     b.Input.B = 100;
     EXPECT_FALSE(b.Calculate());
     EXPECT_EQ(b.ErrorText, ErrThickness);
-    EXPECT_EQ(b.Bars.size(), 176u);
-    EXPECT_DIGITS(b.SteelMass, 2, "203.29");
+    EXPECT_EQ(b.Detailing.Bars.size(), 176u);
+    EXPECT_DIGITS(b.Detailing.SteelMass, 2, "203.29");
     EXPECT_EQ(b.Input.B, 250); // never the refused input beside the old results
     // A refusal found only after the bars were sized keeps the old design too.
     b.Input.Ln = 20000;
     b.Input.H = 800;
     EXPECT_FALSE(b.Calculate());
-    EXPECT_EQ(b.Bars.size(), 176u);
-    EXPECT_EQ(b.MainDia, 12);
+    EXPECT_EQ(b.Detailing.Bars.size(), 176u);
+    EXPECT_EQ(b.Layout.MainDia, 12);
     EXPECT_EQ(b.Input.Ln, 5000);
     EXPECT_EQ(b.Input.H, 3000);
     // Corrected input designs again.
@@ -508,7 +510,7 @@ TEST(Calculate, MainLayersAboveTheTopCoverAreRefused) {
     EXPECT_NE(b.ErrorText.find("Glavna armatura ne stane u visinu nosača"), std::string::npos)
         << b.ErrorText;
     EXPECT_NE(b.ErrorText.find("900,5 mm"), std::string::npos) << b.ErrorText;
-    EXPECT_TRUE(b.Warnings.empty());
+    EXPECT_TRUE(WarningTexts(b).empty());
 }
 
 TEST(Calculate, BarsThatWouldLeaveTheConcreteAreRefused) {
@@ -536,7 +538,7 @@ TEST(Calculate, BarsThatWouldLeaveTheConcreteAreRefused) {
         b.Input.T = c.T;
         EXPECT_FALSE(b.Calculate()) << c.Needle;
         EXPECT_NE(b.ErrorText.find(c.Needle), std::string::npos) << b.ErrorText;
-        EXPECT_TRUE(b.Warnings.empty());
+        EXPECT_TRUE(WarningTexts(b).empty());
     }
 }
 
@@ -618,12 +620,13 @@ TEST(Calculate, LargestAcceptedBeamsStayBounded) {
         b.Input.Gk = c.Gk;
         b.Input.ConcreteClass = c.ConcreteClass;
         ASSERT_TRUE(b.Calculate()) << c.Name << ": " << b.ErrorText;
-        EXPECT_EQ(b.Bars.size(), c.Bars) << c.Name;
+        EXPECT_EQ(b.Detailing.Bars.size(), c.Bars) << c.Name;
         for (const double v :
-             {b.AsReq, b.AsProv, b.SteelMass, b.SigmaEd, b.SigmaCT, b.Lbd, b.SigmaSK, b.KCrack}) {
+             {b.Model.AsReq, b.Layout.AsProv, b.Detailing.SteelMass, b.Model.SigmaEd,
+              b.Verdicts.SigmaCT, b.Layout.Lbd, b.Verdicts.SigmaSK, b.Verdicts.KCrack}) {
             EXPECT_TRUE(std::isfinite(v)) << c.Name;
         }
-        for (const TCheck& check : b.Checks) {
+        for (const TCheck& check : b.Verdicts.Checks) {
             EXPECT_TRUE(!check.Eta || std::isfinite(*check.Eta)) << c.Name << ": " << check.Name;
         }
     }
@@ -658,8 +661,8 @@ TEST(Calculate, EveryBarLiesInsideTheConcrete) {
                                 continue;
                             }
                             ++accepted;
-                            const double size[3] = {b.Ltot, bw, h};
-                            for (const TSipka& s : b.Bars) {
+                            const double size[3] = {b.Actions.Ltot, bw, h};
+                            for (const TSipka& s : b.Detailing.Bars) {
                                 const double r = s.Dia / 2.0;
                                 for (std::size_t i = 0; i + 1 < s.Points.size(); ++i) {
                                     const TTocka3D& p = s.Points[i];

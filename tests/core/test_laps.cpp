@@ -45,9 +45,11 @@ std::map<std::pair<int, std::size_t>, std::vector<Piece>> LinesOf(const TBrenvik
     for (const auto& pattern : run->PiecePos) {
         positions.insert(positions.end(), pattern.begin(), pattern.end());
     }
-    const std::vector<double>& places = Slot == psMainTie ? b.MainZ : Slot == psMeshH ? b.HZ : b.VX;
+    const std::vector<double>& places = Slot == psMainTie ? b.Detailing.MainZ
+                                        : Slot == psMeshH ? b.Detailing.HZ
+                                                          : b.Detailing.VX;
     std::map<std::pair<int, std::size_t>, std::vector<Piece>> lines;
-    for (const TSipka& bar : b.Bars) {
+    for (const TSipka& bar : b.Detailing.Bars) {
         if (std::find(positions.begin(), positions.end(), bar.Pos) == positions.end()) {
             continue;
         }
@@ -97,14 +99,14 @@ TEST(Splices, FourteenMetreBeamWithinTwelveMetreBars) {
     // p_Ed = 1,35 x (45 + 60) + 1,50 x 30 = 186,75 kN/m; M_Ed = 186,75 x 14,4^2 / 8 = 4840,56 kNm;
     // z = 0,85 x 6 = 5,10 m; A_s,req = 949,13 kN / 434,78 MPa = 2183,0 mm2 in 20 bars of 12 mm
     // (2261,9 mm2): sigma_sd = 434,78 x 2183,0 / 2261,9 = 419,61 MPa.
-    EXPECT_EQ(b.MainDia, 12);
-    EXPECT_DIGITS(b.SigmaSd, 2, "419.61");
+    EXPECT_EQ(b.Layout.MainDia, 12);
+    EXPECT_DIGITS(b.Layout.SigmaSd, 2, "419.61");
     // l_b,rqd = (12/4) x 419,61 / 3,041 = 413,9 mm; l0 = 1,4 x 413,9 = 579,5 mm, more than
     // max(0,3 x 1,4 x 413,9; 15 x 12; 200) (8.11); lapped 580 mm.
     const TBarRun* tie = b.RunOf(psMainTie);
     ASSERT_NE(tie, nullptr);
     EXPECT_TRUE(tie->Lapped);
-    EXPECT_TRUE(b.TieLapped);
+    EXPECT_TRUE(b.Layout.TieLapped);
     EXPECT_DIGITS(tie->LbRqd, 1, "413.9");
     EXPECT_DIGITS(tie->L0, 1, "579.5");
     EXPECT_EQ(tie->Lap, 580);
@@ -138,7 +140,7 @@ TEST(Splices, FourteenMetreBeamWithinTwelveMetreBars) {
         {4, 10, 42, 7720, "horizontalna mreža (obostrano)"},
     };
     for (const auto& r : rows) {
-        const TPozicija& p = b.Positions[static_cast<std::size_t>(r.Number - 1)];
+        const TPozicija& p = b.Detailing.Positions[static_cast<std::size_t>(r.Number - 1)];
         EXPECT_EQ(p.Number, r.Number);
         EXPECT_EQ(p.Dia, r.Dia) << r.Number;
         EXPECT_EQ(p.Count, r.Count) << r.Number;
@@ -149,7 +151,7 @@ TEST(Splices, FourteenMetreBeamWithinTwelveMetreBars) {
     EXPECT_EQ(b.PositionOf(psMeshH), 3);
     double tieMass = 0;
     for (int i = 0; i < 3; ++i) {
-        tieMass += PositionMass(b.Positions[static_cast<std::size_t>(i)]);
+        tieMass += PositionMass(b.Detailing.Positions[static_cast<std::size_t>(i)]);
     }
     // 20 bars of 14 740 mm and 20 laps of 580 mm: 306,4 m of 12 mm bar.
     EXPECT_DIGITS(tieMass / BarMass(12), 3, "306.400");
@@ -164,18 +166,18 @@ TEST(Splices, FourteenMetreBeamWithinTwelveMetreBars) {
     ASSERT_GE(laps, 0);
     EXPECT_TRUE(d.Report.GetItem(laps).Text.ends_with("= 579 mm;  preklop *{580 mm}"))
         << d.Report.GetItem(laps).Text;
-    EXPECT_TRUE(b.OkSplices);
+    EXPECT_TRUE(b.Satisfied(TCheckId::Splices));
     EXPECT_TRUE(b.AllChecksOk());
 
     // As laid: the tie's laps lie out of the nodes, and neighbouring layers' laps are staggered.
     const auto lines = LinesOf(b, psMainTie);
-    ASSERT_EQ(lines.size(), 2 * static_cast<std::size_t>(b.MainLayers));
+    ASSERT_EQ(lines.size(), 2 * static_cast<std::size_t>(b.Layout.MainLayers));
     for (const auto& [key, line] : lines) {
         ASSERT_EQ(line.size(), 2u);
         for (const TSpan& lap : LapsOf(line)) {
             EXPECT_GE(lap.To - lap.From, tie->L0);
-            EXPECT_GE(lap.From, b.Input.T + b.Lbd);
-            EXPECT_LE(lap.To, b.Ltot - b.Input.T - b.Lbd);
+            EXPECT_GE(lap.From, b.Input.T + b.Layout.Lbd);
+            EXPECT_LE(lap.To, b.Actions.Ltot - b.Input.T - b.Layout.Lbd);
         }
     }
 }
@@ -199,16 +201,18 @@ TEST(Splices, ThirtyMetreBeam) {
         EXPECT_TRUE(b.RunOf(psMainTie)->Lapped) << c.H;
         EXPECT_TRUE(b.RunOf(psMeshH)->Lapped) << c.H;
         EXPECT_EQ(b.RunOf(psMeshV)->Lapped, c.VerticalLapped) << c.H;
-        EXPECT_EQ(b.VZone, (c.VerticalLapped ? 2 : 1) * b.VDia) << c.H;
-        EXPECT_EQ(b.YMain1, b.Input.Cnom + b.VZone + b.MainDia / 2.0) << c.H;
-        EXPECT_EQ(b.MainClearAcross, b.Input.B - 2 * (b.Input.Cnom + b.VZone + b.MainDia));
+        EXPECT_EQ(b.Layout.VZone, (c.VerticalLapped ? 2 : 1) * b.Layout.VDia) << c.H;
+        EXPECT_EQ(b.Detailing.YMain1, b.Input.Cnom + b.Layout.VZone + b.Layout.MainDia / 2.0)
+            << c.H;
+        EXPECT_EQ(b.Verdicts.MainClearAcross,
+                  b.Input.B - 2 * (b.Input.Cnom + b.Layout.VZone + b.Layout.MainDia));
         // 30,6 m of tie: three pieces at least.
         EXPECT_GE(b.RunOf(psMainTie)->Pieces[0].size(), 3u);
-        EXPECT_TRUE(b.OkSplices) << c.H;
+        EXPECT_TRUE(b.Satisfied(TCheckId::Splices)) << c.H;
         EXPECT_TRUE(BarsInsideTheCovers(b)) << c.H;
         if (c.VerticalLapped) {
             const auto lines = LinesOf(b, psMeshV);
-            EXPECT_EQ(lines.size(), 2 * b.VX.size());
+            EXPECT_EQ(lines.size(), 2 * b.Detailing.VX.size());
         }
     }
 }
@@ -246,10 +250,10 @@ TEST(Splices, TieThatCannotBeLappedOutsideItsNodesFails) {
         in.T = 10000;
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_FALSE(b.OkSplices);
-    const auto it = std::find_if(b.Checks.begin(), b.Checks.end(),
+    EXPECT_FALSE(b.Satisfied(TCheckId::Splices));
+    const auto it = std::find_if(b.Verdicts.Checks.begin(), b.Verdicts.Checks.end(),
                                  [](const TCheck& c) { return c.Name == "Nastavci šipki"; });
-    ASSERT_NE(it, b.Checks.end());
+    ASSERT_NE(it, b.Verdicts.Checks.end());
     EXPECT_EQ(it->Clause, "EC2 8.7.2");
     EXPECT_FALSE(it->Ok);
 }
@@ -283,20 +287,20 @@ TEST(LapSweep, PiecesLapsAndStagger) {
         const double stock = FloorTo(in.StockLength, 10);
         EXPECT_TRUE(BarsInsideTheCovers(b)) << at;
         double mass = 0;
-        for (const TSipka& bar : b.Bars) {
-            const TPozicija& p = b.Positions[static_cast<std::size_t>(bar.Pos)];
+        for (const TSipka& bar : b.Detailing.Bars) {
+            const TPozicija& p = b.Detailing.Positions[static_cast<std::size_t>(bar.Pos)];
             if (p.Shape == shStraight) {
                 const TTocka3D& u = bar.Points.front();
                 const TTocka3D& v = bar.Points.back();
                 const double length = std::hypot(v.X - u.X, v.Y - u.Y, v.Z - u.Z);
                 EXPECT_NEAR(length, p.Length, 1e-6) << at;
                 EXPECT_LE(length, std::max(stock, 0.0) + 1e-6)
-                    << at << (b.OkSplices ? "" : " (splices failing)");
+                    << at << (b.Satisfied(TCheckId::Splices) ? "" : " (splices failing)");
             }
             mass += BarMass(p.Dia) * p.Length / 1000;
         }
-        EXPECT_NEAR(mass, b.SteelMass, 1e-6 * b.SteelMass) << at;
-        for (const TBarRun& run : b.Runs) {
+        EXPECT_NEAR(mass, b.Detailing.SteelMass, 1e-6 * b.Detailing.SteelMass) << at;
+        for (const TBarRun& run : b.Detailing.Runs) {
             if (!run.Lapped) {
                 continue;
             }
@@ -305,13 +309,13 @@ TEST(LapSweep, PiecesLapsAndStagger) {
             for (const auto& [key, line] : lines) {
                 for (const TSpan& lap : LapsOf(line)) {
                     EXPECT_GE(lap.To - lap.From, run.L0 - 1e-6) << at;
-                    if (run.Slot == psMainTie && b.OkSplices) {
-                        EXPECT_GE(lap.From, in.T + b.Lbd - 1e-6) << at;
-                        EXPECT_LE(lap.To, b.Ltot - in.T - b.Lbd + 1e-6) << at;
+                    if (run.Slot == psMainTie && b.Satisfied(TCheckId::Splices)) {
+                        EXPECT_GE(lap.From, in.T + b.Layout.Lbd - 1e-6) << at;
+                        EXPECT_LE(lap.To, b.Actions.Ltot - in.T - b.Layout.Lbd + 1e-6) << at;
                     }
                 }
             }
-            if (!b.OkSplices) {
+            if (!b.Satisfied(TCheckId::Splices)) {
                 continue;
             }
             ++staggered;

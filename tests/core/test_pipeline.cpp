@@ -43,8 +43,8 @@ TEST(DesignRun, RefusalCarriesTheReasonAndNoViews) {
     EXPECT_FALSE(run.Ok);
     EXPECT_NE(run.Beam.ErrorText.find("Glavna armatura ne stane u visinu nosača"),
               std::string::npos);
-    EXPECT_EQ(run.Beam.Input.Ln, 20000); // the input as asked, for the message and JSON
-    EXPECT_TRUE(run.Beam.Bars.empty());  // never results of another input beside it
+    EXPECT_EQ(run.Beam.Input.Ln, 20000);          // the input as asked, for the message and JSON
+    EXPECT_TRUE(run.Beam.Detailing.Bars.empty()); // never results of another input beside it
     EXPECT_EQ(run.Report.Count(), 0);
     EXPECT_EQ(run.Plan.Count(), 0);
     EXPECT_EQ(run.System.Count(), 0);

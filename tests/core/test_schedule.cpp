@@ -37,7 +37,7 @@ TEST(ScheduleLines, DefaultBeam) {
 TEST(ScheduleLines, WideValuesPushTheLineRightAndAreNeverCut) {
     TBrenvik beam;
     ASSERT_TRUE(beam.Calculate());
-    beam.Positions[0].Count = 12345678;
+    beam.Detailing.Positions[0].Count = 12345678;
     beam.Input.Mark = "Nosač Ž";
     const auto lines = ScheduleLines(beam);
     EXPECT_EQ(lines[0], "ISKAZ ARMATURE - Nosač Ž (B500B)");

@@ -5,6 +5,7 @@
 #include "calc/uBVCalc.h"
 #include "report/uReport.h"
 #include "report/uStatus.h"
+#include "report/uWarnings.h"
 
 #include "tests/common/DesignedReport.h"
 #include "tests/common/TestFiles.h"
@@ -35,28 +36,28 @@ TEST(Serviceability, DefaultBeamByHand) {
     const Designed d = Design();
     const TBrenvik& b = d.Beam;
     // g = 18,75 + 40 kN/m; p_k = 58,75 + 25; p_qp = 58,75 + 0,3 x 25.
-    EXPECT_DIGITS(b.PK, 2, "83.75");
-    EXPECT_DIGITS(b.PQp, 2, "66.25");
+    EXPECT_DIGITS(b.Actions.PK, 2, "83.75");
+    EXPECT_DIGITS(b.Actions.PQp, 2, "66.25");
     // M = p x 5,30^2 / 8.
-    EXPECT_DIGITS(b.MK, 1, "294067187.5");
-    EXPECT_DIGITS(b.MQp, 1, "232620312.5");
+    EXPECT_DIGITS(b.Actions.MK, 1, "294067187.5");
+    EXPECT_DIGITS(b.Actions.MQp, 1, "232620312.5");
     // sigma = M / (2260 mm x 904,78 mm2).
-    EXPECT_DIGITS(b.SigmaSK, 2, "143.81");
-    EXPECT_DIGITS(b.SigmaSQp, 2, "113.76");
-    EXPECT_EQ(b.SteelStressLimit, 400);
-    EXPECT_TRUE(b.OkSteelStress);
+    EXPECT_DIGITS(b.Verdicts.SigmaSK, 2, "143.81");
+    EXPECT_DIGITS(b.Verdicts.SigmaSQp, 2, "113.76");
+    EXPECT_EQ(b.Verdicts.SteelStressLimit, 400);
+    EXPECT_TRUE(b.Satisfied(TCheckId::SteelStress));
     // Below 160 MPa the first row holds: 32 mm for w = 0,3; then 32 x (2,896 / 2,9) x 485 /
     // (8 x 261,5).
-    ASSERT_TRUE(b.PhiStar && b.PhiSMax && b.SMaxCrack);
-    EXPECT_EQ(*b.PhiStar, 32);
-    EXPECT_DIGITS(*b.PhiSMax, 3, "7.410");
-    EXPECT_EQ(*b.SMaxCrack, 300);
+    ASSERT_TRUE(b.Verdicts.PhiStar && b.Verdicts.PhiSMax && b.Verdicts.SMaxCrack);
+    EXPECT_EQ(*b.Verdicts.PhiStar, 32);
+    EXPECT_DIGITS(*b.Verdicts.PhiSMax, 3, "7.410");
+    EXPECT_EQ(*b.Verdicts.SMaxCrack, 300);
     // 12 mm > 7,41 mm, but 145 mm <= 300 mm: the spacing table is met.
-    EXPECT_TRUE(b.OkCrack);
+    EXPECT_TRUE(b.Satisfied(TCheckId::Crack));
     // k = 1 - 0,35 x (485 - 300) / 500; A = k x 2,896 x 250 x 485 / 500.
-    EXPECT_DIGITS(b.KCrack, 4, "0.8705");
-    EXPECT_DIGITS(b.AsMinCrack, 2, "611.43");
-    EXPECT_TRUE(b.OkAsMin);
+    EXPECT_DIGITS(b.Verdicts.KCrack, 4, "0.8705");
+    EXPECT_DIGITS(b.Verdicts.AsMinCrack, 2, "611.43");
+    EXPECT_TRUE(b.Satisfied(TCheckId::AsMin));
 
     const TReport& r = d.Report;
     EXPECT_EQ(ItemText(r, TRepKind::Check, "~s_{s,k}"),
@@ -70,7 +71,7 @@ TEST(Serviceability, DefaultBeamByHand) {
               "Kvazistalno opterećenje:  p_{qp} = g_{k,uk} + ~y_{2}~.q_{k} = 58,75 + "
               "0,30~.25,00 = 66,25 kN/m");
     // The crack check holds the table met with more room: 145 / 300.
-    const TCheck& crack = b.Checks[b.Checks.size() - 2];
+    const TCheck& crack = b.Verdicts.Checks[b.Verdicts.Checks.size() - 2];
     EXPECT_EQ(crack.Name, "Širina pukotina");
     ASSERT_TRUE(crack.Eta.has_value());
     EXPECT_DIGITS(*crack.Eta, 4, "0.4833");
@@ -85,19 +86,19 @@ TEST(Serviceability, UltimateChecksPassButCracksAreTooWide) {
         in.Wk = 0.2;
     });
     const TBrenvik& b = d.Beam;
-    ASSERT_FALSE(b.OkCrack);
-    for (const TCheck& c : b.Checks) {
+    ASSERT_FALSE(b.Satisfied(TCheckId::Crack));
+    for (const TCheck& c : b.Verdicts.Checks) {
         if (c.Name != "Širina pukotina") {
             EXPECT_TRUE(c.Ok) << c.Name;
         }
     }
-    EXPECT_DIGITS(b.SigmaSQp, 2, "252.42");
-    EXPECT_DIGITS(*b.PhiStar, 3, "10.758");
-    EXPECT_DIGITS(*b.SMaxCrack, 2, "84.47");
+    EXPECT_DIGITS(b.Verdicts.SigmaSQp, 2, "252.42");
+    EXPECT_DIGITS(*b.Verdicts.PhiStar, 3, "10.758");
+    EXPECT_DIGITS(*b.Verdicts.SMaxCrack, 2, "84.47");
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "~O = 12 mm"),
               "~O = 12 mm > ~O_{s,max} = 2,5 mm  ili  s = 110 mm > s_{max} = 84 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
-    EXPECT_EQ(b.Warnings.back(),
+    EXPECT_EQ(WarningTexts(b).back(),
               "Kontrola pukotina (EC2 7.3.3) nije zadovoljena - manji promjer ili više armature.");
     EXPECT_EQ(StatusText(b), "Proračun gotov - NE ZADOVOLJAVA: Širina pukotina");
 }
@@ -138,10 +139,10 @@ TEST(Serviceability, NeitherTableMetHasNoUtilisation) {
         in.GammaG = 1.0;
     });
     const TBrenvik& b = d.Beam;
-    ASSERT_GT(b.SigmaSQp, 400);
-    EXPECT_FALSE(b.PhiStar.has_value());
-    EXPECT_FALSE(b.SMaxCrack.has_value());
-    const TCheck& crack = b.Checks[b.Checks.size() - 2];
+    ASSERT_GT(b.Verdicts.SigmaSQp, 400);
+    EXPECT_FALSE(b.Verdicts.PhiStar.has_value());
+    EXPECT_FALSE(b.Verdicts.SMaxCrack.has_value());
+    const TCheck& crack = b.Verdicts.Checks[b.Verdicts.Checks.size() - 2];
     EXPECT_FALSE(crack.Eta.has_value());
     EXPECT_FALSE(crack.Ok);
     const std::string line = ItemText(d.Report, TRepKind::Check, "~O = ");
@@ -214,7 +215,8 @@ Hand Recompute(const TBrenvik& b) {
     const double hef = std::min(in.H, l);
     const double z = std::min(0.2 * (l + 2 * hef), 0.85 * hef);
     const double g = in.B / 1000 * in.ConcreteDensity * in.H / 1000 + in.Gk;
-    const double as = 2 * b.MainLayers * b.MainDia * b.MainDia * std::numbers::pi / 4;
+    const double as =
+        2 * b.Layout.MainLayers * b.Layout.MainDia * b.Layout.MainDia * std::numbers::pi / 4;
     const double sk = (g + in.Qk) * l * l / 8 / z / as;
     const double sqp = (g + in.Psi2 * in.Qk) * l * l / 8 / z / as;
     const int col = in.Wk < 0.25 ? 0 : in.Wk < 0.35 ? 1 : 2;
@@ -228,12 +230,12 @@ Hand Recompute(const TBrenvik& b) {
     const auto sMax =
         Interpolate({160, 200, 240, 280, 320, 360}, spacing[static_cast<std::size_t>(col)], sqp);
     double zt = 0;
-    for (double layer : b.MainZ) {
-        zt += layer / static_cast<double>(b.MainZ.size());
+    for (double layer : b.Detailing.MainZ) {
+        zt += layer / static_cast<double>(b.Detailing.MainZ.size());
     }
-    const double ht = b.Ht;
-    const bool byDia = phiStar && b.MainDia <= *phiStar * fctm / 2.9 * ht / (8 * zt);
-    const bool bySpacing = sMax && b.MainPitch <= *sMax;
+    const double ht = b.Model.Ht;
+    const bool byDia = phiStar && b.Layout.MainDia <= *phiStar * fctm / 2.9 * ht / (8 * zt);
+    const bool bySpacing = sMax && b.Layout.MainPitch <= *sMax;
     const double k = ht <= 300 ? 1 : ht >= 800 ? 0.65 : 1 - 0.35 * (ht - 300) / 500;
     return {sk <= 0.8 * in.Fyk, byDia || bySpacing, as >= k * fctm * in.B * ht / in.Fyk - 1e-6};
 }
@@ -263,10 +265,10 @@ TEST(ServiceabilitySweep, VerdictsAgreeWithAnIndependentCalculation) {
         ++designed;
         const Hand hand = Recompute(b);
         const std::string at = "beam " + std::to_string(k);
-        EXPECT_EQ(b.OkSteelStress, hand.Stress) << at;
-        EXPECT_EQ(b.OkCrack, hand.Crack) << at;
-        EXPECT_EQ(b.OkAsMin, hand.AsMin) << at;
-        crackFails += b.OkCrack ? 0 : 1;
+        EXPECT_EQ(b.Satisfied(TCheckId::SteelStress), hand.Stress) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::Crack), hand.Crack) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::AsMin), hand.AsMin) << at;
+        crackFails += b.Satisfied(TCheckId::Crack) ? 0 : 1;
     }
     EXPECT_GE(designed, 300);
     EXPECT_GE(crackFails, 20);

@@ -117,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(OddBeams, DrawingSweep, ::testing::ValuesIn(OddBeams),
 TEST(DrawingSweep, HollowBeamDrawsWithoutItsBars) {
     TBrenvik beam;
     ASSERT_TRUE(beam.Calculate());
-    beam.MainZ.clear();
-    beam.HZ.clear();
-    beam.VX.clear();
-    beam.Slots.assign(SlotCount, -1);
-    beam.Slots[psMainTie] = 99; // a slot that points past the positions
+    beam.Detailing.MainZ.clear();
+    beam.Detailing.HZ.clear();
+    beam.Detailing.VX.clear();
+    beam.Detailing.Slots.assign(SlotCount, -1);
+    beam.Detailing.Slots[psMainTie] = 99; // a slot that points past the positions
     TDrawing plan;
     DrawReinforcementPlan(beam, plan);
     ExpectFinite(plan);

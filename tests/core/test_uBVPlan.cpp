@@ -147,8 +147,8 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
         Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
     const TPlanSection s = PlanSection(beam, d);
     std::size_t shownBacks = 0;
-    for (double z : beam.HZ) {
-        shownBacks += s.SectionVisible(z - beam.HDia) ? 1 : 0;
+    for (double z : beam.Detailing.HZ) {
+        shownBacks += s.SectionVisible(z - beam.Layout.HDia) ? 1 : 0;
     }
     ASSERT_EQ(legs.size(), 26u + shownBacks);
     EXPECT_DOUBLE_EQ(legs[0]->Pts[1].X, 30 + 650);
@@ -162,7 +162,7 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     // end U-bars' legs as well.
     EXPECT_EQ(Of(d, 2, pkDot).size(), 2 * 8u);
     std::size_t visible = 0;
-    for (double z : beam.HZ) {
+    for (double z : beam.Detailing.HZ) {
         visible += s.SectionVisible(z) ? 2 : 0;
     }
     EXPECT_LT(visible, 26u);
@@ -203,7 +203,7 @@ TEST_F(PlanDrawing, ShallowBeamSectionIsWhole) {
 TEST_F(PlanDrawing, LoopsShortenTheMainBars) {
     beam.Input.T = 150;
     Build();
-    ASSERT_TRUE(beam.NeedLoops);
+    ASSERT_TRUE(beam.Layout.NeedLoops);
     const auto main = Of(d, 2, pkLine);
     ASSERT_FALSE(main.empty());
     // 5300 - 2 x (30 + 12) = 5216 mm between the loops, scheduled 5210 and centred.
@@ -216,7 +216,7 @@ TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
     brenvik::testing::NoHorizontalBars(beam.Input);
     Build();
     ASSERT_EQ(beam.PositionOf(psMeshH), -1);
-    ASSERT_TRUE(beam.NeedLoops);
+    ASSERT_TRUE(beam.Layout.NeedLoops);
     // Leaders: vertical mesh, main bars and loops in the elevation; top U, vertical mesh,
     // main bars and bottom U in section A-A; loops and main bars in B-B.
     EXPECT_EQ(Of(d, 4, pkDot).size(), 9u);
@@ -229,9 +229,9 @@ TEST_F(PlanDrawing, NoHorizontalBarsMeansNoMeshLeadersNorEndLegs) {
     // The only legs in the elevation are those of the loops, just above the main layers.
     const auto legs =
         Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
-    ASSERT_EQ(legs.size(), 2 * beam.MainZ.size());
+    ASSERT_EQ(legs.size(), 2 * beam.Detailing.MainZ.size());
     for (std::size_t i = 0; i < legs.size(); ++i) {
-        EXPECT_DOUBLE_EQ(legs[i]->Pts[0].Y, beam.MainZ[i / 2] + beam.MainDia);
+        EXPECT_DOUBLE_EQ(legs[i]->Pts[0].Y, beam.Detailing.MainZ[i / 2] + beam.Layout.MainDia);
     }
     EXPECT_TRUE(Of(d, 1, pkDot).empty());
 }
@@ -281,9 +281,9 @@ TEST_F(PlanDrawing, LappedBarsAndTheirLapLengths) {
     // Every layer of the tie in two pieces, the second drawn on the first.
     const auto main = Prims(d, [&](const TPrim& p) {
         return p.Layer == lyArmGlavna && p.Kind == pkLine && p.Weight == 2 && p.Pts[0].Y > 0 &&
-               p.Pts[0].X < beam.Ltot;
+               p.Pts[0].X < beam.Actions.Ltot;
     });
-    ASSERT_EQ(main.size(), 2 * beam.MainZ.size());
+    ASSERT_EQ(main.size(), 2 * beam.Detailing.MainZ.size());
     EXPECT_GT(main[1]->Pts[0].Y, main[0]->Pts[0].Y);
     EXPECT_LT(main[1]->Pts[0].X, main[0]->Pts[1].X); // they overlap: the lap
 }
@@ -297,8 +297,8 @@ TEST_F(PlanDrawing, TieZoneAsTheBarsOccupyIt) {
     beam.Input.Gk = 2000;
     beam.Input.Qk = 1000;
     Build();
-    ASSERT_TRUE(beam.MainOverflow);
-    EXPECT_EQ(beam.MainLayers, 28);
+    ASSERT_TRUE(beam.Layout.MainOverflow);
+    EXPECT_EQ(beam.Layout.MainLayers, 28);
     EXPECT_TRUE(HasText(d, "h_{t}=141,9 (prošireno)"));
     // The default beam's layers stay within h_t.
     beam.Input = TBVUlaz{};
@@ -314,14 +314,14 @@ TEST_F(PlanDrawing, ShortBeamSectionsShowTheLoops) {
     beam.Input.Gk = 400;
     beam.Input.Qk = 200;
     Build();
-    ASSERT_TRUE(beam.NeedLoops);
+    ASSERT_TRUE(beam.Layout.NeedLoops);
     const TPlanSection s = PlanSection(beam, d);
     const double aRight = s.SectionX(beam.Input.B);
     const auto mainDots = Prims(d, [&](const TPrim& p) {
         return p.Layer == lyArmGlavna && p.Kind == pkDot && p.Pts[0].X <= aRight;
     });
     // Two layers of the tie and their loops' legs, both faces.
-    EXPECT_EQ(mainDots.size(), 2 * beam.MainZ.size() * 2);
+    EXPECT_EQ(mainDots.size(), 2 * beam.Detailing.MainZ.size() * 2);
     EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:10"));
     EXPECT_EQ(Texts(d, "7 - U ~O25 (petlje)").size(), 2u); // elevation and B-B
 }

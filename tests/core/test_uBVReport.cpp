@@ -3,6 +3,7 @@
 #include "calc/uBVCalc.h"
 #include "report/uBVReport.h"
 #include "report/uReport.h"
+#include "report/uWarnings.h"
 
 #include "tests/common/BeamInputs.h"
 #include "tests/common/DesignedReport.h"
@@ -211,7 +212,7 @@ TEST(BeamReport, DefaultStructureChecksFiguresAndSchedule) {
         }
         EXPECT_NE(it.Kind, TRepKind::Warning) << it.Text;
     }
-    EXPECT_EQ(checks, static_cast<int>(d.Beam.Checks.size()));
+    EXPECT_EQ(checks, static_cast<int>(d.Beam.Verdicts.Checks.size()));
     EXPECT_EQ(
         chapters,
         (Lines{"1. Ulazni podaci", "2. Materijali", "3. Geometrija i analiza opterećenja",
@@ -279,13 +280,14 @@ TEST(BeamReport, WarningsStandAtTheHead) {
         in.H = 2500;
     });
     const TReport& r = d.Report;
-    ASSERT_FALSE(d.Beam.Warnings.empty());
-    for (std::size_t k = 0; k < d.Beam.Warnings.size(); ++k) {
+    ASSERT_FALSE(WarningTexts(d.Beam).empty());
+    for (std::size_t k = 0; k < WarningTexts(d.Beam).size(); ++k) {
         const TRepItem& w = r.GetItem(2 + static_cast<int>(k));
         EXPECT_EQ(w.Kind, TRepKind::Warning);
-        EXPECT_EQ(w.Text, "UPOZORENJE: " + d.Beam.Warnings[k]);
+        EXPECT_EQ(w.Text, "UPOZORENJE: " + WarningTexts(d.Beam)[k]);
     }
-    EXPECT_EQ(r.GetItem(2 + static_cast<int>(d.Beam.Warnings.size())).Text, "Pregled provjera");
+    EXPECT_EQ(r.GetItem(2 + static_cast<int>(WarningTexts(d.Beam).size())).Text,
+              "Pregled provjera");
     EXPECT_EQ(r.RenderText()[4], "UPOZORENJE: l/h = 3,32 >= 3: prema EC2 5.3.1(3) element nije "
                                  "brenvik; rezultate provjeriti proračunom grede.");
     const int check = Find(r, TRepKind::Check, "l / h = ");
@@ -346,10 +348,10 @@ TEST(BeamReport, LoadHungFromTheBottom) {
 
 TEST(BeamReport, LoopsReplaceTheStraightAnchorageCheck) {
     const Designed d = Design([](TBVUlaz& in) { in.T = 150; });
-    ASSERT_TRUE(d.Beam.NeedLoops);
+    ASSERT_TRUE(d.Beam.Layout.NeedLoops);
     const int slot = d.Beam.PositionOf(psLoopU);
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(d.Beam.Positions[static_cast<std::size_t>(slot)].Number, 7);
+    EXPECT_EQ(d.Beam.Detailing.Positions[static_cast<std::size_t>(slot)].Number, 7);
     const Lines ch7 = Chapter(d.Report, "7. ");
     ASSERT_GE(ch7.size(), 9u);
     // l_b,rqd = 189 mm: l0 = 1,5·189 = 284; l0,min = max(15·12, 200, 0,45·189) = 200.
@@ -396,7 +398,7 @@ TEST(BeamReport, ActualMeshPitchesAndPositionNumbers) {
     for (const Case& c : cases) {
         const Designed d = Design(c.Change);
         const TReport& r = d.Report;
-        ASSERT_EQ(d.Beam.HCount, c.HCount);
+        ASSERT_EQ(d.Beam.Detailing.HCount, c.HCount);
         const int i = Find(r, TRepKind::Formula, "Stvarni razmaci u nacrtu: ");
         ASSERT_GE(i, 0);
         EXPECT_EQ(r.GetItem(i).Text, c.Pitches);
@@ -416,10 +418,10 @@ TEST(BeamReport, MainBarOverflowWarnsTwice) {
         in.Gk = 1500;
         in.Qk = 1000;
     });
-    ASSERT_TRUE(d.Beam.MainOverflow);
+    ASSERT_TRUE(d.Beam.Layout.MainOverflow);
     const TReport& r = d.Report;
     EXPECT_EQ(r.GetItem(2).Kind, TRepKind::Warning);
-    EXPECT_EQ(r.GetItem(2).Text, "UPOZORENJE: " + d.Beam.Warnings.front());
+    EXPECT_EQ(r.GetItem(2).Text, "UPOZORENJE: " + WarningTexts(d.Beam).front());
     EXPECT_TRUE(r.GetItem(2).Text.starts_with("UPOZORENJE: Glavna armatura ne stane u zonu"));
     const int zt = Find(r, TRepKind::Formula, "Težište zatege od donjeg ruba:  z_{t} = ");
     ASSERT_GE(zt, 0);
@@ -457,7 +459,7 @@ TEST(BeamReport, RecapitulationMergesAndSortsDiameters) {
                 .A = 3000,
                 .Length = 3000,
                 .Desc = "c"};
-    d.Beam.Positions = {a, b, c};
+    d.Beam.Detailing.Positions = {a, b, c};
     WriteReport(d.Beam, d.Report);
     const int sched =
         Find(d.Report, TRepKind::Table, "", Find(d.Report, TRepKind::Chapter, "10. "));

@@ -95,8 +95,8 @@ TEST_F(ScheduleTable, DefaultBeam) {
 }
 
 TEST_F(ScheduleTable, DiametersAreSummedAndSorted) {
-    beam.Positions = {Straight(1, 12, 2, 2450), Straight(2, 10, 4, 1000), Straight(3, 16, 1, 3000),
-                      Straight(4, 10, 1, 500)};
+    beam.Detailing.Positions = {Straight(1, 12, 2, 2450), Straight(2, 10, 4, 1000),
+                                Straight(3, 16, 1, 3000), Straight(4, 10, 1, 500)};
     Draw();
     // 9 + 4 * 14 + 3 * 7 + 7 = 93.
     EXPECT_DOUBLE_EQ(FrameBottom(), -93);
@@ -108,7 +108,7 @@ TEST_F(ScheduleTable, DiametersAreSummedAndSorted) {
 }
 
 TEST_F(ScheduleTable, SeparatorsStopAboveTheSummaryLabels) {
-    beam.Positions = {Straight(1, 12, 2, 2450)};
+    beam.Detailing.Positions = {Straight(1, 12, 2, 2450)};
     Draw();
     const double bottom = FrameBottom(); // 9 + 14 + 7 + 7
     EXPECT_DOUBLE_EQ(bottom, -37);
@@ -125,7 +125,7 @@ TEST_F(ScheduleTable, SeparatorsStopAboveTheSummaryLabels) {
 }
 
 TEST_F(ScheduleTable, EmptyScheduleStillHasItsFrameAndTotal) {
-    beam.Positions.clear();
+    beam.Detailing.Positions.clear();
     Draw();
     EXPECT_DOUBLE_EQ(FrameBottom(), -16);
     EXPECT_EQ(Texts(d, "UKUPNO ARMATURA B500B").size(), 1u);

@@ -110,9 +110,10 @@ TEST_F(SystemDrawing, HangingLoadAddsArrowsAndLowersDimensions) {
     EXPECT_NEAR(top - OneText("l = 530").Pts[0].Y, 6 * d.Scale, 1e-9);
     EXPECT_NEAR(topMoment - Of(d, 8, pkLine)[0]->Pts[0].Y, 6 * d.Scale, 1e-9);
     const std::string self =
-        "g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(beam.Input.GammaG * beam.Gsw, 2) + " kN/m";
+        "g_{Ed,sw} = ~g_{G}~.g_{sw} = " + FormatNum(beam.Input.GammaG * beam.Actions.Gsw, 2) +
+        " kN/m";
     EXPECT_EQ(OneText(self).Layer, 9);
-    EXPECT_EQ(OneText("p_{Ed,d} = " + FormatNum(beam.PEdD, 2) + " kN/m").Layer, 9);
+    EXPECT_EQ(OneText("p_{Ed,d} = " + FormatNum(beam.Verdicts.PEdD, 2) + " kN/m").Layer, 9);
 }
 
 TEST_F(SystemDrawing, ScaleFollowsTheDepthOfADeepBeam) {

@@ -140,7 +140,7 @@ TEST(DxfReader, ReinforcementPlans) {
     TBrenvik loops;
     loops.Input.T = 150;
     ASSERT_TRUE(loops.Calculate());
-    ASSERT_TRUE(loops.NeedLoops);
+    ASSERT_TRUE(loops.Layout.NeedLoops);
     DrawReinforcementPlan(loops, plan);
     CheckWithEzdxf(plan, "loop_plan");
 
@@ -148,7 +148,7 @@ TEST(DxfReader, ReinforcementPlans) {
     TBrenvik lapped;
     brenvik::testing::FourteenMetres(lapped.Input);
     ASSERT_TRUE(lapped.Calculate());
-    ASSERT_TRUE(lapped.TieLapped);
+    ASSERT_TRUE(lapped.Layout.TieLapped);
     DrawReinforcementPlan(lapped, plan);
     CheckWithEzdxf(plan, "lapped_plan");
 

@@ -107,7 +107,7 @@ TEST(IfcGuid, RandomIdsAreVersion4UuidsAndDistinct) {
 }
 
 TEST_F(IfcDefault, BeamWithoutBarsClosesWithTheBeamAlone) {
-    beam.Bars.clear();
+    beam.Detailing.Bars.clear();
     const std::string f = Build(beam);
     EXPECT_EQ(EntityLine(f, 46).substr(0, 29), "#46=IFCRELASSOCIATESMATERIAL(");
     const std::string last = EntityLine(f, 47);
@@ -140,7 +140,7 @@ TEST_F(IfcDefault, BarsAreNumberedFromFortySeven) {
     EXPECT_EQ(EntityLine(f, 56), "#56=IFCCARTESIANPOINT((30.00,206.00,44.00));");
 
     // Every bar takes points + 7 numbers: 8 main + 26 + 58 straight bars, then 26 + 58 U-bars.
-    ASSERT_EQ(beam.Bars.size(), 176u);
+    ASSERT_EQ(beam.Detailing.Bars.size(), 176u);
     const int straight = 8 + 26 + 58, u = 26 + 58;
     const int lastBar = 46 + straight * 9 + u * 11;
     EXPECT_EQ(EntityLine(f, lastBar).substr(0, 24),

@@ -6,6 +6,7 @@
 #include "calc/uBVCalc.h"
 #include "report/uReport.h"
 #include "report/uStatus.h"
+#include "report/uWarnings.h"
 
 #include "tests/common/BarGeometry.h"
 #include "tests/common/DesignedReport.h"
@@ -38,7 +39,7 @@ std::string ItemText(const TReport& r, TRepKind kind, const std::string& prefix)
 
 std::vector<std::string> FailingNames(const TBrenvik& b) {
     std::vector<std::string> out;
-    for (const TCheck& c : b.Checks) {
+    for (const TCheck& c : b.Verdicts.Checks) {
         if (!c.Ok) {
             out.push_back(c.Name);
         }
@@ -63,14 +64,14 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
     const Designed d = Design();
     const TBrenvik& b = d.Beam;
     // R = 116,8125 kN/m x 5,60 m / 2; sigma = 327 075 N / (250 x 300 mm2).
-    EXPECT_DIGITS(b.REd / 1000, 2, "327.07");
-    EXPECT_DIGITS(b.SigmaEd, 2, "4.36");
+    EXPECT_DIGITS(b.Actions.REd / 1000, 2, "327.07");
+    EXPECT_DIGITS(b.Model.SigmaEd, 2, "4.36");
     // The anchorage keeps the pressure of the strut's share: 309 553,1 / 75 000.
-    EXPECT_DIGITS(b.PTrans, 2, "4.13");
-    EXPECT_DIGITS(b.Alpha5, 3, "0.835");
+    EXPECT_DIGITS(b.Model.PTrans, 2, "4.13");
+    EXPECT_DIGITS(b.Model.Alpha5, 3, "0.835");
     // 0,6 x 0,88 x 20 MPa.
-    EXPECT_DIGITS(b.SigmaRdStrut, 2, "10.56");
-    EXPECT_TRUE(b.OkStrutWeb);
+    EXPECT_DIGITS(b.Model.SigmaRdStrut, 2, "10.56");
+    EXPECT_TRUE(b.Satisfied(TCheckId::StrutWeb));
     EXPECT_TRUE(b.AllChecksOk());
     EXPECT_EQ(b.FirstFailing(), nullptr);
 
@@ -97,7 +98,7 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
 
     // Every check in report order, with its clause.
     std::vector<std::string> names;
-    for (const TCheck& c : b.Checks) {
+    for (const TCheck& c : b.Verdicts.Checks) {
         names.push_back(c.Name + " (" + c.Clause + ")");
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Omjer l/h (EC2 5.3.1(3))",
@@ -123,12 +124,12 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
                                                "Širina pukotina (EC2 7.3.3)",
                                                "Minimalna armatura zatege (EC2 7.3.2)"}));
     // Utilisation: demand over resistance, and required over provided for a "not less" check.
-    const TCheck& bearing = b.Checks[5];
-    EXPECT_EQ(bearing.Demand, b.SigmaEd);
-    EXPECT_EQ(bearing.Resistance, b.SigmaRdNode);
+    const TCheck& bearing = b.Verdicts.Checks[5];
+    EXPECT_EQ(bearing.Demand, b.Model.SigmaEd);
+    EXPECT_EQ(bearing.Resistance, b.Model.SigmaRdNode);
     ASSERT_TRUE(bearing.Eta.has_value());
     EXPECT_DIGITS(*bearing.Eta, 4, "0.2915");
-    const TCheck& layers = b.Checks[3];
+    const TCheck& layers = b.Verdicts.Checks[3];
     EXPECT_EQ(layers.Demand, 21);      // max(12; 16 + 5; 20)
     EXPECT_EQ(layers.Resistance, 133); // 145 - 12
 }
@@ -136,9 +137,9 @@ TEST(Verdicts, DefaultBeamWholeReactionAndCrackedWebLimit) {
 TEST(Verdicts, BearingAndCrackedWebExceeded) {
     const Designed d = Design(HeavyOnWideSupports);
     const TBrenvik& b = d.Beam;
-    EXPECT_FALSE(b.OkBearing);
-    EXPECT_FALSE(b.OkStrutWeb);
-    EXPECT_TRUE(b.OkStrut);
+    EXPECT_FALSE(b.Satisfied(TCheckId::Bearing));
+    EXPECT_FALSE(b.Satisfied(TCheckId::StrutWeb));
+    EXPECT_TRUE(b.Satisfied(TCheckId::StrutNode));
     EXPECT_EQ(FailingNames(b),
               (std::vector<std::string>{"Naprezanje na ležaju", "Kosi štap u hrptu"}));
     const TReport& r = d.Report;
@@ -153,11 +154,11 @@ TEST(Verdicts, BearingAndCrackedWebExceeded) {
                         "    sigmac = 12,93 MPa > 10,56 MPa  ->  NE ZADOVOLJAVA"),
               plain.end());
     // Warning 8 follows warning 7.
-    ASSERT_EQ(b.Warnings.size(), 2u);
-    EXPECT_EQ(b.Warnings[1], "Prekoračeno tlačno naprezanje u kosom štapu (EC2 6.5.2(2)) - "
-                             "povećati debljinu b ili širinu oslonca t.");
+    ASSERT_EQ(WarningTexts(b).size(), 2u);
+    EXPECT_EQ(WarningTexts(b)[1], "Prekoračeno tlačno naprezanje u kosom štapu (EC2 6.5.2(2)) - "
+                                  "povećati debljinu b ili širinu oslonca t.");
     // The summary marks both failing rows for the red of the document.
-    const TRepItem& summary = r.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
+    const TRepItem& summary = r.GetItem(2 + static_cast<int>(WarningTexts(b).size()) + 1);
     ASSERT_EQ(summary.Kind, TRepKind::Table);
     ASSERT_EQ(summary.AlertRows, (std::vector<std::size_t>{6, 8}));
     EXPECT_EQ(summary.Rows[6], "Naprezanje na ležaju|EC2 6.5.4(4)b|105 %|NE ZADOVOLJAVA");
@@ -168,7 +169,7 @@ TEST(Verdicts, BearingAndCrackedWebExceeded) {
 TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
     // Loops of 12 mm over narrow supports: 170 - 24 = 146 mm between the legs, 4 x 12 needed.
     const Designed ok = Design([](TBVUlaz& in) { in.T = 150; });
-    ASSERT_TRUE(ok.Beam.NeedLoops);
+    ASSERT_TRUE(ok.Beam.Layout.NeedLoops);
     EXPECT_EQ(ItemText(ok.Report, TRepKind::Check, "Poz. 7"),
               "Poz. 7 ~O12: svijetli razmak krakova 146 mm ~> ~O_{m,min} = 48 mm  ~R  "
               "*{ZADOVOLJAVA}");
@@ -176,8 +177,8 @@ TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
 
     // Loops of 25 mm: 170 - 50 = 120 mm, but a 25 mm bar needs a mandrel of 7 x 25 = 175 mm.
     const Designed stiff = Design(StiffLoops);
-    ASSERT_TRUE(stiff.Beam.NeedLoops);
-    EXPECT_EQ(stiff.Beam.MainDia, 25);
+    ASSERT_TRUE(stiff.Beam.Layout.NeedLoops);
+    EXPECT_EQ(stiff.Beam.Layout.MainDia, 25);
     EXPECT_EQ(ItemText(stiff.Report, TRepKind::Check, "Poz. 7"),
               "Poz. 7 ~O25: svijetli razmak krakova 120 mm < ~O_{m,min} = 175 mm  ~R  "
               "*{NE ZADOVOLJAVA}");
@@ -185,10 +186,9 @@ TEST(Verdicts, LoopsThatCanAndCannotBeBent) {
               "8.2. Savijanje U-šipki (EC2 8.3, tablica 8.1N)");
     const std::vector<std::string> fails = FailingNames(stiff.Beam);
     EXPECT_NE(std::find(fails.begin(), fails.end(), "Savijanje U-šipki poz. 7"), fails.end());
-    EXPECT_NE(std::find(stiff.Beam.Warnings.begin(), stiff.Beam.Warnings.end(),
-                        "U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - povećati "
-                        "debljinu b ili smanjiti promjer."),
-              stiff.Beam.Warnings.end());
+    EXPECT_TRUE(brenvik::testing::HasWarning(
+        stiff.Beam, "U-šipke se ne mogu saviti oko propisanog trna (EC2 8.3) - povećati "
+                    "debljinu b ili smanjiti promjer."));
 
     // The mandrel of Table 8.1N: 4 diameters up to 16 mm, 7 above.
     const std::pair<int, double> mandrels[] = {{8, 32}, {16, 64}, {20, 140}, {28, 196}};
@@ -205,10 +205,10 @@ TEST(Verdicts, LayersChosenOnTheStoredPitch) {
         in.Qk = 0;
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_EQ(b.MainDia, 25);
-    EXPECT_EQ(b.MainLayers, 5);
-    EXPECT_EQ(b.MainPitch, 105);
-    EXPECT_TRUE(b.OkLayerSpacing);
+    EXPECT_EQ(b.Layout.MainDia, 25);
+    EXPECT_EQ(b.Layout.MainLayers, 5);
+    EXPECT_EQ(b.Layout.MainPitch, 105);
+    EXPECT_TRUE(b.Satisfied(TCheckId::LayerSpacing));
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Svijetli razmak slojeva"),
               "Svijetli razmak slojeva  s - ~O = 80 mm ~> max(~O; d_{g}+5; 20) = 25 mm  ~R  "
               "*{ZADOVOLJAVA}");
@@ -223,12 +223,12 @@ TEST(Verdicts, WebTooThinAcrossItsThickness) {
         in.Exposure = 0;
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_EQ(b.MainClearAcross, 20);
-    EXPECT_FALSE(b.OkSpacingAcross);
+    EXPECT_EQ(b.Verdicts.MainClearAcross, 20);
+    EXPECT_FALSE(b.Satisfied(TCheckId::SpacingAcross));
     EXPECT_EQ(ItemText(d.Report, TRepKind::Check, "Svijetli razmak zatege po debljini"),
               "Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ~O_{v} + ~O) = 20 mm < "
               "max(~O; d_{g}+5; 20) = 21 mm  ~R  *{NE ZADOVOLJAVA}");
-    EXPECT_EQ(b.Warnings.back(),
+    EXPECT_EQ(WarningTexts(b).back(),
               "Glavne šipke dviju strana preblizu su (EC2 8.2) - povećati debljinu b.");
     // The end U-bars fail too: 44 mm inside the vertical bars, scheduled 40, leave 24 mm
     // between the legs of 8 mm where the mandrel needs 32.
@@ -250,16 +250,14 @@ TEST(Verdicts, ModelThatDoesNotFitTheBeam) {
         in.Qk = 137;
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_FALSE(b.OkModel);
-    EXPECT_GE(b.Zt + b.Z, b.Hef);
+    EXPECT_FALSE(b.Satisfied(TCheckId::ModelHeight));
+    EXPECT_GE(b.Layout.Zt + b.Model.Z, b.Actions.Hef);
     const std::string line = ItemText(d.Report, TRepKind::Check, "Visina modela");
     EXPECT_TRUE(line.ends_with(" mm ~> h_{ef} = 680 mm  ~R  *{NE ZADOVOLJAVA}")) << line;
-    EXPECT_NE(std::find(b.Warnings.begin(), b.Warnings.end(),
-                        "Tlačni pojas modela ne stane u visinu nosača - model štapova ne "
-                        "vrijedi; povećati visinu h."),
-              b.Warnings.end());
+    EXPECT_TRUE(brenvik::testing::HasWarning(b, "Tlačni pojas modela ne stane u visinu nosača - "
+                                                "model štapova ne vrijedi; povećati visinu h."));
     // Without room for it the chord fails as well.
-    EXPECT_FALSE(b.OkTop);
+    EXPECT_FALSE(b.Satisfied(TCheckId::Chord));
     // The model check stands before the chord in the summary, and at the start of 6.2.
     const std::vector<std::string> fails = FailingNames(b);
     ASSERT_GE(fails.size(), 1u);
@@ -278,15 +276,14 @@ TEST(Verdicts, ThinChordIsNotDeepenedAboveTheBeam) {
         in.Gk = 300;
     });
     const TBrenvik& b = d.Beam;
-    EXPECT_TRUE(b.OkModel);
-    EXPECT_DIGITS(b.Xc, 1, "25.0");
-    EXPECT_DIGITS(b.SigmaCT, 2, "37.53");
-    EXPECT_FALSE(b.OkTop);
+    EXPECT_TRUE(b.Satisfied(TCheckId::ModelHeight));
+    EXPECT_DIGITS(b.Verdicts.Xc, 1, "25.0");
+    EXPECT_DIGITS(b.Verdicts.SigmaCT, 2, "37.53");
+    EXPECT_FALSE(b.Satisfied(TCheckId::Chord));
     EXPECT_EQ(ItemText(d.Report, TRepKind::Formula, "Visina tlačne zone"),
               "Visina tlačne zone:  x_{c} = 2~.(h_{ef} - z_{t} - z) = 25 mm");
-    EXPECT_EQ(std::find(b.Warnings.begin(), b.Warnings.end(),
-                        "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}."),
-              b.Warnings.end());
+    EXPECT_FALSE(brenvik::testing::HasWarning(
+        b, "Mala visina tlačne zone - pretpostavljeno x_{c} = 0,10~.h_{ef}."));
     EXPECT_EQ(StatusText(b).rfind("Proračun gotov - NE ZADOVOLJAVA: ", 0), 0u);
 }
 
@@ -325,14 +322,14 @@ TEST(Verdicts, UtilisationWithoutAResistanceFails) {
         in.Qk = 1000;
     });
     const TBrenvik& b = d.Beam;
-    const auto across = std::find_if(b.Checks.begin(), b.Checks.end(), [](const TCheck& c) {
-        return c.Name == "Razmak zatege po debljini";
-    });
-    ASSERT_NE(across, b.Checks.end());
+    const auto across =
+        std::find_if(b.Verdicts.Checks.begin(), b.Verdicts.Checks.end(),
+                     [](const TCheck& c) { return c.Name == "Razmak zatege po debljini"; });
+    ASSERT_NE(across, b.Verdicts.Checks.end());
     EXPECT_EQ(across->Resistance, -6);
     EXPECT_FALSE(across->Eta.has_value());
     EXPECT_FALSE(across->Ok);
-    const TRepItem& summary = d.Report.GetItem(2 + static_cast<int>(b.Warnings.size()) + 1);
+    const TRepItem& summary = d.Report.GetItem(2 + static_cast<int>(WarningTexts(b).size()) + 1);
     ASSERT_EQ(summary.Kind, TRepKind::Table);
     EXPECT_EQ(summary.Rows[5], "Razmak zatege po debljini|EC2 8.2|-|NE ZADOVOLJAVA");
 }
@@ -371,14 +368,14 @@ Independent Recompute(const TBrenvik& b) {
     const double shear = p * l / 2;
     const double z = std::min(0.2 * (l + 2 * hef), 0.85 * hef);
     const double asReq = p * l * l / 8 / z / fyd;
-    const double phi = b.MainDia;
-    const double n = static_cast<double>(b.MainZ.size());
+    const double phi = b.Layout.MainDia;
+    const double n = static_cast<double>(b.Detailing.MainZ.size());
     const double asProv = 2 * n * std::numbers::pi * phi * phi / 4;
     double zt = 0;
-    for (double layer : b.MainZ) {
+    for (double layer : b.Detailing.MainZ) {
         zt += layer / n;
     }
-    const double pitch = n > 1 ? b.MainZ[1] - b.MainZ[0] : 0;
+    const double pitch = n > 1 ? b.Detailing.MainZ[1] - b.Detailing.MainZ[0] : 0;
     const double theta = std::atan(z / (l / 4));
     const double w = in.T * std::sin(theta) + 2 * zt * std::cos(theta);
     const double sigmaC = shear / std::sin(theta) / (in.B * w);
@@ -389,9 +386,11 @@ Independent Recompute(const TBrenvik& b) {
     r.StrutWeb = sigmaC <= 0.6 * nu * fcd;
     r.Model = zt + z < hef;
     r.Chord = r.Model && p * l * l / 8 / z / (in.B * 2 * (hef - zt - z)) <= nu * fcd;
-    r.Across = in.B - 2 * (in.Cnom + b.VDia + phi) >= std::max({phi, in.Dg + 5, 20.0}) - 1e-6;
-    r.Cover = std::max(std::max({static_cast<double>(b.VDia), CminDur[in.Exposure], 10.0}) + 10,
-                       phi + 10 - b.VDia) <= in.Cnom + 1e-6;
+    r.Across =
+        in.B - 2 * (in.Cnom + b.Layout.VDia + phi) >= std::max({phi, in.Dg + 5, 20.0}) - 1e-6;
+    r.Cover =
+        std::max(std::max({static_cast<double>(b.Layout.VDia), CminDur[in.Exposure], 10.0}) + 10,
+                 phi + 10 - b.Layout.VDia) <= in.Cnom + 1e-6;
 
     // U-bars: backs within the covers, rounded down to 10 mm; legs lapped by EC2 8.7.3 with
     // alpha6 = 1,5 (the horizontal bars in poor bond).
@@ -401,7 +400,7 @@ Independent Recompute(const TBrenvik& b) {
     const double alpha5 = std::clamp(1 - 0.04 * pTrans, 0.7, 1.0);
     const double lbd = std::max(alpha5 * lbrqdMain, std::max({0.3 * lbrqdMain, 10 * phi, 100.0}));
     const bool loops = lbd > in.T - in.Cnom;
-    EXPECT_EQ(loops, b.NeedLoops);
+    EXPECT_EQ(loops, b.Layout.NeedLoops);
     r.Bends = true;
     r.Laps = true;
     r.LoopBend = true;
@@ -411,11 +410,11 @@ Independent Recompute(const TBrenvik& b) {
         if (i < 0) {
             continue;
         }
-        const TPozicija& pos = b.Positions[static_cast<std::size_t>(i)];
+        const TPozicija& pos = b.Detailing.Positions[static_cast<std::size_t>(i)];
         const double dia = pos.Dia;
         const double legsApart = slot == psTopU || slot == psBottomU
                                      ? in.B - 2 * in.Cnom
-                                     : in.B - 2 * (in.Cnom + b.VDia);
+                                     : in.B - 2 * (in.Cnom + b.Layout.VDia);
         const double clear = std::floor(legsApart / 10 + 1e-9) * 10 - 2 * dia;
         const double mandrel = (pos.Dia > 16 ? 7 : 4) * dia;
         r.Bends = r.Bends && clear >= mandrel - 1e-6;
@@ -423,7 +422,8 @@ Independent Recompute(const TBrenvik& b) {
         if (slot == psLoopU) {
             lbrqd = lbrqdMain;
             // EC2 (8.1) with the whole bar force, a_b half the pitch or the height of the loop.
-            const double ab = n > 1 ? std::min(pitch / 2, b.MainZ[0] + phi) : b.MainZ[0] + phi;
+            const double ab = n > 1 ? std::min(pitch / 2, b.Detailing.MainZ[0] + phi)
+                                    : b.Detailing.MainZ[0] + phi;
             const double fbt = sigmaSd * std::numbers::pi * phi * phi / 4;
             const double fcd50 = in.AlphaCC * std::min(fck, 50.0) / in.GammaC;
             r.LoopBend = fbt * (1 / ab + 1 / (2 * phi)) / fcd50 <= clear + 1e-6;
@@ -439,7 +439,8 @@ Independent Recompute(const TBrenvik& b) {
                                                   std::min(in.H, zt + z) / 1000
                                         : 0;
     const double asvReq = std::max({0.001 * in.B * 1000, 150.0, hung * 1000 / fyd / 2});
-    r.MeshV = std::numbers::pi * b.VDia * b.VDia / 4 * 1000 / b.VSpacing >= asvReq - 1e-6;
+    r.MeshV = std::numbers::pi * b.Layout.VDia * b.Layout.VDia / 4 * 1000 / b.Layout.VSpacing >=
+              asvReq - 1e-6;
     return r;
 }
 
@@ -472,33 +473,33 @@ TEST(VerdictSweep, NoBeamCalledSatisfiedThatFails) {
             continue;
         }
         ++designed;
-        loops += b.NeedLoops;
+        loops += b.Layout.NeedLoops;
         bottom += in.LoadAtBottom;
-        capped += std::any_of(b.Laps.begin(), b.Laps.end(),
+        capped += std::any_of(b.Verdicts.Laps.begin(), b.Verdicts.Laps.end(),
                               [](const TLapCheck& c) { return c.Leg < c.L0; });
         const Independent hand = Recompute(b);
         const std::string at = "beam " + std::to_string(k);
-        EXPECT_EQ(b.OkBearing, hand.Bearing) << at;
-        EXPECT_EQ(b.OkStrut, hand.StrutNode) << at;
-        EXPECT_EQ(b.OkStrutWeb, hand.StrutWeb) << at;
-        EXPECT_EQ(b.OkModel, hand.Model) << at;
-        EXPECT_EQ(b.OkTop, hand.Chord) << at;
-        EXPECT_EQ(b.OkSpacingAcross, hand.Across) << at;
-        EXPECT_EQ(b.OkCover, hand.Cover) << at;
-        EXPECT_EQ(b.OkLoopBend, hand.LoopBend) << at;
-        EXPECT_EQ(b.OkLapSpacing, hand.LapSpacing) << at;
-        EXPECT_EQ(b.OkMeshV, hand.MeshV) << at;
-        const bool bendsOk =
-            std::all_of(b.Bends.begin(), b.Bends.end(), [](const TBendCheck& c) { return c.Ok; });
+        EXPECT_EQ(b.Satisfied(TCheckId::Bearing), hand.Bearing) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::StrutNode), hand.StrutNode) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::StrutWeb), hand.StrutWeb) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::ModelHeight), hand.Model) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::Chord), hand.Chord) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::SpacingAcross), hand.Across) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::Cover), hand.Cover) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::LoopBend), hand.LoopBend) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::LapSpacing), hand.LapSpacing) << at;
+        EXPECT_EQ(b.Satisfied(TCheckId::MeshV), hand.MeshV) << at;
+        const bool bendsOk = std::all_of(b.Verdicts.Bends.begin(), b.Verdicts.Bends.end(),
+                                         [](const TBendCheck& c) { return c.Ok; });
         EXPECT_EQ(bendsOk, hand.Bends) << at;
-        const bool lapsOk =
-            std::all_of(b.Laps.begin(), b.Laps.end(), [](const TLapCheck& c) { return c.Ok; });
+        const bool lapsOk = std::all_of(b.Verdicts.Laps.begin(), b.Verdicts.Laps.end(),
+                                        [](const TLapCheck& c) { return c.Ok; });
         EXPECT_EQ(lapsOk, hand.Laps) << at;
         EXPECT_TRUE(BarsInsideTheCovers(b)) << at;
         // The stored pitch always keeps the clear distance the layer choice asked for.
-        if (!b.MainOverflow) {
-            EXPECT_TRUE(b.OkLayerSpacing) << at;
-            EXPECT_TRUE(b.OkLapSpacing) << at;
+        if (!b.Layout.MainOverflow) {
+            EXPECT_TRUE(b.Satisfied(TCheckId::LayerSpacing)) << at;
+            EXPECT_TRUE(b.Satisfied(TCheckId::LapSpacing)) << at;
         }
         if (b.AllChecksOk()) {
             ++allOk;
