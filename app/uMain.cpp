@@ -129,74 +129,32 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     panelLayout->addWidget(SbInput);
     row->addWidget(PnlInput);
 
-    const TBVUlaz& in = Entered.Input;
-    const auto& f = NumFields();
+    // Every field of the table, in its groups.
+    const char* const groups[] = {"PROJEKT", "GEOMETRIJA", "OPTEREĆENJE (karakteristično)",
+                                  "MATERIJALI I KOEFICIJENTI", "ARMATURA"};
     int y = 8;
-    AddSection(QStringLiteral("PROJEKT"), y);
-    y += 20;
-    const TProjectInfo& project = Entered.Project;
-    EdProject = AddEdit(QStringLiteral("Projekt"), Q(project.Project), y);
-    EdClient = AddEdit(QStringLiteral("Investitor"), Q(project.Client), y);
-    EdEngineer = AddEdit(QStringLiteral("Projektant"), Q(project.Engineer), y);
-    EdRevision = AddEdit(QStringLiteral("Revizija"), Q(project.Revision), y);
-    EdDate = AddEdit(QStringLiteral("Datum"), Q(project.Date), y);
-    for (QLineEdit* e : {EdProject, EdClient, EdEngineer, EdRevision, EdDate}) {
-        e->setMaxLength(static_cast<int>(MaxProjectTextLength));
-    }
-    y += 6;
-    AddSection(QStringLiteral("GEOMETRIJA"), y);
-    y += 20;
-    EdMark = AddEdit(QStringLiteral("Oznaka nosača"), Q(in.Mark), y);
-    EdLn = AddEdit(QStringLiteral("Svijetli raspon ln [m]"), Q(FieldText(f[0], in.Ln)), y);
-    EdH = AddEdit(QStringLiteral("Visina h [m]"), Q(FieldText(f[1], in.H)), y);
-    EdB = AddEdit(QStringLiteral("Debljina b [cm]"), Q(FieldText(f[2], in.B)), y);
-    EdT = AddEdit(QStringLiteral("Širina oslonca t [cm]"), Q(FieldText(f[3], in.T)), y);
-    EdCnom = AddEdit(QStringLiteral("Zaštitni sloj c,nom [cm]"), Q(FieldText(f[4], in.Cnom)), y);
-    y += 6;
-    AddSection(QStringLiteral("OPTEREĆENJE (karakteristično)"), y);
-    y += 20;
-    EdGk = AddEdit(QStringLiteral("Dodatno stalno gk [kN/m]"), Q(FieldText(f[5], in.Gk)), y);
-    EdQk = AddEdit(QStringLiteral("Promjenjivo qk [kN/m]"), Q(FieldText(f[6], in.Qk)), y);
-    CbLoadPos = AddCombo(QStringLiteral("Dodatno opterećenje na"), y);
-    CbLoadPos->addItem(Q(LoadPositionNames[0]));
-    CbLoadPos->addItem(Q(LoadPositionNames[1]));
-    CbLoadPos->setCurrentIndex(0);
-    FitCombo(CbLoadPos, y);
-    y += 6;
-    AddSection(QStringLiteral("MATERIJALI I KOEFICIJENTI"), y);
-    y += 20;
-    CbConcrete = AddCombo(QStringLiteral("Beton"), y);
-    for (int k = 0; k < ConcreteClassCount; ++k) {
-        CbConcrete->addItem(QString::fromUtf8(ConcreteName(k)));
-    }
-    CbConcrete->setCurrentIndex(in.ConcreteClass);
-    FitCombo(CbConcrete, y);
-    CbExposure = AddCombo(QStringLiteral("Razred izloženosti"), y);
-    for (int k = 0; k < ExposureCount; ++k) {
-        CbExposure->addItem(QString::fromUtf8(ExposureName(k)));
-    }
-    CbExposure->setCurrentIndex(in.Exposure);
-    FitCombo(CbExposure, y);
-    LblSteel = AddLabel(QString(), y);
-    ShowSteel(in.Fyk);
-    y += 22;
-    EdDg = AddEdit(QStringLiteral("Najveće zrno agregata [mm]"), Q(FieldText(f[7], in.Dg)), y);
-    EdStock =
-        AddEdit(QStringLiteral("Najveća duljina šipke [m]"), Q(FieldText(f[8], in.StockLength)), y);
-    EdGammaC = AddEdit(QStringLiteral("gama,c"), Q(FieldText(f[9], in.GammaC)), y);
-    EdGammaS = AddEdit(QStringLiteral("gama,s"), Q(FieldText(f[10], in.GammaS)), y);
-    EdGammaG = AddEdit(QStringLiteral("gama,G"), Q(FieldText(f[11], in.GammaG)), y);
-    EdGammaQ = AddEdit(QStringLiteral("gama,Q"), Q(FieldText(f[12], in.GammaQ)), y);
-    EdPsi2 = AddEdit(QStringLiteral("psi,2"), Q(FieldText(f[13], in.Psi2)), y);
-    // The limiting crack width, as the report writes it: w with the subscript max.
-    CbWk = AddCombo(QStringLiteral("w<sub>max</sub>"), y, Qt::RichText);
-    for (double w : CrackWidths) {
-        CbWk->addItem(Q(CrackWidthText(w)));
-        if (w == in.Wk) {
-            CbWk->setCurrentIndex(CbWk->count() - 1);
+    std::optional<TFieldGroup> group;
+    for (const TInputField& field : InputFields()) {
+        if (field.Window == TWindowUse::None) {
+            continue;
         }
+        if (group != field.Group) {
+            if (group) {
+                if (*group == TFieldGroup::Reinforcement) {
+                    AddTakeChoice(y);
+                }
+                y += 6;
+            }
+            group = field.Group;
+            AddSection(QString::fromUtf8(groups[static_cast<std::size_t>(field.Group)]), y);
+            y += 20;
+        }
+        AddField(field, y);
     }
-    FitCombo(CbWk, y);
+    if (group == TFieldGroup::Reinforcement) {
+        AddTakeChoice(y);
+    }
+    FillFields(Entered.Input, Entered.Project);
     y += 10;
     BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
     QFont bold = BtnCalc->font();
@@ -277,6 +235,16 @@ void TMainForm::BuildMenu() {
     ActExit = MnuFile->addAction(QStringLiteral("&Izlaz"));
     connect(ActExit, &QAction::triggered, this, [this] { close(); });
     UpdateRecentMenu();
+
+    MnuCalc = menuBar()->addMenu(QStringLiteral("P&roračun"));
+    const auto calc = [this](const QString& Caption, void (TMainForm::*Handler)()) {
+        QAction* a = MnuCalc->addAction(Caption);
+        connect(a, &QAction::triggered, this,
+                [this, Handler] { Guarded([&] { (this->*Handler)(); }); });
+        return a;
+    };
+    ActCalc = calc(QStringLiteral("&Proračunaj"), &TMainForm::CalculateClick);
+    ActTakeChoice = calc(QStringLiteral("Preuzmi odabranu &armaturu"), &TMainForm::TakeChoiceClick);
 }
 
 void TMainForm::BuildViewMenus() {
@@ -391,21 +359,109 @@ void TMainForm::FieldChanged(QWidget* Field) {
         invalidField_->setStyleSheet(QString());
         invalidField_ = nullptr;
     }
+    // A choice left to the program is shown greyed, one of the engineer's plainly.
+    if (auto* combo = qobject_cast<QComboBox*>(Field); combo != nullptr && combo != invalidField_) {
+        for (const TFieldWidgets& w : Fields) {
+            if (w.Field->Group == TFieldGroup::Reinforcement &&
+                (w.Combos[0] == combo || w.Combos[1] == combo)) {
+                combo->setStyleSheet(combo->currentIndex() == 0
+                                         ? QStringLiteral("QComboBox { color: gray; }")
+                                         : QString());
+            }
+        }
+    }
     InputChanged();
 }
 
 void TMainForm::ShowCanonical() {
     // The value read is what the fields show: "5.5" becomes "5,50".
     canonical_ = true;
-    const auto& f = NumFields();
-    const std::array<QLineEdit*, 14> edits = NumEdits();
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        const QString text = Q(FieldText(f[i], Entered.Input.*f[i].Field));
-        if (edits[i]->text() != text) {
-            edits[i]->setText(text);
+    for (const TFieldWidgets& w : Fields) {
+        const TInputField& f = *w.Field;
+        if (w.Edit == nullptr ||
+            (f.Kind != TFieldKind::Number && f.Kind != TFieldKind::AutoNumber)) {
+            continue;
+        }
+        const bool automatic = f.Kind == TFieldKind::AutoNumber && !(Entered.Input.*f.OptNumber);
+        const QString text =
+            automatic ? QString() : Q(FieldText(f, Entered.Input, Entered.Project));
+        if (w.Edit->text() != text) {
+            w.Edit->setText(text);
         }
     }
     canonical_ = false;
+}
+
+void TMainForm::ShowProgramChoice() {
+    // While a field is the program's, it shows the program's last choice, greyed.
+    const TLayout& l = Design.Beam.Layout;
+    const auto choiceOf = [&](const TInputField& f, int Part) -> QString {
+        const std::string key = f.Key;
+        if (key == "main-dia") {
+            return QString::number(l.MainDia);
+        }
+        if (key == "main-layers") {
+            return QString::number(l.MainLayers);
+        }
+        if (key == "main-pitch") {
+            return Q(FormatNum(l.MainPitch, 0));
+        }
+        const bool h = key == "hmesh";
+        return QString::number(Part == 0 ? (h ? l.HDia : l.VDia) : (h ? l.HSpacing : l.VSpacing));
+    };
+    for (const TFieldWidgets& w : Fields) {
+        const TInputField& f = *w.Field;
+        if (f.Group != TFieldGroup::Reinforcement) {
+            continue;
+        }
+        const bool known = Design.Ok;
+        if (w.Edit != nullptr) {
+            w.Edit->setPlaceholderText(known ? choiceOf(f, 0) : QString::fromUtf8(AutoCaption));
+        }
+        for (int part = 0; part < 2; ++part) {
+            if (QComboBox* combo = w.Combos[static_cast<std::size_t>(part)]) {
+                combo->setItemText(0, known
+                                          ? QString::fromUtf8(AutoCaption) + QStringLiteral(" (") +
+                                                choiceOf(f, part) + QLatin1Char(')')
+                                          : QString::fromUtf8(AutoCaption));
+                combo->setStyleSheet(combo->currentIndex() == 0 && invalidField_ != combo
+                                         ? QStringLiteral("QComboBox { color: gray; }")
+                                         : QString());
+            }
+        }
+    }
+}
+
+void TMainForm::TakeChoiceClick() {
+    if (!Design.Ok) {
+        return;
+    }
+    // The program's last choice becomes the engineer's, in the fields; the design it made
+    // stays the same.
+    const TLayout& l = Design.Beam.Layout;
+    TBVUlaz in = Entered.Input;
+    in.MainDiaUser = l.MainDia;
+    in.MainLayersUser = l.MainLayers;
+    in.MainPitchUser = l.MainPitch;
+    in.HMeshDiaUser = l.HDia;
+    in.HMeshSpacingUser = l.HSpacing;
+    in.VMeshDiaUser = l.VDia;
+    in.VMeshSpacingUser = l.VSpacing;
+    for (const TFieldWidgets& w : Fields) {
+        const TInputField& f = *w.Field;
+        if (f.Group != TFieldGroup::Reinforcement) {
+            continue;
+        }
+        if (w.Edit != nullptr) {
+            w.Edit->setText(Q(FieldText(f, in, Entered.Project)));
+        }
+        for (int part = 0; part < 2; ++part) {
+            if (QComboBox* combo = w.Combos[static_cast<std::size_t>(part)]) {
+                combo->setCurrentIndex(FieldChoice(f, in, part));
+            }
+        }
+    }
+    ShowProgramChoice();
 }
 
 void TMainForm::UpdateStale() {
@@ -514,46 +570,118 @@ bool TMainForm::ReadInput() {
     return ReadFields(Entered.Input, Entered.Project);
 }
 
-std::array<QLineEdit*, 14> TMainForm::NumEdits() const {
-    return {EdLn, EdH,     EdB,      EdT,      EdCnom,   EdGk,     EdQk,
-            EdDg, EdStock, EdGammaC, EdGammaS, EdGammaG, EdGammaQ, EdPsi2};
+void TMainForm::AddField(const TInputField& Field, int& Y) {
+    TFieldWidgets w;
+    w.Field = &Field;
+    const QString caption = QString::fromUtf8(Field.Caption);
+    switch (Field.Kind) {
+    case TFieldKind::Project:
+    case TFieldKind::Mark:
+    case TFieldKind::Number:
+    case TFieldKind::AutoNumber:
+        if (Field.Window == TWindowUse::Label) {
+            w.Label = AddLabel(QString(), Y);
+            Y += 22;
+            break;
+        }
+        w.Edit = AddEdit(Q(MarkupToPlain(Field.Caption)), QString(), Y);
+        if (Field.Kind == TFieldKind::Project) {
+            w.Edit->setMaxLength(static_cast<int>(MaxProjectTextLength));
+        }
+        break;
+    case TFieldKind::MeshPair: {
+        // Diameter and spacing side by side under their caption.
+        AddLabel(Q(MarkupToPlain(Field.Caption)), Y);
+        Y += 20;
+        for (int part = 0; part < 2; ++part) {
+            auto* combo = new QComboBox(inputArea_);
+            combo->setGeometry(part == 0 ? 100 : 190, Y, 85, 21);
+            for (const std::string& c : FieldChoices(Field, part)) {
+                combo->addItem(Q(c));
+            }
+            combo->installEventFilter(this);
+            connect(combo, &QComboBox::currentIndexChanged, this,
+                    [this, combo] { FieldChanged(combo); });
+            w.Combos[static_cast<std::size_t>(part)] = combo;
+        }
+        auto* label = new QLabel(QStringLiteral("Ø / s"), inputArea_);
+        label->move(20, Y + 3);
+        label->adjustSize();
+        Y += 24;
+        break;
+    }
+    default: {
+        const bool rich = caption.contains(QLatin1Char('<'));
+        QComboBox* combo = AddCombo(caption, Y, rich ? Qt::RichText : Qt::PlainText);
+        for (const std::string& c : FieldChoices(Field)) {
+            combo->addItem(Q(c));
+        }
+        FitCombo(combo, Y);
+        w.Combos[0] = combo;
+        break;
+    }
+    }
+    Fields.push_back(w);
 }
 
-bool TMainForm::ReadFields(TBVUlaz& in, TProjectInfo& Project) {
-    const auto& f = NumFields();
-    const std::array<QLineEdit*, 14> edits = NumEdits();
+void TMainForm::AddTakeChoice(int& Y) {
+    Y += 4;
+    BtnTakeChoice =
+        AddButton(QStringLiteral("Preuzmi odabranu armaturu"), Y, &TMainForm::TakeChoiceClick);
+}
+
+QLineEdit* TMainForm::EditOf(std::string_view Key) const {
+    for (const TFieldWidgets& w : Fields) {
+        if (Key == w.Field->Key || Key == w.Field->FileKey) {
+            return w.Edit;
+        }
+    }
+    return nullptr;
+}
+
+QComboBox* TMainForm::ComboOf(std::string_view Key, int Part) const {
+    for (const TFieldWidgets& w : Fields) {
+        if (Key == w.Field->Key) {
+            return w.Combos[static_cast<std::size_t>(Part)];
+        }
+    }
+    return nullptr;
+}
+
+QLabel* TMainForm::LabelOf(std::string_view FileKey) const {
+    for (const TFieldWidgets& w : Fields) {
+        if (FileKey == w.Field->FileKey) {
+            return w.Label;
+        }
+    }
+    return nullptr;
+}
+
+bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
     QWidget* reading = nullptr; // the field being read, shown when it fails
     try {
-        QLineEdit* const project[] = {EdProject, EdClient, EdEngineer, EdRevision, EdDate};
-        for (std::size_t i = 0; i < ProjectFields().size(); ++i) {
-            const TProjectField& field = ProjectFields()[i];
-            reading = project[i];
-            Project.*field.Field = ReadProjectText(S(project[i]->text()), field.Name);
-        }
-        reading = EdMark;
-        in.Mark = ReadMark(S(EdMark->text()));
-        for (std::size_t i = 0; i < FieldsBeforeLoadPlace; ++i) {
-            reading = edits[i];
-            in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
-        }
-        in.LoadAtBottom = CbLoadPos->currentIndex() == 1;
-        in.ConcreteClass = CbConcrete->currentIndex();
-        in.Exposure = std::max(CbExposure->currentIndex(), 0);
-        for (std::size_t i = FieldsBeforeLoadPlace; i < f.size(); ++i) {
-            reading = edits[i];
-            in.*f[i].Field = ReadField(f[i], S(edits[i]->text()));
-        }
-        in.Wk = CrackWidths[static_cast<std::size_t>(std::max(CbWk->currentIndex(), 0))];
-        // Values beyond what any deep beam can be are refused here already, with their name.
-        if (const std::string domain = InputDomainError(in); !domain.empty()) {
-            reading = nullptr;
-            const double TBVUlaz::*field = InputDomainField(in);
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                if (f[i].Field == field) {
-                    reading = edits[i];
+        for (const TFieldWidgets& w : Fields) {
+            const TInputField& f = *w.Field;
+            if (w.Edit != nullptr) {
+                reading = w.Edit;
+                // An automatic field left empty keeps the program's choice.
+                ReadFieldText(f, S(w.Edit->text()), In, Project);
+            }
+            for (int part = 0; part < 2; ++part) {
+                if (QComboBox* combo = w.Combos[static_cast<std::size_t>(part)]) {
+                    SetFieldChoice(f, std::max(combo->currentIndex(), 0), In, part);
                 }
             }
-            throw EInputError(domain);
+        }
+        // Values beyond what any deep beam can be are refused here already, with their name.
+        if (const TInputField* bad = InputDomainField(In)) {
+            reading = nullptr;
+            for (const TFieldWidgets& w : Fields) {
+                if (w.Field == bad) {
+                    reading = w.Edit != nullptr ? static_cast<QWidget*>(w.Edit) : w.Combos[0];
+                }
+            }
+            throw EInputError(FieldDomainError(*bad, In));
         }
     } catch (const EInputError& e) {
         dialogs_->ShowError(this, QString::fromUtf8(e.what()));
@@ -583,6 +711,7 @@ void TMainForm::CalculateClick() {
     UpdateStale();
     PbSystem->Invalidate();
     PbPlan->Invalidate();
+    ShowProgramChoice();
     SetStatus(Q(StatusText(Design.Beam)));
 }
 
@@ -676,25 +805,20 @@ constexpr const char* RecentKey = "RecentFiles";
 
 void TMainForm::FillFields(const TBVUlaz& In, const TProjectInfo& Project) {
     filling_ = true;
-    const auto& f = NumFields();
-    EdProject->setText(Q(Project.Project));
-    EdClient->setText(Q(Project.Client));
-    EdEngineer->setText(Q(Project.Engineer));
-    EdRevision->setText(Q(Project.Revision));
-    EdDate->setText(Q(Project.Date));
-    EdMark->setText(Q(In.Mark));
-    const std::array<QLineEdit*, 14> edits = NumEdits();
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        edits[i]->setText(Q(FieldText(f[i], In.*f[i].Field)));
-    }
-    CbLoadPos->setCurrentIndex(In.LoadAtBottom ? 1 : 0);
-    CbConcrete->setCurrentIndex(In.ConcreteClass);
-    CbExposure->setCurrentIndex(In.Exposure);
-    for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
-        if (CrackWidths[k] == In.Wk) {
-            CbWk->setCurrentIndex(static_cast<int>(k));
+    for (const TFieldWidgets& w : Fields) {
+        const TInputField& f = *w.Field;
+        if (w.Edit != nullptr) {
+            // An automatic number shows empty, the program's choice as its placeholder.
+            const bool automatic = f.Kind == TFieldKind::AutoNumber && !(In.*f.OptNumber);
+            w.Edit->setText(automatic ? QString() : Q(FieldText(f, In, Project)));
+        }
+        for (int part = 0; part < 2; ++part) {
+            if (QComboBox* combo = w.Combos[static_cast<std::size_t>(part)]) {
+                combo->setCurrentIndex(FieldChoice(f, In, part));
+            }
         }
     }
+    ShowSteel(In.Fyk);
     filling_ = false;
 }
 
@@ -731,7 +855,6 @@ void TMainForm::NewClick() {
     // The fields the window has no edit for (steel, alpha,cc, unit weight) start anew too.
     Entered = TBeamFile{};
     FillFields(Entered.Input, Entered.Project);
-    ShowSteel(Entered.Input.Fyk);
     SetFile(QString());
     CalculateClick();
     Modified = false;
@@ -766,7 +889,6 @@ void TMainForm::OpenFile(const QString& Path) {
     // design and a later save use them as the command line does.
     Entered = beam;
     FillFields(beam.Input, beam.Project);
-    ShowSteel(beam.Input.Fyk);
     SetFile(Path);
     AddRecent(Path);
     CalculateClick();
@@ -783,9 +905,9 @@ void TMainForm::SaveClick() {
 }
 
 void TMainForm::SaveAsClick() {
-    const auto file =
-        dialogs_->AskSaveFile(this, BeamFilter, QStringLiteral("brenvik"),
-                              Q(SafeFileStem(MarkText(S(EdMark->text()))) + BeamFileExtension));
+    const auto file = dialogs_->AskSaveFile(
+        this, BeamFilter, QStringLiteral("brenvik"),
+        Q(SafeFileStem(MarkText(S(EditOf("mark")->text()))) + BeamFileExtension));
     if (file) {
         SaveTo(*file);
     }
@@ -811,14 +933,16 @@ void TMainForm::SetFile(const QString& Path) {
 }
 
 void TMainForm::ShowSteel(double Fyk) {
-    LblSteel->setText(QStringLiteral("Čelik: ") + Q(MarkupToPlain(SteelGradeName(Fyk))) +
-                      (Fyk == 500 ? QStringLiteral(" (fyk = 500 MPa)") : QString()));
-    LblSteel->adjustSize();
+    if (QLabel* steel = LabelOf("Fyk")) {
+        steel->setText(QStringLiteral("Čelik: ") + Q(MarkupToPlain(SteelGradeName(Fyk))) +
+                       (Fyk == 500 ? QStringLiteral(" (fyk = 500 MPa)") : QString()));
+        steel->adjustSize();
+    }
 }
 
 void TMainForm::UpdateTitle() {
     // Shown while the mark is typed: a mark too long is refused only when read.
-    QString title = QStringLiteral("Brenvik - ") + Q(MarkText(S(EdMark->text())));
+    QString title = QStringLiteral("Brenvik - ") + Q(MarkText(S(EditOf("mark")->text())));
     if (!FileName.isEmpty()) {
         title += QStringLiteral(" - ") + QFileInfo(FileName).fileName();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/uDialogs.h"
+#include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
 #include "pipeline/uDesignRun.h"
 
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -44,31 +47,20 @@ class TMainForm : public QMainWindow {
 
     QWidget* PnlInput = nullptr;
     QScrollArea* SbInput = nullptr;
-    QLineEdit* EdProject = nullptr;
-    QLineEdit* EdClient = nullptr;
-    QLineEdit* EdEngineer = nullptr;
-    QLineEdit* EdRevision = nullptr;
-    QLineEdit* EdDate = nullptr;
-    QLineEdit* EdMark = nullptr;
-    QLineEdit* EdLn = nullptr;
-    QLineEdit* EdH = nullptr;
-    QLineEdit* EdB = nullptr;
-    QLineEdit* EdT = nullptr;
-    QLineEdit* EdCnom = nullptr;
-    QLineEdit* EdGk = nullptr;
-    QLineEdit* EdQk = nullptr;
-    QLineEdit* EdGammaC = nullptr;
-    QLineEdit* EdGammaS = nullptr;
-    QLineEdit* EdGammaG = nullptr;
-    QLineEdit* EdGammaQ = nullptr;
-    QLineEdit* EdPsi2 = nullptr;
-    QComboBox* CbWk = nullptr;
-    QLineEdit* EdDg = nullptr;
-    QLineEdit* EdStock = nullptr;
-    QComboBox* CbConcrete = nullptr;
-    QComboBox* CbExposure = nullptr;
-    QComboBox* CbLoadPos = nullptr;
-    QLabel* LblSteel = nullptr; // the steel the design uses
+    // The widgets of each input field of the table: an edit, a combo (two for a mesh), or a
+    // label for a field shown as text.
+    struct TFieldWidgets {
+        const TInputField* Field = nullptr;
+        QLineEdit* Edit = nullptr;
+        std::array<QComboBox*, 2> Combos{};
+        QLabel* Label = nullptr;
+    };
+    std::vector<TFieldWidgets> Fields;
+    // The widgets of a field by its key (an edit also by its file key).
+    QLineEdit* EditOf(std::string_view Key) const;
+    QComboBox* ComboOf(std::string_view Key, int Part = 0) const;
+    QLabel* LabelOf(std::string_view FileKey) const;
+    QPushButton* BtnTakeChoice = nullptr; // "Preuzmi odabranu armaturu"
     QPushButton* BtnCalc = nullptr;
     QPushButton* BtnWord = nullptr;
     QPushButton* BtnDxf = nullptr;
@@ -127,6 +119,11 @@ class TMainForm : public QMainWindow {
     void DxfClick();
     void IfcClick();
     void AboutClick();
+    // The program's last choice of bars becomes the engineer's, in the fields.
+    void TakeChoiceClick();
+    QMenu* MnuCalc = nullptr;
+    QAction* ActCalc = nullptr;
+    QAction* ActTakeChoice = nullptr;
     // Saves the static system (Plan false) or the reinforcement plan as a PNG, SVG, PDF or EMF
     // picture, the kind by the chosen name's extension.
     void SaveDrawingAs(bool Plan);
@@ -157,8 +154,11 @@ class TMainForm : public QMainWindow {
     void ShowCanonical();
     // Dims the results and shows the note while they are stale.
     void UpdateStale();
-    // The numeric edits in the order of NumFields().
-    std::array<QLineEdit*, 14> NumEdits() const;
+    // The widgets of one field of the table, below the last at Y.
+    void AddField(const TInputField& Field, int& Y);
+    void AddTakeChoice(int& Y);
+    // The reinforcement fields left to the program show its last choice, greyed.
+    void ShowProgramChoice();
     // Reads every field into In and Project; shows the first invalid one and returns false.
     bool ReadFields(TBVUlaz& In, TProjectInfo& Project);
     void FillFields(const TBVUlaz& In, const TProjectInfo& Project);

@@ -2,6 +2,7 @@
 #include "calc/uBVCalc.h"
 
 #include "base/uText.h"
+#include "calc/uBVInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,65 +177,6 @@ std::vector<TDiaTotal> DiameterTotals(const TBrenvik& Beam) {
     std::sort(totals.begin(), totals.end(),
               [](const TDiaTotal& a, const TDiaTotal& b) { return a.Dia < b.Dia; });
     return totals;
-}
-
-namespace {
-
-struct DomainRow {
-    double TBVUlaz::*Field;
-    double Min;
-    double Max;
-    const char* Text; // the whole message
-};
-
-// What a deep beam can be, with a wide margin; outside it the design is refused so that no
-// input can make it allocate without bound or overflow a count.
-const std::array<DomainRow, 16> Domain{{
-    // Lower bounds: below them a "beam" is a sliver whose bars are wider than its concrete.
-    {&TBVUlaz::Ln, 500, 100000, "Svijetli raspon mora biti između 0,5 i 100 m."},
-    {&TBVUlaz::H, 500, 50000, "Visina nosača mora biti između 0,5 i 50 m."},
-    {&TBVUlaz::B, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."},
-    {&TBVUlaz::T, 50, 10000, "Širina oslonca mora biti između 5 i 1000 cm."},
-    {&TBVUlaz::Cnom, 10, 200, "Zaštitni sloj mora biti između 1 i 20 cm."},
-    {&TBVUlaz::Gk, 0, 100000, "Stalno opterećenje mora biti između 0 i 100000 kN/m."},
-    {&TBVUlaz::Qk, 0, 100000, "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."},
-    {&TBVUlaz::Dg, 4, 200, "Najveće zrno agregata mora biti između 4 i 200 mm."},
-    {&TBVUlaz::StockLength, 6000, 18000, "Najveća duljina šipke mora biti između 6 i 18 m."},
-    {&TBVUlaz::GammaC, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."},
-    {&TBVUlaz::GammaS, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."},
-    {&TBVUlaz::GammaG, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."},
-    {&TBVUlaz::GammaQ, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."},
-    {&TBVUlaz::Fyk, 100, 2000, "Granica popuštanja čelika mora biti između 100 i 2000 MPa."},
-    {&TBVUlaz::AlphaCC, 0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5."},
-    {&TBVUlaz::Psi2, 0, 1, "Faktor psi,2 mora biti između 0 i 1."},
-}};
-
-} // namespace
-
-double TBVUlaz::*InputDomainField(const TBVUlaz& In) {
-    for (const DomainRow& row : Domain) {
-        const double v = In.*row.Field;
-        if (!(v >= row.Min && v <= row.Max)) {
-            return row.Field;
-        }
-    }
-    return nullptr;
-}
-
-std::string InputDomainError(const TBVUlaz& In) {
-    for (const DomainRow& row : Domain) {
-        const double v = In.*row.Field;
-        if (!(v >= row.Min && v <= row.Max)) {
-            return row.Text;
-        }
-    }
-    if (!(In.ConcreteDensity >= 0 && In.ConcreteDensity <= 100)) {
-        return "Obujamska težina betona mora biti između 0 i 100 kN/m3.";
-    }
-    if (!CrackColumn(In.Wk)) {
-        return "Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm.";
-    }
-    return {};
 }
 
 TBrenvik::TBrenvik() {

@@ -234,14 +234,6 @@ inline constexpr std::array<int, 5> MeshDiametersUser{8, 10, 12, 14, 16};
 inline constexpr std::array<int, 10> MeshSpacingsUser{75,  100, 125, 150, 175,
                                                       200, 225, 250, 275, 300};
 
-// Empty when the input lies in the domain the design accepts, else the message naming the value.
-// Checked by Calculate and, earlier, by every reader of typed input.
-std::string InputDomainError(const TBVUlaz& In);
-
-// The field whose value InputDomainError names, or nullptr when it names none or no value is
-// outside the domain.
-double TBVUlaz::*InputDomainField(const TBVUlaz& In);
-
 // Coefficients of the design strength of a node's concrete (EC2 6.5.4(4), values of the
 // national annex): k1 for a node in compression only, k2 for a node that anchors a tie.
 inline constexpr double NodeK1 = 1.0;

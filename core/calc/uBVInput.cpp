@@ -1,4 +1,4 @@
-// Reading the typed input fields into the design input.
+// The input fields of a beam in one table, and how each is read, shown and checked.
 #include "calc/uBVInput.h"
 
 #include "base/uText.h"
@@ -10,24 +10,497 @@
 
 namespace brenvik {
 
-const std::array<TNumField, 14>& NumFields() {
-    static const std::array<TNumField, 14> fields{{
-        {"ln", "svijetli raspon", &TBVUlaz::Ln, 1000, 0, 2},
-        {"h", "visina", &TBVUlaz::H, 1000, 0, 2},
-        {"b", "debljina", &TBVUlaz::B, 10, 0, 1},
-        {"t", "širina oslonca", &TBVUlaz::T, 10, 0, 1},
-        {"cnom", "zaštitni sloj", &TBVUlaz::Cnom, 10, 0, 1},
-        {"gk", "stalno opterećenje", &TBVUlaz::Gk, 1, -1e-9, 2},
-        {"qk", "promjenjivo opterećenje", &TBVUlaz::Qk, 1, -1e-9, 2},
-        {"dg", "zrno agregata", &TBVUlaz::Dg, 1, 0, 0},
-        {"stock", "najveća duljina šipke", &TBVUlaz::StockLength, 1000, 0, 1},
-        {"gamma-c", "gama,c", &TBVUlaz::GammaC, 1, 0, 2},
-        {"gamma-s", "gama,s", &TBVUlaz::GammaS, 1, 0, 2},
-        {"gamma-g", "gama,G", &TBVUlaz::GammaG, 1, 0, 2},
-        {"gamma-q", "gama,Q", &TBVUlaz::GammaQ, 1, 0, 2},
-        {"psi2", "psi,2", &TBVUlaz::Psi2, 1, -1e-9, 2},
-    }};
+namespace {
+
+// The engineer's layer counts: 1 to MainLayersUserMax.
+constexpr std::array<int, MainLayersUserMax> LayerCounts = [] {
+    std::array<int, MainLayersUserMax> n{};
+    for (int k = 0; k < MainLayersUserMax; ++k) {
+        n[static_cast<std::size_t>(k)] = k + 1;
+    }
+    return n;
+}();
+
+constexpr double KnPerM = 1; // loads are typed in the engine's unit
+
+TInputField ProjectRow(const char* Key, const char* FileKey, const char* Caption, const char* Name,
+                       std::string TProjectInfo::*Text) {
+    TInputField f;
+    f.Key = Key;
+    f.FileKey = FileKey;
+    f.Caption = Caption;
+    f.Name = Name;
+    f.Group = TFieldGroup::Project;
+    f.Kind = TFieldKind::Project;
+    f.Text = Text;
+    return f;
+}
+
+TInputField NumberRow(const char* Key, const char* FileKey, const char* Caption, const char* Name,
+                      TFieldGroup Group, double TBVUlaz::*Field, double Scale, int Decimals,
+                      double LowerBound, double Min, double Max, const char* DomainText,
+                      TWindowUse Window = TWindowUse::Edit) {
+    TInputField f;
+    f.Key = Key;
+    f.FileKey = FileKey;
+    f.Caption = Caption;
+    f.Name = Name;
+    f.Group = Group;
+    f.Kind = TFieldKind::Number;
+    f.Window = Window;
+    f.Number = Field;
+    f.Scale = Scale;
+    f.Decimals = Decimals;
+    f.LowerBound = LowerBound;
+    f.Min = Min;
+    f.Max = Max;
+    f.DomainText = DomainText;
+    return f;
+}
+
+TInputField ChoiceRow(const char* Key, const char* FileKey, const char* Caption, const char* Name,
+                      int TBVUlaz::*Field, const char* (*NameOf)(int), int Count, bool FileAsName) {
+    TInputField f;
+    f.Key = Key;
+    f.FileKey = FileKey;
+    f.Caption = Caption;
+    f.Name = Name;
+    f.Group = TFieldGroup::Materials;
+    f.Kind = TFieldKind::Choice;
+    f.Index = Field;
+    f.NameOf = NameOf;
+    f.Count = Count;
+    f.FileAsName = FileAsName;
+    return f;
+}
+
+TInputField AutoIntRow(const char* Key, const char* FileKey, const char* Caption, const char* Name,
+                       std::optional<int> TBVUlaz::*Field, std::span<const int> Values) {
+    TInputField f;
+    f.Key = Key;
+    f.FileKey = FileKey;
+    f.Caption = Caption;
+    f.Name = Name;
+    f.Group = TFieldGroup::Reinforcement;
+    f.Kind = TFieldKind::AutoInt;
+    f.OptInt = Field;
+    f.Values = Values;
+    return f;
+}
+
+TInputField MeshRow(const char* Key, const char* FileKey, const char* FileKey2, const char* Caption,
+                    const char* Name, std::optional<int> TBVUlaz::*Dia,
+                    std::optional<int> TBVUlaz::*Spacing) {
+    TInputField f;
+    f.Key = Key;
+    f.FileKey = FileKey;
+    f.FileKey2 = FileKey2;
+    f.Caption = Caption;
+    f.Name = Name;
+    f.Group = TFieldGroup::Reinforcement;
+    f.Kind = TFieldKind::MeshPair;
+    f.OptInt = Dia;
+    f.OptInt2 = Spacing;
+    f.Values = MeshDiametersUser;
+    f.Values2 = MeshSpacingsUser;
+    return f;
+}
+
+std::vector<TInputField> MakeFields() {
+    using G = TFieldGroup;
+    std::vector<TInputField> f;
+    f.push_back(ProjectRow("project", "Project", "Projekt", "projekt", &TProjectInfo::Project));
+    f.push_back(ProjectRow("client", "Client", "Investitor", "investitor", &TProjectInfo::Client));
+    f.push_back(
+        ProjectRow("engineer", "Engineer", "Projektant", "projektant", &TProjectInfo::Engineer));
+    f.push_back(
+        ProjectRow("revision", "Revision", "Revizija", "revizija", &TProjectInfo::Revision));
+    f.push_back(ProjectRow("date", "Date", "Datum", "datum", &TProjectInfo::Date));
+    {
+        TInputField mark;
+        mark.Key = "mark";
+        mark.FileKey = "Mark";
+        mark.Caption = "Oznaka nosača";
+        mark.Name = "oznaka nosača";
+        mark.Kind = TFieldKind::Mark;
+        f.push_back(mark);
+    }
+    f.push_back(NumberRow("ln", "Ln", "Svijetli raspon ln [m]", "svijetli raspon", G::Geometry,
+                          &TBVUlaz::Ln, 1000, 2, 0, 500, 100000,
+                          "Svijetli raspon mora biti između 0,5 i 100 m."));
+    f.push_back(NumberRow("h", "H", "Visina h [m]", "visina", G::Geometry, &TBVUlaz::H, 1000, 2, 0,
+                          500, 50000, "Visina nosača mora biti između 0,5 i 50 m."));
+    f.push_back(NumberRow("b", "B", "Debljina b [cm]", "debljina", G::Geometry, &TBVUlaz::B, 10, 1,
+                          0, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."));
+    f.push_back(NumberRow("t", "T", "Širina oslonca t [cm]", "širina oslonca", G::Geometry,
+                          &TBVUlaz::T, 10, 1, 0, 50, 10000,
+                          "Širina oslonca mora biti između 5 i 1000 cm."));
+    f.push_back(NumberRow("cnom", "Cnom", "Zaštitni sloj c,nom [cm]", "zaštitni sloj", G::Geometry,
+                          &TBVUlaz::Cnom, 10, 1, 0, 10, 200,
+                          "Zaštitni sloj mora biti između 1 i 20 cm."));
+    f.push_back(NumberRow("gk", "Gk", "Dodatno stalno gk [kN/m]", "stalno opterećenje", G::Loads,
+                          &TBVUlaz::Gk, KnPerM, 2, -1e-9, 0, 100000,
+                          "Stalno opterećenje mora biti između 0 i 100000 kN/m."));
+    f.push_back(NumberRow("qk", "Qk", "Promjenjivo qk [kN/m]", "promjenjivo opterećenje", G::Loads,
+                          &TBVUlaz::Qk, KnPerM, 2, -1e-9, 0, 100000,
+                          "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."));
+    {
+        TInputField load;
+        load.Key = "load";
+        load.FileKey = "LoadAtBottom";
+        load.Caption = "Dodatno opterećenje na";
+        load.Name = "položaj opterećenja";
+        load.Group = G::Loads;
+        load.Kind = TFieldKind::Flag;
+        load.Flag = &TBVUlaz::LoadAtBottom;
+        load.Words = {"top", "bottom"};
+        load.Names = {"gornjem rubu", "donjem rubu (ovješeno)"};
+        f.push_back(load);
+    }
+    f.push_back(ChoiceRow("concrete", "ConcreteClass", "Beton", "beton", &TBVUlaz::ConcreteClass,
+                          ConcreteName, ConcreteClassCount, false));
+    f.push_back(ChoiceRow("exposure", "Exposure", "Razred izloženosti", "razred izloženosti",
+                          &TBVUlaz::Exposure, ExposureName, ExposureCount, true));
+    f.push_back(NumberRow(
+        "", "Fyk", "", "granica popuštanja čelika", G::Materials, &TBVUlaz::Fyk, 1, 0, 0, 100, 2000,
+        "Granica popuštanja čelika mora biti između 100 i 2000 MPa.", TWindowUse::Label));
+    f.push_back(NumberRow("gamma-c", "GammaC", "gama,c", "gama,c", G::Materials, &TBVUlaz::GammaC,
+                          1, 2, 0, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."));
+    f.push_back(NumberRow("gamma-s", "GammaS", "gama,s", "gama,s", G::Materials, &TBVUlaz::GammaS,
+                          1, 2, 0, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."));
+    f.push_back(NumberRow("gamma-g", "GammaG", "gama,G", "gama,G", G::Materials, &TBVUlaz::GammaG,
+                          1, 2, 0, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."));
+    f.push_back(NumberRow("gamma-q", "GammaQ", "gama,Q", "gama,Q", G::Materials, &TBVUlaz::GammaQ,
+                          1, 2, 0, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."));
+    f.push_back(NumberRow("psi2", "Psi2", "psi,2", "psi,2", G::Materials, &TBVUlaz::Psi2, 1, 2,
+                          -1e-9, 0, 1, "Faktor psi,2 mora biti između 0 i 1."));
+    {
+        TInputField wk;
+        wk.Key = "wk";
+        wk.FileKey = "Wk";
+        wk.Caption = "w<sub>max</sub>";
+        wk.Name = "w,max";
+        wk.Group = G::Materials;
+        wk.Kind = TFieldKind::Width;
+        wk.Number = &TBVUlaz::Wk;
+        wk.DomainText = "Granična širina pukotine mora biti 0,2, 0,3 ili 0,4 mm.";
+        f.push_back(wk);
+    }
+    f.push_back(NumberRow("", "AlphaCC", "", "alfa,cc", G::Materials, &TBVUlaz::AlphaCC, 1, 2, 0,
+                          0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5.",
+                          TWindowUse::None));
+    f.push_back(NumberRow("dg", "Dg", "Najveće zrno agregata [mm]", "zrno agregata", G::Materials,
+                          &TBVUlaz::Dg, 1, 0, 0, 4, 200,
+                          "Najveće zrno agregata mora biti između 4 i 200 mm."));
+    f.push_back(NumberRow("stock", "StockLength", "Najveća duljina šipke [m]",
+                          "najveća duljina šipke", G::Materials, &TBVUlaz::StockLength, 1000, 1, 0,
+                          6000, 18000, "Najveća duljina šipke mora biti između 6 i 18 m."));
+    f.push_back(NumberRow("", "ConcreteDensity", "", "obujamska težina betona", G::Materials,
+                          &TBVUlaz::ConcreteDensity, 1, 1, -1e-9, 0, 100,
+                          "Obujamska težina betona mora biti između 0 i 100 kN/m3.",
+                          TWindowUse::None));
+    f.push_back(AutoIntRow("main-dia", "MainDiaUser", "Promjer zatege [mm]", "promjer zatege",
+                           &TBVUlaz::MainDiaUser, MainDiametersUser));
+    f.push_back(AutoIntRow("main-layers", "MainLayersUser", "Broj slojeva zatege",
+                           "broj slojeva zatege", &TBVUlaz::MainLayersUser, LayerCounts));
+    {
+        TInputField pitch;
+        pitch.Key = "main-pitch";
+        pitch.FileKey = "MainPitchUser";
+        pitch.Caption = "Razmak slojeva zatege [mm]";
+        pitch.Name = "razmak slojeva zatege";
+        pitch.Group = G::Reinforcement;
+        pitch.Kind = TFieldKind::AutoNumber;
+        pitch.OptNumber = &TBVUlaz::MainPitchUser;
+        pitch.LowerBound = 0;
+        pitch.Min = MainPitchUserMin;
+        pitch.Max = MainPitchUserMax;
+        pitch.DomainText = "Razmak slojeva zatege mora biti između 25 i 500 mm.";
+        f.push_back(pitch);
+    }
+    f.push_back(MeshRow("hmesh", "HMeshDiaUser", "HMeshSpacingUser",
+                        "Horizontalna mreža ~O / s [mm]", "horizontalna mreža",
+                        &TBVUlaz::HMeshDiaUser, &TBVUlaz::HMeshSpacingUser));
+    f.push_back(MeshRow("vmesh", "VMeshDiaUser", "VMeshSpacingUser", "Vertikalna mreža ~O / s [mm]",
+                        "vertikalna mreža", &TBVUlaz::VMeshDiaUser, &TBVUlaz::VMeshSpacingUser));
+    return f;
+}
+
+[[noreturn]] void Invalid(const TInputField& F) {
+    throw EInputError(std::string("Neispravna vrijednost: ") + F.Name);
+}
+
+// A value of the engineer from a list, or none for "auto".
+std::optional<int> ReadAutoInt(const TInputField& F, std::string_view Text,
+                               std::span<const int> Values) {
+    const std::string_view t = TrimBlanks(Text);
+    if (t == AutoWord) {
+        return std::nullopt;
+    }
+    const double v = ReadNumText(t, F.Name, -1e30);
+    for (int value : Values) {
+        if (v == value) {
+            return value;
+        }
+    }
+    Invalid(F);
+}
+
+std::string AutoIntText(const std::optional<int>& V) {
+    return V ? std::to_string(*V) : std::string(AutoWord);
+}
+
+int ChoiceOf(const std::optional<int>& V, std::span<const int> Values) {
+    if (!V) {
+        return 0;
+    }
+    const auto it = std::find(Values.begin(), Values.end(), *V);
+    return it == Values.end() ? 0 : static_cast<int>(it - Values.begin()) + 1;
+}
+
+} // namespace
+
+std::span<const TInputField> InputFields() {
+    static const std::vector<TInputField> fields = MakeFields();
     return fields;
+}
+
+const TInputField* FieldOfKey(std::string_view Key) {
+    if (Key.empty()) {
+        return nullptr;
+    }
+    for (const TInputField& f : InputFields()) {
+        if (Key == f.Key) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::string FieldText(const TInputField& F, const TBVUlaz& In, const TProjectInfo& Project) {
+    switch (F.Kind) {
+    case TFieldKind::Project:
+        return Project.*F.Text;
+    case TFieldKind::Mark:
+        return In.Mark;
+    case TFieldKind::Number:
+        return FormatNum(In.*F.Number / F.Scale, F.Decimals);
+    case TFieldKind::Flag:
+        return F.Words[In.*F.Flag ? 1 : 0];
+    case TFieldKind::Choice:
+        return F.NameOf(In.*F.Index);
+    case TFieldKind::Width:
+        return FormatNum(In.*F.Number, 1);
+    case TFieldKind::AutoInt:
+        return AutoIntText(In.*F.OptInt);
+    case TFieldKind::AutoNumber:
+        return In.*F.OptNumber ? FormatNum(*(In.*F.OptNumber) / F.Scale, F.Decimals)
+                               : std::string(AutoWord);
+    case TFieldKind::MeshPair:
+        if (!(In.*F.OptInt) && !(In.*F.OptInt2)) {
+            return std::string(AutoWord);
+        }
+        return AutoIntText(In.*F.OptInt) + "/" + AutoIntText(In.*F.OptInt2);
+    }
+    return {};
+}
+
+void ReadFieldText(const TInputField& F, std::string_view Text, TBVUlaz& In,
+                   TProjectInfo& Project) {
+    // Text fields, like numbers, are read without the blanks around them.
+    const std::string_view t = TrimBlanks(Text);
+    switch (F.Kind) {
+    case TFieldKind::Project:
+        Project.*F.Text = ReadProjectText(Text, F.Name);
+        return;
+    case TFieldKind::Mark:
+        In.Mark = ReadMark(Text);
+        return;
+    case TFieldKind::Number:
+        In.*F.Number = ReadNumText(Text, F.Name, F.LowerBound) * F.Scale;
+        return;
+    case TFieldKind::Flag:
+        if (t != F.Words[0] && t != F.Words[1]) {
+            Invalid(F);
+        }
+        In.*F.Flag = t == F.Words[1];
+        return;
+    case TFieldKind::Choice:
+        for (int k = 0; k < F.Count; ++k) {
+            if (t == F.NameOf(k)) {
+                In.*F.Index = k;
+                return;
+            }
+        }
+        Invalid(F);
+    case TFieldKind::Width: {
+        // Through the number reader, so that an ambiguous "0.300" is refused as in every field.
+        const double v = ReadNumText(Text, F.Name, -1e30);
+        for (double w : CrackWidths) {
+            if (std::abs(v - w) < 1e-9) {
+                In.*F.Number = w;
+                return;
+            }
+        }
+        Invalid(F);
+    }
+    case TFieldKind::AutoInt:
+        In.*F.OptInt = ReadAutoInt(F, t, F.Values);
+        return;
+    case TFieldKind::AutoNumber:
+        if (t == AutoWord || t.empty()) {
+            In.*F.OptNumber = std::nullopt;
+            return;
+        }
+        In.*F.OptNumber = ReadNumText(t, F.Name, F.LowerBound) * F.Scale;
+        return;
+    case TFieldKind::MeshPair: {
+        const std::size_t slash = t.find('/');
+        const std::string_view dia = slash == std::string_view::npos ? t : t.substr(0, slash);
+        const std::string_view spacing =
+            slash == std::string_view::npos ? AutoWord : t.substr(slash + 1);
+        In.*F.OptInt = ReadAutoInt(F, dia, F.Values);
+        In.*F.OptInt2 = ReadAutoInt(F, spacing, F.Values2);
+        return;
+    }
+    }
+}
+
+std::vector<std::string> FieldChoices(const TInputField& F, int Part) {
+    std::vector<std::string> choices;
+    switch (F.Kind) {
+    case TFieldKind::Flag:
+        choices.assign(F.Names.begin(), F.Names.end());
+        break;
+    case TFieldKind::Choice:
+        for (int k = 0; k < F.Count; ++k) {
+            choices.emplace_back(F.NameOf(k));
+        }
+        break;
+    case TFieldKind::Width:
+        for (double w : CrackWidths) {
+            choices.push_back(CrackWidthText(w));
+        }
+        break;
+    case TFieldKind::AutoInt:
+    case TFieldKind::MeshPair:
+        choices.emplace_back(AutoCaption);
+        for (int v : Part == 0 ? F.Values : F.Values2) {
+            choices.push_back(std::to_string(v));
+        }
+        break;
+    default:
+        break;
+    }
+    return choices;
+}
+
+int FieldChoice(const TInputField& F, const TBVUlaz& In, int Part) {
+    switch (F.Kind) {
+    case TFieldKind::Flag:
+        return In.*F.Flag ? 1 : 0;
+    case TFieldKind::Choice:
+        return In.*F.Index;
+    case TFieldKind::Width:
+        for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+            if (std::abs(CrackWidths[k] - In.*F.Number) < 1e-9) {
+                return static_cast<int>(k);
+            }
+        }
+        return 0;
+    case TFieldKind::AutoInt:
+        return ChoiceOf(In.*F.OptInt, F.Values);
+    case TFieldKind::MeshPair:
+        return Part == 0 ? ChoiceOf(In.*F.OptInt, F.Values) : ChoiceOf(In.*F.OptInt2, F.Values2);
+    default:
+        return 0;
+    }
+}
+
+void SetFieldChoice(const TInputField& F, int Choice, TBVUlaz& In, int Part) {
+    const auto at = [](std::span<const int> Values, int C) -> std::optional<int> {
+        if (C <= 0 || C > static_cast<int>(Values.size())) {
+            return std::nullopt;
+        }
+        return Values[static_cast<std::size_t>(C - 1)];
+    };
+    switch (F.Kind) {
+    case TFieldKind::Flag:
+        In.*F.Flag = Choice == 1;
+        return;
+    case TFieldKind::Choice:
+        In.*F.Index = std::clamp(Choice, 0, F.Count - 1);
+        return;
+    case TFieldKind::Width:
+        In.*F.Number = CrackWidths[static_cast<std::size_t>(
+            std::clamp(Choice, 0, static_cast<int>(CrackWidths.size()) - 1))];
+        return;
+    case TFieldKind::AutoInt:
+        In.*F.OptInt = at(F.Values, Choice);
+        return;
+    case TFieldKind::MeshPair:
+        (Part == 0 ? In.*F.OptInt : In.*F.OptInt2) = at(Part == 0 ? F.Values : F.Values2, Choice);
+        return;
+    default:
+        return;
+    }
+}
+
+std::string FieldDomainError(const TInputField& F, const TBVUlaz& In) {
+    const auto outside = [&](double V) { return !(V >= F.Min && V <= F.Max); };
+    const auto notIn = [](const std::optional<int>& V, std::span<const int> Values) {
+        return V && std::find(Values.begin(), Values.end(), *V) == Values.end();
+    };
+    switch (F.Kind) {
+    case TFieldKind::Number:
+        return outside(In.*F.Number) ? F.DomainText : std::string();
+    case TFieldKind::Width:
+        for (double w : CrackWidths) {
+            if (std::abs(In.*F.Number - w) < 1e-9) {
+                return {};
+            }
+        }
+        return F.DomainText;
+    case TFieldKind::AutoNumber:
+        return In.*F.OptNumber && outside(*(In.*F.OptNumber)) ? F.DomainText : std::string();
+    case TFieldKind::AutoInt:
+        return notIn(In.*F.OptInt, F.Values) ? "Neispravna vrijednost: " + std::string(F.Name)
+                                             : std::string();
+    case TFieldKind::MeshPair:
+        return notIn(In.*F.OptInt, F.Values) || notIn(In.*F.OptInt2, F.Values2)
+                   ? "Neispravna vrijednost: " + std::string(F.Name)
+                   : std::string();
+    default:
+        return {};
+    }
+}
+
+const TInputField* InputDomainField(const TBVUlaz& In) {
+    for (const TInputField& f : InputFields()) {
+        if (!FieldDomainError(f, In).empty()) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::string InputDomainError(const TBVUlaz& In) {
+    const TInputField* f = InputDomainField(In);
+    return f != nullptr ? FieldDomainError(*f, In) : std::string();
+}
+
+bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
+                     TProjectInfo& Project) {
+    const TInputField* f = FieldOfKey(Key);
+    if (f == nullptr) {
+        return false;
+    }
+    ReadFieldText(*f, Value, In, Project);
+    return true;
+}
+
+bool IsInputField(std::string_view Key) {
+    return FieldOfKey(Key) != nullptr;
 }
 
 bool AmbiguousThousands(std::string_view Text) {
@@ -64,76 +537,6 @@ double ReadNumText(std::string_view Text, const char* FieldName, double LowerBou
     throw EInputError(std::string("Neispravna vrijednost: ") + FieldName);
 }
 
-double ReadField(const TNumField& F, std::string_view Text) {
-    return ReadNumText(Text, F.Name, F.LowerBound) * F.Scale;
-}
-
-std::string FieldText(const TNumField& F, double Value) {
-    return FormatNum(Value / F.Scale, F.Decimals);
-}
-
-bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
-                     TProjectInfo& Project) {
-    for (const TNumField& f : NumFields()) {
-        if (Key == f.Key) {
-            In.*f.Field = ReadField(f, Value);
-            return true;
-        }
-    }
-    // Text fields, like numbers, are read without the blanks around them.
-    const std::string_view text = TrimBlanks(Value);
-    if (Key == "mark") {
-        In.Mark = ReadMark(Value);
-    } else if (Key == "load") {
-        if (text != "top" && text != "bottom") {
-            throw EInputError("Neispravna vrijednost: položaj opterećenja");
-        }
-        In.LoadAtBottom = text == "bottom";
-    } else if (Key == "wk") {
-        In.Wk = ReadCrackWidth(Value);
-    } else if (Key == "exposure") {
-        In.Exposure = ReadExposure(Value);
-    } else if (Key == "concrete") {
-        int found = -1;
-        for (int k = 0; k < ConcreteClassCount; ++k) {
-            if (text == ConcreteName(k)) {
-                found = k;
-            }
-        }
-        if (found < 0) {
-            throw EInputError("Neispravna vrijednost: beton");
-        }
-        In.ConcreteClass = found;
-    } else {
-        for (const TProjectField& f : ProjectFields()) {
-            if (Key == f.Key) {
-                Project.*f.Field = ReadProjectText(Value, f.Name);
-                return true;
-            }
-        }
-        return false;
-    }
-    return true;
-}
-
-bool IsInputField(std::string_view Key) {
-    TBVUlaz in;
-    TProjectInfo project;
-    // Every field reads its default: a known key never fails on it.
-    const auto& f = NumFields();
-    for (const TNumField& n : f) {
-        if (Key == n.Key) {
-            return true;
-        }
-    }
-    return ApplyInputField(Key,
-                           Key == "load"       ? "top"
-                           : Key == "concrete" ? "C30/37"
-                           : Key == "exposure" ? "XC1"
-                                               : "0,3",
-                           in, project);
-}
-
 int ReadExposure(std::string_view Text) {
     const std::string_view t = TrimBlanks(Text);
     for (int k = 0; k < ExposureCount; ++k) {
@@ -142,17 +545,6 @@ int ReadExposure(std::string_view Text) {
         }
     }
     throw EInputError("Neispravna vrijednost: razred izloženosti");
-}
-
-double ReadCrackWidth(std::string_view Text) {
-    // Through the field reader, so that an ambiguous "0.300" is refused as in every field.
-    const double v = ReadNumText(Text, "w,max", -1e30);
-    for (double w : CrackWidths) {
-        if (std::abs(v - w) < 1e-9) {
-            return w;
-        }
-    }
-    throw EInputError("Neispravna vrijednost: w,max");
 }
 
 std::string CrackWidthText(double Wk) {
@@ -173,17 +565,6 @@ std::string MarkText(std::string_view Text) {
     const std::string clean = CleanText(Text);
     const std::string_view mark = TrimBlanks(clean);
     return mark.empty() ? std::string("BV") : std::string(mark);
-}
-
-const std::array<TProjectField, 5>& ProjectFields() {
-    static const std::array<TProjectField, 5> fields{{
-        {"project", "projekt", &TProjectInfo::Project},
-        {"client", "investitor", &TProjectInfo::Client},
-        {"engineer", "projektant", &TProjectInfo::Engineer},
-        {"revision", "revizija", &TProjectInfo::Revision},
-        {"date", "datum", &TProjectInfo::Date},
-    }};
-    return fields;
 }
 
 std::string ReadProjectText(std::string_view Text, const char* FieldName) {

@@ -1,60 +1,138 @@
-// Reading the typed input fields into the design input: one table serves the window and the CLI.
+// The input fields of a beam in one table: how each is typed, named, shown in the window, kept
+// in beam files and checked. The window, the command line, the batch lists, the beam files and
+// the design's own validation all read it; a new field is one new row.
 #pragma once
 
 #include "calc/uBVCalc.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brenvik {
 
-// Raised for a field that does not hold a valid number; the message is the text to show.
+// Raised for a field that does not hold a valid value; the message is the text to show.
 class EInputError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// One numeric input field: how it is named to the user, how its typed value is scaled into
-// the engine's units, and the value it must exceed.
-struct TNumField {
-    const char* Key;  // short English key (command-line option without "--")
-    const char* Name; // field name in the error message
-    double TBVUlaz::*Field;
-    double Scale;      // typed unit to engine unit
-    double LowerBound; // the value must be strictly greater
-    int Decimals;      // decimals when the engine value is shown in the typed unit
+// The window's groups, in its order.
+enum class TFieldGroup : std::uint8_t { Project, Geometry, Loads, Materials, Reinforcement };
+
+// How a field is held and typed.
+enum class TFieldKind : std::uint8_t {
+    Project,    // a project text
+    Mark,       // the beam's mark
+    Number,     // a number typed in its own unit, Scale times the engine's
+    Flag,       // yes or no, typed as one of two words
+    Choice,     // one of a list of names (concrete class, exposure class)
+    Width,      // the limiting crack width, one of CrackWidths
+    AutoInt,    // the engineer's value from a list, or none ("auto")
+    AutoNumber, // the engineer's number within a range, or none ("auto")
+    MeshPair,   // a mesh: diameter and spacing, each the engineer's or none ("10/200")
 };
 
-// The numeric fields in their reading order.
-const std::array<TNumField, 14>& NumFields();
+// How the window shows a field.
+enum class TWindowUse : std::uint8_t { Edit, Label, None };
 
-// How many numeric fields (span to variable load) come before the load's place and the
-// concrete class in the reading order of the window and of beam files.
-inline constexpr std::size_t FieldsBeforeLoadPlace = 7;
+struct TInputField {
+    const char* Key = "";      // command-line option without "--" and batch column; "" for none
+    const char* FileKey = "";  // name in beam files and the JSON input; "" for none
+    const char* FileKey2 = ""; // a mesh's spacing
+    const char* Caption = "";  // window caption, rich text
+    const char* Name = "";     // the field's name in reading messages
+    TFieldGroup Group = TFieldGroup::Geometry;
+    TFieldKind Kind = TFieldKind::Number;
+    TWindowUse Window = TWindowUse::Edit;
+    // Number and AutoNumber: the value typed, scaled, must exceed LowerBound (typed unit) and lie
+    // in [Min, Max] (engine unit), else DomainText is the message.
+    double TBVUlaz::*Number = nullptr;
+    std::optional<double> TBVUlaz::*OptNumber = nullptr;
+    double Scale = 1;
+    int Decimals = 0;
+    double LowerBound = -1e30;
+    double Min = -1e300, Max = 1e300;
+    const char* DomainText = "";
+    // Flag: the input's bool, typed as Words[0] (false) or Words[1], shown as Names.
+    bool TBVUlaz::*Flag = nullptr;
+    std::array<const char*, 2> Words{};
+    std::array<const char*, 2> Names{};
+    // Choice: the index into the names NameOf gives for 0 ... Count - 1; FileAsName keeps the
+    // name in files rather than the index.
+    int TBVUlaz::*Index = nullptr;
+    const char* (*NameOf)(int) = nullptr;
+    int Count = 0;
+    bool FileAsName = false;
+    // AutoInt and MeshPair: the engineer's values from Values (and Values2 for the spacing).
+    std::optional<int> TBVUlaz::*OptInt = nullptr;
+    std::optional<int> TBVUlaz::*OptInt2 = nullptr;
+    std::span<const int> Values;
+    std::span<const int> Values2;
+    // Project texts.
+    std::string TProjectInfo::*Text = nullptr;
+};
+
+// Every field in its order: the order of the window's groups and of beam files.
+std::span<const TInputField> InputFields();
+
+// The field of a key, or nullptr.
+const TInputField* FieldOfKey(std::string_view Key);
+
+// The word that leaves a choice to the program, on the command line and in lists.
+inline constexpr std::string_view AutoWord = "auto";
+// ... and in the window.
+inline constexpr const char* AutoCaption = "automatski";
+
+// A field as typed, from the input: "5,00", "C30/37", "bottom", "auto", "10/200".
+std::string FieldText(const TInputField& Field, const TBVUlaz& In, const TProjectInfo& Project);
+
+// Reads a field typed as text (the command line, a list, the window's edits) into the input;
+// blanks around it are ignored. EInputError names the field and why.
+void ReadFieldText(const TInputField& Field, std::string_view Text, TBVUlaz& In,
+                   TProjectInfo& Project);
+
+// The window's list of a field shown as a combo (a mesh's second list with Part 1), the entry
+// the input holds, and the input that an entry means.
+std::vector<std::string> FieldChoices(const TInputField& Field, int Part = 0);
+int FieldChoice(const TInputField& Field, const TBVUlaz& In, int Part = 0);
+void SetFieldChoice(const TInputField& Field, int Choice, TBVUlaz& In, int Part = 0);
+
+// Empty when the field's value lies in the domain the design accepts, else the message.
+std::string FieldDomainError(const TInputField& Field, const TBVUlaz& In);
+
+// Empty when the input lies in the domain the design accepts, else the message naming the value.
+// Checked by Calculate and, earlier, by every reader of typed input.
+std::string InputDomainError(const TBVUlaz& In);
+
+// The field whose value InputDomainError names, or nullptr when every value lies in the domain.
+const TInputField* InputDomainField(const TBVUlaz& In);
+
+// One named field typed as text, as the command line and a batch list give it (Key as in the
+// table). False when Key names no field.
+bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
+                     TProjectInfo& Project);
+
+// Whether ApplyInputField knows Key.
+bool IsInputField(std::string_view Key);
 
 // True for a number written with a point followed by exactly three digits and nothing else
 // ("1.000", "12.500"): a Croatian reader takes the point for a thousands separator. "0.500"
 // is no grouping and reads as a decimal.
 bool AmbiguousThousands(std::string_view Text);
 
-// The typed text of a field converted and checked; throws EInputError
+// The typed text of a number converted and checked; throws EInputError
 // ("Neispravna vrijednost: " + field name) when it is unreadable or not above the bound, and
 // with an explanation when it is ambiguous (AmbiguousThousands).
 double ReadNumText(std::string_view Text, const char* FieldName, double LowerBound);
 
-// The typed text of a field in engine units (ReadNumText, then scaled).
-double ReadField(const TNumField& F, std::string_view Text);
-
-// The text a field shows for an engine value (scaled back, FormatNum).
-std::string FieldText(const TNumField& F, double Value);
-
 // An exposure class by its name ("XC1"): its index, else EInputError.
 int ReadExposure(std::string_view Text);
-
-// The limiting crack width typed as a number of mm: one of CrackWidths, else EInputError.
-double ReadCrackWidth(std::string_view Text);
 
 // The list entry of a crack width, "0,3 mm".
 std::string CrackWidthText(double Wk);
@@ -79,26 +157,5 @@ inline constexpr std::size_t MaxProjectTextLength = 200;
 // One project text: CleanText trimmed of blanks; EInputError ("Neispravna vrijednost: " +
 // FieldName + ...) when it is longer than MaxProjectTextLength characters.
 std::string ReadProjectText(std::string_view Text, const char* FieldName);
-
-// The project's texts with their names in messages, by the key ApplyInputField knows them.
-struct TProjectField {
-    const char* Key;
-    const char* Name;
-    std::string TProjectInfo::*Field;
-};
-const std::array<TProjectField, 5>& ProjectFields();
-
-// One named field typed as text, as the command line and a batch list give it: Key is an
-// option without its dashes ("ln", "mark", "load", "concrete", "exposure", "wk", "project",
-// "client", "engineer", "revision", "date", or a key of NumFields). The value is read as the window
-// reads its field, blanks around it ignored (EInputError when it is not valid). False when Key
-// names no field.
-bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
-                     TProjectInfo& Project);
-
-// Whether ApplyInputField knows Key.
-bool IsInputField(std::string_view Key);
-
-inline constexpr const char* LoadPositionNames[2] = {"gornjem rubu", "donjem rubu (ovješeno)"};
 
 } // namespace brenvik

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -15,34 +16,6 @@ namespace brenvik {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct TNumberKey {
-    const char* Name;
-    double TBVUlaz::*Field;
-};
-
-// The numeric fields in the input's order; Mark, LoadAtBottom and ConcreteClass have their own
-// types and places.
-constexpr std::array<TNumberKey, 18> NumberKeys{{
-    {"Ln", &TBVUlaz::Ln},
-    {"H", &TBVUlaz::H},
-    {"B", &TBVUlaz::B},
-    {"T", &TBVUlaz::T},
-    {"Cnom", &TBVUlaz::Cnom},
-    {"Gk", &TBVUlaz::Gk},
-    {"Qk", &TBVUlaz::Qk},
-    {"Fyk", &TBVUlaz::Fyk},
-    {"GammaC", &TBVUlaz::GammaC},
-    {"GammaS", &TBVUlaz::GammaS},
-    {"GammaG", &TBVUlaz::GammaG},
-    {"GammaQ", &TBVUlaz::GammaQ},
-    {"Psi2", &TBVUlaz::Psi2},
-    {"Wk", &TBVUlaz::Wk},
-    {"AlphaCC", &TBVUlaz::AlphaCC},
-    {"Dg", &TBVUlaz::Dg},
-    {"StockLength", &TBVUlaz::StockLength},
-    {"ConcreteDensity", &TBVUlaz::ConcreteDensity},
-}};
 
 } // namespace
 
@@ -57,13 +30,6 @@ Json JsonNumber(double V) {
 }
 
 namespace {
-
-// A project text's key in the file: its option name, capitalised ("Project", "Client" ...).
-std::string ProjectKey(const TProjectField& F) {
-    std::string key = F.Key;
-    key[0] = static_cast<char>(key[0] - 'a' + 'A');
-    return key;
-}
 
 // Read into a map by key: looking a key up in the ordered form takes time in the number of
 // keys, which made a file of many keys take minutes.
@@ -194,23 +160,122 @@ class TReader {
         }
     }
 
+    // One field of the input as the table says it is kept.
+    void ReadField(const JsonIn& Input, const TInputField& F, TBVUlaz& In) const {
+        const std::string path = std::string("polje Input.") + F.FileKey;
+        switch (F.Kind) {
+        case TFieldKind::Project:
+            return;
+        case TFieldKind::Mark: {
+            std::string mark = In.Mark;
+            ReadText(Input, "Input", F.FileKey, mark);
+            try {
+                In.Mark = ReadMark(mark);
+            } catch (const std::exception& e) {
+                Fail(path + " - " + e.what());
+            }
+            return;
+        }
+        case TFieldKind::Number:
+        case TFieldKind::Width:
+            ReadNumber(Input, F.FileKey, In.*F.Number);
+            return;
+        case TFieldKind::Flag:
+            if (const JsonIn* v = Member(Input, F.FileKey)) {
+                if (!v->is_boolean()) {
+                    Fail(path + " mora biti true ili false.");
+                }
+                In.*F.Flag = v->get<bool>();
+            }
+            return;
+        case TFieldKind::Choice:
+            if (const JsonIn* v = Member(Input, F.FileKey)) {
+                In.*F.Index = Choice(*v, F, path);
+            }
+            return;
+        case TFieldKind::AutoInt:
+            ReadAutoInt(Input, F.FileKey, F.Values, In.*F.OptInt);
+            return;
+        case TFieldKind::AutoNumber:
+            if (const JsonIn* v = Member(Input, F.FileKey)) {
+                if (v->is_null()) {
+                    In.*F.OptNumber = std::nullopt;
+                } else {
+                    double value = 0;
+                    ReadNumber(Input, F.FileKey, value);
+                    In.*F.OptNumber = value;
+                }
+            }
+            return;
+        case TFieldKind::MeshPair:
+            ReadAutoInt(Input, F.FileKey, F.Values, In.*F.OptInt);
+            ReadAutoInt(Input, F.FileKey2, F.Values2, In.*F.OptInt2);
+            return;
+        }
+    }
+
   private:
+    // A name of the list (kept as the name), or an index into it.
+    int Choice(const JsonIn& V, const TInputField& F, const std::string& Path) const {
+        if (F.FileAsName) {
+            for (int k = 0; k < F.Count; ++k) {
+                if (V.is_string() && V.get<std::string>() == F.NameOf(k)) {
+                    return k;
+                }
+            }
+            Fail(Path + " mora biti " + F.Name + " (" + F.NameOf(0) + " ... " +
+                 F.NameOf(F.Count - 1) + ").");
+        }
+        if (!V.is_number_integer() || V.get<std::int64_t>() < 0 ||
+            V.get<std::int64_t>() >= F.Count) {
+            Fail(Path + " mora biti cijeli broj od 0 do " + std::to_string(F.Count - 1) + ".");
+        }
+        return static_cast<int>(V.get<std::int64_t>());
+    }
+
+    // The engineer's value from a list, or null for the program's choice.
+    void ReadAutoInt(const JsonIn& Input, const char* Key, std::span<const int> Values,
+                     std::optional<int>& Out) const {
+        const JsonIn* v = Member(Input, Key);
+        if (v == nullptr) {
+            return;
+        }
+        if (v->is_null()) {
+            Out = std::nullopt;
+            return;
+        }
+        if (v->is_number_integer()) {
+            const std::int64_t n = v->get<std::int64_t>();
+            for (int value : Values) {
+                if (n == value) {
+                    Out = value;
+                    return;
+                }
+            }
+        }
+        std::string list;
+        for (int value : Values) {
+            list += (list.empty() ? "" : ", ") + std::to_string(value);
+        }
+        if (Values.size() > 12) {
+            list = std::to_string(Values.front()) + " ... " + std::to_string(Values.back());
+        }
+        Fail(std::string("polje Input.") + Key + " mora biti null ili jedan od: " + list + ".");
+    }
+
     const std::string& name;
 };
 
-// The first field whose value alone lies outside the input domain, with the domain's message.
+// The first field whose value lies outside the input domain, with the domain's message.
 std::string DomainField(const TBVUlaz& In) {
-    for (const TNumberKey& k : NumberKeys) {
-        TBVUlaz one;
-        one.*k.Field = In.*k.Field;
-        if (std::string error = InputDomainError(one); !error.empty()) {
-            return std::string("polje Input.") + k.Name + " - " + error;
-        }
-    }
-    if (std::string error = InputDomainError(In); !error.empty()) {
-        return "ulazni podaci - " + error;
+    if (const TInputField* f = InputDomainField(In)) {
+        return std::string("polje Input.") + f->FileKey + " - " + FieldDomainError(*f, In);
     }
     return {};
+}
+
+Json OptionalInt(const std::optional<int>& V) {
+    return V ? Json(*V) : Json(nullptr);
 }
 
 } // namespace
@@ -226,23 +291,44 @@ std::string JsonText(std::string_view Text) {
 
 Json InputToJson(const TBVUlaz& In) {
     Json j = Json::object();
-    j["Mark"] = JsonText(In.Mark);
-    for (std::size_t k = 0; k < FieldsBeforeLoadPlace; ++k) {
-        j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
-    }
-    j["LoadAtBottom"] = In.LoadAtBottom;
-    j["ConcreteClass"] = In.ConcreteClass;
-    j["Exposure"] = ExposureName(In.Exposure);
-    for (std::size_t k = FieldsBeforeLoadPlace; k < NumberKeys.size(); ++k) {
-        j[NumberKeys[k].Name] = JsonNumber(In.*NumberKeys[k].Field);
+    for (const TInputField& f : InputFields()) {
+        switch (f.Kind) {
+        case TFieldKind::Project:
+            break;
+        case TFieldKind::Mark:
+            j[f.FileKey] = JsonText(In.Mark);
+            break;
+        case TFieldKind::Number:
+        case TFieldKind::Width:
+            j[f.FileKey] = JsonNumber(In.*f.Number);
+            break;
+        case TFieldKind::Flag:
+            j[f.FileKey] = In.*f.Flag;
+            break;
+        case TFieldKind::Choice:
+            j[f.FileKey] = f.FileAsName ? Json(f.NameOf(In.*f.Index)) : Json(In.*f.Index);
+            break;
+        case TFieldKind::AutoInt:
+            j[f.FileKey] = OptionalInt(In.*f.OptInt);
+            break;
+        case TFieldKind::AutoNumber:
+            j[f.FileKey] = In.*f.OptNumber ? JsonNumber(*(In.*f.OptNumber)) : Json(nullptr);
+            break;
+        case TFieldKind::MeshPair:
+            j[f.FileKey] = OptionalInt(In.*f.OptInt);
+            j[f.FileKey2] = OptionalInt(In.*f.OptInt2);
+            break;
+        }
     }
     return j;
 }
 
 Json ProjectToJson(const TProjectInfo& Project) {
     Json j = Json::object();
-    for (const TProjectField& f : ProjectFields()) {
-        j[ProjectKey(f)] = JsonText(Project.*f.Field);
+    for (const TInputField& f : InputFields()) {
+        if (f.Kind == TFieldKind::Project) {
+            j[f.FileKey] = JsonText(Project.*f.Text);
+        }
     }
     return j;
 }
@@ -293,51 +379,27 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     }
 
     TBeamFile out;
-    TBVUlaz& in = out.Input;
     const JsonIn& input = r.Object(j, "Input", "Input");
-    std::string mark = in.Mark;
-    r.ReadText(input, "Input", "Mark", mark);
-    try {
-        in.Mark = ReadMark(mark);
-    } catch (const std::exception& e) {
-        r.Fail(std::string("polje Input.Mark - ") + e.what());
-    }
-    for (const TNumberKey& k : NumberKeys) {
-        r.ReadNumber(input, k.Name, in.*k.Field);
-    }
-    if (const JsonIn* v = r.Member(input, "LoadAtBottom")) {
-        if (!v->is_boolean()) {
-            r.Fail("polje Input.LoadAtBottom mora biti true ili false.");
-        }
-        in.LoadAtBottom = v->get<bool>();
-    }
-    if (const JsonIn* v = r.Member(input, "ConcreteClass")) {
-        if (!v->is_number_integer() || v->get<std::int64_t>() < 0 ||
-            v->get<std::int64_t>() >= ConcreteClassCount) {
-            r.Fail("polje Input.ConcreteClass mora biti cijeli broj od 0 do " +
-                   std::to_string(ConcreteClassCount - 1) + ".");
-        }
-        in.ConcreteClass = static_cast<int>(v->get<std::int64_t>());
-    }
-    if (const JsonIn* v = r.Member(input, "Exposure")) {
-        try {
-            in.Exposure = ReadExposure(v->is_string() ? v->get<std::string>() : std::string());
-        } catch (const EInputError&) {
-            r.Fail("polje Input.Exposure mora biti razred izloženosti (X0, XC1 ... XS3).");
+    for (const TInputField& f : InputFields()) {
+        if (f.Kind != TFieldKind::Project) {
+            r.ReadField(input, f, out.Input);
         }
     }
-    if (const std::string error = DomainField(in); !error.empty()) {
+    if (const std::string error = DomainField(out.Input); !error.empty()) {
         r.Fail(error);
     }
 
     const JsonIn& project = r.Object(j, "Project", "Project");
-    for (const TProjectField& f : ProjectFields()) {
+    for (const TInputField& f : InputFields()) {
+        if (f.Kind != TFieldKind::Project) {
+            continue;
+        }
         std::string text;
-        r.ReadText(project, "Project", ProjectKey(f).c_str(), text);
+        r.ReadText(project, "Project", f.FileKey, text);
         try {
-            out.Project.*f.Field = ReadProjectText(text, f.Name);
+            out.Project.*f.Text = ReadProjectText(text, f.Name);
         } catch (const EInputError& e) {
-            r.Fail(std::string("polje Project.") + ProjectKey(f) + " - " + e.what());
+            r.Fail(std::string("polje Project.") + f.FileKey + " - " + e.what());
         }
     }
     return out;

@@ -54,8 +54,8 @@ class BeamFiles : public ::testing::Test {
 TEST_F(BeamFiles, SaveEditAskOpen) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
     EXPECT_FALSE(form.Modified);
-    Type(form.EdGk, QStringLiteral("55"));
-    Type(form.EdProject, QStringLiteral("Zgrada A"));
+    Type(form.EditOf("gk"), QStringLiteral("55"));
+    Type(form.EditOf("project"), QStringLiteral("Zgrada A"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1*"));
 
     // Spremi on a new beam asks for a name, proposed from the mark.
@@ -73,16 +73,16 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
               QStringLiteral("Spremljeno: ") + File("zid.brenvik"));
 
     // An edit, then Novi: cancelled keeps everything; "Ne" gives the default beam.
-    Type(form.EdGk, QStringLiteral("70"));
+    Type(form.EditOf("gk"), QStringLiteral("70"));
     log.ChangesAnswer = TSaveChanges::Cancel;
     form.ActNew->trigger();
     EXPECT_EQ(log.ChangesAsked, 1);
-    EXPECT_EQ(form.EdGk->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("70"));
     log.ChangesAnswer = TSaveChanges::Discard;
     form.ActNew->trigger();
     EXPECT_EQ(log.ChangesAsked, 2);
-    EXPECT_EQ(form.EdGk->text(), QStringLiteral("40,00"));
-    EXPECT_EQ(form.EdProject->text(), QString());
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(form.EditOf("project")->text(), QString());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
     EXPECT_TRUE(form.Calculated);
 
@@ -90,8 +90,8 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     log.OpenAnswer = File("zid.brenvik");
     form.ActOpen->trigger();
     EXPECT_EQ(log.ChangesAsked, 2);
-    EXPECT_EQ(form.EdGk->text(), QStringLiteral("55,00"));
-    EXPECT_EQ(form.EdProject->text(), QStringLiteral("Zgrada A"));
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("55,00"));
+    EXPECT_EQ(form.EditOf("project")->text(), QStringLiteral("Zgrada A"));
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(form.Design.Beam.Input.Gk, 55);
     EXPECT_FALSE(form.Modified);
@@ -99,7 +99,7 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     EXPECT_TRUE(form.ReportView->toPlainText().contains(QStringLiteral("Zgrada A")));
 
     // Spremi with a file writes it again without asking.
-    Type(form.EdQk, QStringLiteral("30"));
+    Type(form.EditOf("qk"), QStringLiteral("30"));
     form.ActSave->trigger();
     EXPECT_EQ(log.ProposedNames.size(), 1u);
     EXPECT_EQ(ReadBeamFile((dir / "zid.brenvik").string()).Input.Qk, 30);
@@ -117,10 +117,10 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     EXPECT_EQ(form.Design.Beam.Input.Fyk, 600);
     EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 0.85);
     EXPECT_EQ(form.Design.Beam.Actions.Gsw, 0);
-    EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
+    EXPECT_EQ(form.LabelOf("Fyk")->text(), QStringLiteral("Čelik: fyk = 600 MPa"));
     EXPECT_TRUE(
         form.ReportView->toPlainText().contains(QStringLiteral("2.2. Čelik fyk = 600 MPa")));
-    Type(form.EdGk, QStringLiteral("45"));
+    Type(form.EditOf("gk"), QStringLiteral("45"));
     log.SaveAnswer = File("again.brenvik");
     form.ActSaveAs->trigger();
     const TBeamFile again = ReadBeamFile((dir / "again.brenvik").string());
@@ -132,7 +132,7 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     log.ChangesAnswer = TSaveChanges::Discard;
     form.ActNew->trigger();
     EXPECT_EQ(form.Design.Beam.Input.Fyk, 500);
-    EXPECT_EQ(form.LblSteel->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
+    EXPECT_EQ(form.LabelOf("Fyk")->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
 }
 
 TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
@@ -161,7 +161,7 @@ TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
 TEST_F(BeamFiles, ClosingWithUnsavedChangesAsks) {
     EXPECT_TRUE(form.close()); // nothing changed: closes without asking
     EXPECT_EQ(log.ChangesAsked, 0);
-    Type(form.EdH, QStringLiteral("2,5"));
+    Type(form.EditOf("h"), QStringLiteral("2,5"));
     log.ChangesAnswer = TSaveChanges::Cancel;
     EXPECT_FALSE(form.close());
     log.ChangesAnswer = TSaveChanges::Save; // and the save dialog is cancelled
@@ -175,7 +175,7 @@ TEST_F(BeamFiles, ClosingWithUnsavedChangesAsks) {
 }
 
 TEST_F(BeamFiles, RefusedFileChangesNothing) {
-    Type(form.EdGk, QStringLiteral("60"));
+    Type(form.EditOf("gk"), QStringLiteral("60"));
     log.ChangesAnswer = TSaveChanges::Discard;
     std::ofstream(dir / "bad.brenvik") << "{\"format\":\"brenvik-beam\",\"version\":1,"
                                           "\"Input\":{\"Ln\":\"pet\"}}";
@@ -184,7 +184,7 @@ TEST_F(BeamFiles, RefusedFileChangesNothing) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(log.Errors[0], QStringLiteral("Datoteka ") + File("bad.brenvik") +
                                  QStringLiteral(": polje Input.Ln mora biti broj."));
-    EXPECT_EQ(form.EdGk->text(), QStringLiteral("60"));
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("60"));
     EXPECT_TRUE(form.FileName.isEmpty());
     EXPECT_TRUE(form.RecentFiles().isEmpty());
 }
@@ -200,7 +200,7 @@ TEST_F(BeamFiles, DeeplyNestedFileIsRefused) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(log.Errors[0], QStringLiteral("Datoteka ") + File("deep.brenvik") +
                                  QStringLiteral(": nije ispravan JSON (greška kod znaka 60)."));
-    EXPECT_EQ(form.EdMark->text(), QStringLiteral("BV-1"));
+    EXPECT_EQ(form.EditOf("mark")->text(), QStringLiteral("BV-1"));
     EXPECT_TRUE(form.FileName.isEmpty());
 }
 
@@ -222,7 +222,7 @@ TEST_F(BeamFiles, FiveRecentFilesNewestFirst) {
 
     // A recent entry opens its file; one that is gone leaves the list.
     form.ActRecent[4]->trigger();
-    EXPECT_EQ(form.EdMark->text(), QStringLiteral("Z2"));
+    EXPECT_EQ(form.EditOf("mark")->text(), QStringLiteral("Z2"));
     fs::remove(dir / "z3.brenvik");
     form.ActRecent[4]->trigger(); // z3, now fifth again
     EXPECT_EQ(log.Errors.size(), 1u);

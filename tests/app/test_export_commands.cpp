@@ -74,7 +74,7 @@ TEST_F(ExportCommands, DxfProposesTheMarkAndWritesThePlan) {
 }
 
 TEST_F(ExportCommands, MarkWithPathCharactersStaysInTheFolder) {
-    form.EdMark->setText(QStringLiteral("../a/b:c"));
+    form.EditOf("mark")->setText(QStringLiteral("../a/b:c"));
     QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
     ASSERT_EQ(log.ProposedNames.size(), 1u);
     EXPECT_EQ(log.ProposedNames[0], QStringLiteral(".._a_b_c.ifc"));
@@ -90,7 +90,7 @@ TEST_F(ExportCommands, CancelledDialogChangesNothing) {
 }
 
 TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
-    form.EdLn->setText(QStringLiteral("6"));
+    form.EditOf("ln")->setText(QStringLiteral("6"));
     ASSERT_FALSE(form.Calculated);
     log.SaveAnswer = In("x.ifc");
     QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
@@ -100,7 +100,7 @@ TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
 }
 
 TEST_F(ExportCommands, InvalidInputShowsTheMessageAndNoDialog) {
-    form.EdH->setText(QString());
+    form.EditOf("h")->setText(QString());
     for (QPushButton* button : {form.BtnDxf, form.BtnIfc, form.BtnWord}) {
         QTest::mouseClick(button, Qt::LeftButton);
     }

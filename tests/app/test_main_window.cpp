@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -105,7 +106,7 @@ TEST_F(MainWindow, PlanIsPaintedAgainOnlyAfterACalculationOrAResize) {
     form.PbPlan->repaint();
     EXPECT_EQ(form.PbPlan->PaintCount(), painted);
 
-    Type(form.EdLn, QStringLiteral("7"));
+    Type(form.EditOf("ln"), QStringLiteral("7"));
     const QImage stale = form.PbPlan->grab().toImage();
     EXPECT_NE(stale, first) << "a stale design shows dimmed";
     EXPECT_EQ(form.PbPlan->PaintCount(), painted) << "from the kept picture";
@@ -125,17 +126,44 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
         QWidget* Field;
         const char* Text;
     };
-    // Top to bottom, as the panel reads: project, geometry, loads, materials, then commands.
+    // Top to bottom, as the panel reads: project, geometry, loads, materials, the engineer's
+    // bars, then commands.
     const Row rows[] = {
-        {form.EdProject, ""},    {form.EdClient, ""},       {form.EdEngineer, ""},
-        {form.EdRevision, ""},   {form.EdDate, ""},         {form.EdMark, "BV-1"},
-        {form.EdLn, "5,00"},     {form.EdH, "3,00"},        {form.EdB, "25,0"},
-        {form.EdT, "30,0"},      {form.EdCnom, "3,0"},      {form.EdGk, "40,00"},
-        {form.EdQk, "25,00"},    {form.CbLoadPos, nullptr}, {form.CbConcrete, nullptr},
-        {form.EdDg, "16"},       {form.EdGammaC, "1,50"},   {form.EdGammaS, "1,15"},
-        {form.EdGammaG, "1,35"}, {form.EdGammaQ, "1,50"},   {form.EdPsi2, "0,30"},
-        {form.CbWk, nullptr},    {form.BtnCalc, nullptr},   {form.BtnWord, nullptr},
-        {form.BtnDxf, nullptr},  {form.BtnIfc, nullptr},
+        {form.EditOf("project"), ""},
+        {form.EditOf("client"), ""},
+        {form.EditOf("engineer"), ""},
+        {form.EditOf("revision"), ""},
+        {form.EditOf("date"), ""},
+        {form.EditOf("mark"), "BV-1"},
+        {form.EditOf("ln"), "5,00"},
+        {form.EditOf("h"), "3,00"},
+        {form.EditOf("b"), "25,0"},
+        {form.EditOf("t"), "30,0"},
+        {form.EditOf("cnom"), "3,0"},
+        {form.EditOf("gk"), "40,00"},
+        {form.EditOf("qk"), "25,00"},
+        {form.ComboOf("load"), nullptr},
+        {form.ComboOf("concrete"), nullptr},
+        {form.ComboOf("exposure"), nullptr},
+        {form.LabelOf("Fyk"), nullptr},
+        {form.EditOf("gamma-c"), "1,50"},
+        {form.EditOf("gamma-s"), "1,15"},
+        {form.EditOf("gamma-g"), "1,35"},
+        {form.EditOf("gamma-q"), "1,50"},
+        {form.EditOf("psi2"), "0,30"},
+        {form.ComboOf("wk"), nullptr},
+        {form.EditOf("dg"), "16"},
+        {form.EditOf("stock"), "12,0"},
+        {form.ComboOf("main-dia"), nullptr},
+        {form.ComboOf("main-layers"), nullptr},
+        {form.EditOf("main-pitch"), ""},
+        {form.ComboOf("hmesh", 0), nullptr},
+        {form.ComboOf("vmesh", 0), nullptr},
+        {form.BtnTakeChoice, nullptr},
+        {form.BtnCalc, nullptr},
+        {form.BtnWord, nullptr},
+        {form.BtnDxf, nullptr},
+        {form.BtnIfc, nullptr},
     };
     int previousBottom = 0;
     for (const Row& r : rows) {
@@ -146,22 +174,24 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
             EXPECT_EQ(edit->text(), QString::fromUtf8(r.Text));
         }
     }
-    EXPECT_EQ(form.CbConcrete->currentText(), QStringLiteral("C30/37"));
-    EXPECT_EQ(form.CbConcrete->count(), 7);
-    EXPECT_EQ(form.CbLoadPos->itemText(1), QStringLiteral("donjem rubu (ovješeno)"));
-    ASSERT_EQ(form.CbWk->count(), 3);
-    EXPECT_EQ(form.CbWk->itemText(0), QStringLiteral("0,2 mm"));
-    EXPECT_EQ(form.CbWk->itemText(2), QStringLiteral("0,4 mm"));
-    EXPECT_EQ(form.CbWk->currentText(), QStringLiteral("0,3 mm"));
+    EXPECT_EQ(form.ComboOf("concrete")->currentText(), QStringLiteral("C30/37"));
+    EXPECT_EQ(form.ComboOf("concrete")->count(), 7);
+    EXPECT_EQ(form.ComboOf("load")->itemText(1), QStringLiteral("donjem rubu (ovješeno)"));
+    ASSERT_EQ(form.ComboOf("wk")->count(), 3);
+    EXPECT_EQ(form.ComboOf("wk")->itemText(0), QStringLiteral("0,2 mm"));
+    EXPECT_EQ(form.ComboOf("wk")->itemText(2), QStringLiteral("0,4 mm"));
+    EXPECT_EQ(form.ComboOf("wk")->currentText(), QStringLiteral("0,3 mm"));
     EXPECT_TRUE(form.BtnCalc->font().bold());
     EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
 }
 
 TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {
-    QLineEdit* const edits[] = {form.EdMark,  form.EdLn,     form.EdH,      form.EdB,
-                                form.EdT,     form.EdCnom,   form.EdGk,     form.EdQk,
-                                form.EdDg,    form.EdGammaC, form.EdGammaS, form.EdGammaG,
-                                form.EdGammaQ};
+    QLineEdit* const edits[] = {
+        form.EditOf("mark"),    form.EditOf("ln"),      form.EditOf("h"),
+        form.EditOf("b"),       form.EditOf("t"),       form.EditOf("cnom"),
+        form.EditOf("gk"),      form.EditOf("qk"),      form.EditOf("dg"),
+        form.EditOf("gamma-c"), form.EditOf("gamma-s"), form.EditOf("gamma-g"),
+        form.EditOf("gamma-q")};
     for (QLineEdit* edit : edits) {
         Calculate();
         ASSERT_EQ(Status(), DefaultStatus);
@@ -174,44 +204,45 @@ TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {
         EXPECT_EQ(Status(), QStringLiteral("x")) << "shown once only";
         EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n').size(), 14) << "results stay";
     }
-    for (QComboBox* combo : {form.CbConcrete, form.CbLoadPos}) {
+    for (QComboBox* combo : {form.ComboOf("concrete"), form.ComboOf("load")}) {
         Calculate();
-        combo->setCurrentIndex(1 - combo->currentIndex() + (combo == form.CbConcrete ? 2 : 0));
+        combo->setCurrentIndex(1 - combo->currentIndex() +
+                               (combo == form.ComboOf("concrete") ? 2 : 0));
         EXPECT_EQ(Status(), ChangedStatus);
-        combo->setCurrentIndex(combo == form.CbConcrete ? 2 : 0);
+        combo->setCurrentIndex(combo == form.ComboOf("concrete") ? 2 : 0);
     }
 }
 
 TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
-    Type(form.EdLn, QStringLiteral("5,5"));
+    Type(form.EditOf("ln"), QStringLiteral("5,5"));
     Calculate();
     EXPECT_EQ(form.Design.Beam.Input.Ln, 5500);
-    Type(form.EdLn, QStringLiteral("5.5"));
+    Type(form.EditOf("ln"), QStringLiteral("5.5"));
     Calculate();
     EXPECT_EQ(form.Design.Beam.Input.Ln, 5500);
     EXPECT_TRUE(form.Calculated);
 
-    Type(form.EdQk, QStringLiteral("0"));
+    Type(form.EditOf("qk"), QStringLiteral("0"));
     Calculate();
     EXPECT_TRUE(log.Errors.empty());
     EXPECT_EQ(form.Design.Beam.Input.Qk, 0);
 
-    Type(form.EdQk, QStringLiteral("-0,01"));
+    Type(form.EditOf("qk"), QStringLiteral("-0,01"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: promjenjivo opterećenje"));
     EXPECT_FALSE(form.Calculated);
 
-    Type(form.EdQk, QStringLiteral("25"));
-    Type(form.EdH, QString());
+    Type(form.EditOf("qk"), QStringLiteral("25"));
+    Type(form.EditOf("h"), QString());
     Calculate();
     ASSERT_EQ(log.Errors.size(), 2u);
     EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: visina"));
     EXPECT_EQ(Status(), ChangedStatus) << "no calculation ran";
 
     // A Croatian reader takes "1.000" for a thousand: refused rather than read as one.
-    Type(form.EdH, QStringLiteral("3"));
-    Type(form.EdGk, QStringLiteral("1.000"));
+    Type(form.EditOf("h"), QStringLiteral("3"));
+    Type(form.EditOf("gk"), QStringLiteral("1.000"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 3u);
     EXPECT_EQ(log.Errors.back(),
@@ -221,8 +252,8 @@ TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
 }
 
 TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
-    Type(form.EdPsi2, QStringLiteral("0,6"));
-    form.CbWk->setCurrentIndex(0);
+    Type(form.EditOf("psi2"), QStringLiteral("0,6"));
+    form.ComboOf("wk")->setCurrentIndex(0);
     EXPECT_FALSE(form.Calculated); // choosing a width is a change of input
     Calculate();
     EXPECT_TRUE(log.Errors.empty());
@@ -237,7 +268,7 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
         {QStringLiteral("1,5"), QStringLiteral("Faktor psi,2 mora biti između 0 i 1.")},
     };
     for (const auto& [text, message] : bad) {
-        Type(form.EdPsi2, text);
+        Type(form.EditOf("psi2"), text);
         Calculate();
         ASSERT_FALSE(log.Errors.empty());
         EXPECT_EQ(log.Errors.back(), message) << text.toStdString();
@@ -246,12 +277,12 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
 }
 
 TEST_F(MainWindow, BlankMarkBecomesBV) {
-    Type(form.EdMark, QStringLiteral("   "));
+    Type(form.EditOf("mark"), QStringLiteral("   "));
     Calculate();
     EXPECT_EQ(form.Design.Beam.Input.Mark, "BV");
     EXPECT_EQ(form.MemoSchedule->toPlainText().split('\n')[0],
               QStringLiteral("ISKAZ ARMATURE - BV (B500B)"));
-    Type(form.EdMark, QString(61, QLatin1Char('M')));
+    Type(form.EditOf("mark"), QString(61, QLatin1Char('M')));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(
@@ -262,8 +293,8 @@ TEST_F(MainWindow, BlankMarkBecomesBV) {
 
 TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
     const QString before = form.MemoSchedule->toPlainText();
-    Type(form.EdB, QStringLiteral("10"));
-    Type(form.EdCnom, QStringLiteral("3"));
+    Type(form.EditOf("b"), QStringLiteral("10"));
+    Type(form.EditOf("cnom"), QStringLiteral("3"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(log.Errors[0], QStringLiteral("Debljina nosača premala je za zadani zaštitni sloj."));
@@ -272,24 +303,24 @@ TEST_F(MainWindow, RefusedGeometryKeepsTheOldResults) {
 }
 
 TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
-    Type(form.EdLn, QStringLiteral("8"));
-    Type(form.EdH, QStringLiteral("2,5"));
+    Type(form.EditOf("ln"), QStringLiteral("8"));
+    Type(form.EditOf("h"), QStringLiteral("2,5"));
     Calculate();
     EXPECT_EQ(Status(), QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Omjer l/h (i još 1)"));
     EXPECT_TRUE(form.Calculated);
-    Type(form.EdLn, QStringLiteral("5"));
-    Type(form.EdH, QStringLiteral("3"));
-    Type(form.EdT, QStringLiteral("60"));
-    Type(form.EdGk, QStringLiteral("350"));
-    Type(form.EdQk, QStringLiteral("175"));
+    Type(form.EditOf("ln"), QStringLiteral("5"));
+    Type(form.EditOf("h"), QStringLiteral("3"));
+    Type(form.EditOf("t"), QStringLiteral("60"));
+    Type(form.EditOf("gk"), QStringLiteral("350"));
+    Type(form.EditOf("qk"), QStringLiteral("175"));
     Calculate();
     EXPECT_EQ(Status(),
               QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Naprezanje na ležaju (i još 1)"));
-    Type(form.EdT, QStringLiteral("30"));
-    Type(form.EdGk, QStringLiteral("40"));
-    Type(form.EdQk, QStringLiteral("25"));
-    Type(form.EdB, QStringLiteral("11,9"));
-    Type(form.EdCnom, QStringLiteral("2,5"));
+    Type(form.EditOf("t"), QStringLiteral("30"));
+    Type(form.EditOf("gk"), QStringLiteral("40"));
+    Type(form.EditOf("qk"), QStringLiteral("25"));
+    Type(form.EditOf("b"), QStringLiteral("11,9"));
+    Type(form.EditOf("cnom"), QStringLiteral("2,5"));
     Calculate();
     EXPECT_TRUE(
         Status().startsWith(QStringLiteral("Proračun gotov uz upozorenja: Debljina b < 120 mm")))
@@ -297,7 +328,7 @@ TEST_F(MainWindow, FailingChecksOutrankTheWarnings) {
 }
 
 TEST_F(MainWindow, ValuesBeyondAnyDeepBeamAreRefusedWhenRead) {
-    Type(form.EdLn, QStringLiteral("1e6"));
+    Type(form.EditOf("ln"), QStringLiteral("1e6"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_EQ(log.Errors[0], QStringLiteral("Svijetli raspon mora biti između 0,5 i 100 m."));
@@ -313,10 +344,12 @@ TEST_F(MainWindow, GarbageInAnyFieldNeverCrashes) {
         QStringLiteral("1e-320"),        QStringLiteral("0x1p3"),
         QStringLiteral("%s%n"),          QStringLiteral("99999999999999999999"),
     };
-    QLineEdit* const edits[] = {form.EdMark,  form.EdLn,     form.EdH,      form.EdB,
-                                form.EdT,     form.EdCnom,   form.EdGk,     form.EdQk,
-                                form.EdDg,    form.EdGammaC, form.EdGammaS, form.EdGammaG,
-                                form.EdGammaQ};
+    QLineEdit* const edits[] = {
+        form.EditOf("mark"),    form.EditOf("ln"),      form.EditOf("h"),
+        form.EditOf("b"),       form.EditOf("t"),       form.EditOf("cnom"),
+        form.EditOf("gk"),      form.EditOf("qk"),      form.EditOf("dg"),
+        form.EditOf("gamma-c"), form.EditOf("gamma-s"), form.EditOf("gamma-g"),
+        form.EditOf("gamma-q")};
     for (QLineEdit* edit : edits) {
         const QString old = edit->text();
         for (const QString& text : nasty) {

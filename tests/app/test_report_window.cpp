@@ -131,8 +131,8 @@ TEST_F(ReportWindow, FailingChecksAreRed) {
         return found;
     };
     EXPECT_FALSE(red(QStringLiteral("ZADOVOLJAVA")));
-    form.EdLn->setText(QStringLiteral("8"));
-    form.EdH->setText(QStringLiteral("2,5"));
+    form.EditOf("ln")->setText(QStringLiteral("8"));
+    form.EditOf("h")->setText(QStringLiteral("2,5"));
     form.CalculateClick();
     ASSERT_TRUE(form.Calculated);
     EXPECT_TRUE(red(QStringLiteral("NE ZADOVOLJAVA")));

@@ -63,63 +63,63 @@ class Habits : public ::testing::Test {
 };
 
 TEST_F(Habits, EnterInAnyFieldCalculates) {
-    Type(form.EdLn, QStringLiteral("6"));
+    Type(form.EditOf("ln"), QStringLiteral("6"));
     ASSERT_FALSE(form.Calculated);
-    QTest::keyClick(form.EdLn, Qt::Key_Return);
+    QTest::keyClick(form.EditOf("ln"), Qt::Key_Return);
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(form.Design.Beam.Input.Ln, 6000);
 
-    form.CbConcrete->setCurrentIndex(4);
+    form.ComboOf("concrete")->setCurrentIndex(4);
     ASSERT_FALSE(form.Calculated);
-    QTest::keyClick(form.CbConcrete, Qt::Key_Enter); // the keypad's Enter
+    QTest::keyClick(form.ComboOf("concrete"), Qt::Key_Enter); // the keypad's Enter
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(form.Design.Beam.Input.ConcreteClass, 4);
 
-    Type(form.EdProject, QStringLiteral("Zgrada"));
-    QTest::keyClick(form.EdProject, Qt::Key_Return);
+    Type(form.EditOf("project"), QStringLiteral("Zgrada"));
+    QTest::keyClick(form.EditOf("project"), Qt::Key_Return);
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(form.Design.Beam.Project.Project, "Zgrada");
 }
 
 TEST_F(Habits, FieldsShowTheValueReadAfterACalculation) {
-    Type(form.EdLn, QStringLiteral("5.5"));
-    Type(form.EdGk, QStringLiteral("40"));
-    Type(form.EdGammaC, QStringLiteral(" 1,5 "));
-    Type(form.EdB, QStringLiteral("25.04"));
-    QTest::keyClick(form.EdGk, Qt::Key_Return);
+    Type(form.EditOf("ln"), QStringLiteral("5.5"));
+    Type(form.EditOf("gk"), QStringLiteral("40"));
+    Type(form.EditOf("gamma-c"), QStringLiteral(" 1,5 "));
+    Type(form.EditOf("b"), QStringLiteral("25.04"));
+    QTest::keyClick(form.EditOf("gk"), Qt::Key_Return);
     ASSERT_TRUE(form.Calculated);
-    EXPECT_EQ(form.EdLn->text(), QStringLiteral("5,50"));
-    EXPECT_EQ(form.EdGk->text(), QStringLiteral("40,00"));
-    EXPECT_EQ(form.EdGammaC->text(), QStringLiteral("1,50"));
-    EXPECT_EQ(form.EdB->text(), QStringLiteral("25,0"));
+    EXPECT_EQ(form.EditOf("ln")->text(), QStringLiteral("5,50"));
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(form.EditOf("gamma-c")->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(form.EditOf("b")->text(), QStringLiteral("25,0"));
     EXPECT_TRUE(form.Calculated) << "showing the values is no change of input";
     EXPECT_TRUE(form.StatusBar->currentMessage().startsWith(QStringLiteral("Proračun gotov.")));
 }
 
 TEST_F(Habits, AFieldThatFailsIsFramedRedAndFocusedUntilChanged) {
     form.show();
-    ASSERT_EQ(RedPixels(form.EdH), 0);
-    Type(form.EdH, QStringLiteral("abc"));
-    QTest::keyClick(form.EdH, Qt::Key_Return);
+    ASSERT_EQ(RedPixels(form.EditOf("h")), 0);
+    Type(form.EditOf("h"), QStringLiteral("abc"));
+    QTest::keyClick(form.EditOf("h"), Qt::Key_Return);
     ASSERT_EQ(log.Errors.size(), 1u);
-    EXPECT_EQ(form.focusWidget(), form.EdH);
-    EXPECT_GT(RedPixels(form.EdH), 50);
-    EXPECT_EQ(RedPixels(form.EdLn), 0);
+    EXPECT_EQ(form.focusWidget(), form.EditOf("h"));
+    EXPECT_GT(RedPixels(form.EditOf("h")), 50);
+    EXPECT_EQ(RedPixels(form.EditOf("ln")), 0);
 
     // Pressing Enter again keeps it marked; typing in it clears the mark.
-    QTest::keyClick(form.EdH, Qt::Key_Return);
-    EXPECT_GT(RedPixels(form.EdH), 50);
-    QTest::keyClick(form.EdH, Qt::Key_Backspace);
-    EXPECT_EQ(RedPixels(form.EdH), 0);
+    QTest::keyClick(form.EditOf("h"), Qt::Key_Return);
+    EXPECT_GT(RedPixels(form.EditOf("h")), 50);
+    QTest::keyClick(form.EditOf("h"), Qt::Key_Backspace);
+    EXPECT_EQ(RedPixels(form.EditOf("h")), 0);
 
     // A value outside what a deep beam can be marks its own field; the mark moves with it.
-    Type(form.EdH, QStringLiteral("3"));
-    Type(form.EdLn, QStringLiteral("1e6"));
-    QTest::keyClick(form.EdLn, Qt::Key_Return);
+    Type(form.EditOf("h"), QStringLiteral("3"));
+    Type(form.EditOf("ln"), QStringLiteral("1e6"));
+    QTest::keyClick(form.EditOf("ln"), Qt::Key_Return);
     EXPECT_EQ(log.Errors.back(), QStringLiteral("Svijetli raspon mora biti između 0,5 i 100 m."));
-    EXPECT_EQ(form.focusWidget(), form.EdLn);
-    EXPECT_GT(RedPixels(form.EdLn), 50);
-    EXPECT_EQ(RedPixels(form.EdH), 0);
+    EXPECT_EQ(form.focusWidget(), form.EditOf("ln"));
+    EXPECT_GT(RedPixels(form.EditOf("ln")), 50);
+    EXPECT_EQ(RedPixels(form.EditOf("h")), 0);
 }
 
 TEST_F(Habits, StaleResultsAreDimmedWithTheNote) {
@@ -128,7 +128,7 @@ TEST_F(Habits, StaleResultsAreDimmedWithTheNote) {
     const double current = Brightness(form.ReportView->viewport()->grab().toImage());
     EXPECT_FALSE(form.LblStale->isVisibleTo(&form));
 
-    Type(form.EdQk, QStringLiteral("30"));
+    Type(form.EditOf("qk"), QStringLiteral("30"));
     EXPECT_TRUE(form.LblStale->isVisibleTo(&form));
     EXPECT_EQ(form.LblStale->text(),
               QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."));
@@ -138,21 +138,21 @@ TEST_F(Habits, StaleResultsAreDimmedWithTheNote) {
     EXPECT_TRUE(form.PbPlan->Stale());
     EXPECT_GT(Brightness(form.ReportView->viewport()->grab().toImage()), current + 5);
 
-    QTest::keyClick(form.EdQk, Qt::Key_Return);
+    QTest::keyClick(form.EditOf("qk"), Qt::Key_Return);
     EXPECT_FALSE(form.LblStale->isVisibleTo(&form));
     EXPECT_FALSE(form.ReportView->Stale());
     EXPECT_FALSE(form.PbPlan->Stale());
 
     // A design that is refused leaves the old results, dimmed.
-    Type(form.EdB, QStringLiteral("10"));
-    QTest::keyClick(form.EdB, Qt::Key_Return);
+    Type(form.EditOf("b"), QStringLiteral("10"));
+    QTest::keyClick(form.EditOf("b"), Qt::Key_Return);
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_TRUE(form.LblStale->isVisibleTo(&form));
     EXPECT_TRUE(form.PbPlan->Stale());
 }
 
 TEST_F(Habits, CombosAreWideEnoughForTheirLongestItem) {
-    for (QComboBox* combo : {form.CbLoadPos, form.CbConcrete, form.CbWk}) {
+    for (QComboBox* combo : {form.ComboOf("load"), form.ComboOf("concrete"), form.ComboOf("wk")}) {
         int longest = 0;
         for (int k = 0; k < combo->count(); ++k) {
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(k)));
@@ -172,7 +172,7 @@ TEST_F(Habits, CombosAreWideEnoughForTheirLongestItem) {
 
 TEST_F(Habits, TitleIsTheProgramMarkAndFile) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
-    form.EdMark->setText(QStringLiteral("Z-7"));
+    form.EditOf("mark")->setText(QStringLiteral("Z-7"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - Z-7*"));
     // No display name: the window system would append " — Brenvik" to every title.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());

@@ -3,6 +3,7 @@
 // tie steel; the inputs psi2 and w_max; and a seeded sweep that recomputes the three checks.
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
+#include "calc/uBVInput.h"
 #include "report/uReport.h"
 #include "report/uStatus.h"
 #include "report/uWarnings.h"
