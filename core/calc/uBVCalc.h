@@ -289,7 +289,6 @@ struct TLayout {
     bool MainOverflow = false; // the layers reach above h_t
     int HDia = 0, HSpacing = 0, VDia = 0, VSpacing = 0;
     double AshProv = 0, AsvProv = 0;
-    bool MeshHShort = false, MeshVShort = false; // no mesh of the table was enough
     // Straight anchorage of the tie (EC2 8.4) and, where it is short, the U-loops lapped with
     // it (EC2 8.7.3): the leg the lap wants, the room up to midspan, the leg as detailed.
     double SigmaSd = 0, LbRqd = 0, LbMin = 0, Lbd = 0;

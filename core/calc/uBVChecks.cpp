@@ -69,10 +69,12 @@ void Warn(const TBVUlaz& In, const TActions& Act, const TModel& Model, const TLa
     if (In.B < 120) {
         add(TWarningKind::Thin);
     }
-    if (L.MeshHShort) {
+    // A web that needs more than the heaviest mesh the program takes (14/100) each way.
+    const double heaviest = BarArea(14) * 10;
+    if (Model.AsDbMin > heaviest + 1e-6) {
         add(TWarningKind::MeshShort);
     }
-    if (L.MeshVShort) {
+    if (V.AsvReq > heaviest + 1e-6) {
         add(TWarningKind::MeshShort);
     }
     if (L.MainOverflow) {
@@ -254,13 +256,13 @@ TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& 
     check(TCheckId::MeshH, "Horizontalna mreža", "EC2 9.7", Model.AsDbMin, L.AshProv, Allowance,
           false);
     check(TCheckId::MeshV, "Vertikalna mreža", "EC2 9.7", V.AsvReq, L.AsvProv, Allowance, false);
-    // The program keeps its meshes within the largest spacing (EC2 9.7); the engineer's are
-    // checked against it.
-    if (L.UserHSpacing) {
+    // The program keeps its meshes within the largest spacing (EC2 9.7); a spacing of the
+    // engineer's beyond it fails.
+    if (L.UserHSpacing && L.HSpacing > Model.SMax + Allowance) {
         check(TCheckId::MeshHSpacing, "Razmak horizontalne mreže", "EC2 9.7", L.HSpacing,
               Model.SMax, Allowance, false);
     }
-    if (L.UserVSpacing) {
+    if (L.UserVSpacing && L.VSpacing > Model.SMax + Allowance) {
         check(TCheckId::MeshVSpacing, "Razmak vertikalne mreže", "EC2 9.7", L.VSpacing, Model.SMax,
               Allowance, false);
     }

@@ -276,10 +276,10 @@ void ChooseMainBars(const TBVUlaz& In, const TMaterials& Mat, const TActions& Ac
             }
         }
     }
-    // A layout the engineer fixed outgrows the zone where its layers reach above h_t.
-    if (userMain) {
-        L.MainOverflow =
-            L.MainFirst + (L.MainLayers - 1) * L.MainPitch + L.MainDia / 2.0 > Model.Ht + 1e-6;
+    // A layout the engineer fixed outgrows the zone where its top layer lies above h_t, as the
+    // program spreads its own layers over the zone.
+    if (In.MainLayersUser || In.MainPitchUser) {
+        L.MainOverflow = L.MainFirst + (L.MainLayers - 1) * L.MainPitch > Model.Ht + 1e-6;
     }
     L.AsProv = BarArea(L.MainDia) * 2 * L.MainLayers;
     L.Zt = L.MainFirst + (L.MainLayers - 1) * L.MainPitch / 2;
@@ -302,7 +302,6 @@ TLayout ChooseLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& A
     L.HDia = h.Dia;
     L.HSpacing = h.Spacing;
     L.AshProv = h.Area;
-    L.MeshHShort = h.Short;
 
     // The vertical mesh hangs the bottom load and the wall below the chord, whose height depends
     // on the tie that the mesh's own diameter places. The demand the mesh is chosen for is raised
@@ -314,7 +313,6 @@ TLayout ChooseLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& A
         L.VDia = v.Dia;
         L.VSpacing = v.Spacing;
         L.AsvProv = v.Area;
-        L.MeshVShort = v.Short;
         ChooseMainBars(In, Mat, Act, Model, L);
         const double asvReq = HangerDemand(In, Mat, Model, L.Zt).AsvReq;
         if (v.Short || asvReq <= L.AsvProv + 1e-6 || (In.VMeshDiaUser && In.VMeshSpacingUser)) {

@@ -6,6 +6,8 @@
 #include "report/uWarnings.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -99,6 +101,57 @@ void WriteInput(const TBrenvik& b, TReport& r) {
         "Faktor kvazistalnog opt.|~y_{2}|" + N(in.Psi2, 2) + "|-",
         "Granična širina pukotine|w_{max}|" + N(in.Wk, 1) + "|mm",
     };
+    // The engineer's bars, where any is given: each group whole, the program's part
+    // "automatski".
+    const auto value = [](bool Given, const std::string& Text) {
+        return Given ? Text : std::string("automatski");
+    };
+    const auto opt = [&](const std::optional<int>& V) {
+        return value(V.has_value(), V ? I(*V) : std::string());
+    };
+    if (in.MainDiaUser || in.MainLayersUser || in.MainPitchUser) {
+        t.Rows.push_back("Promjer zatege|~O|" + opt(in.MainDiaUser) + "|mm");
+        t.Rows.push_back("Broj slojeva zatege|n|" + opt(in.MainLayersUser) + "|-");
+        t.Rows.push_back("Razmak slojeva zatege|s|" +
+                         value(in.MainPitchUser.has_value(),
+                               in.MainPitchUser ? N(*in.MainPitchUser, 0) : std::string()) +
+                         "|mm");
+    }
+    const std::pair<const char*, const std::array<std::optional<int>, 2>> meshes[] = {
+        {"Horizontalna mreža", {in.HMeshDiaUser, in.HMeshSpacingUser}},
+        {"Vertikalna mreža", {in.VMeshDiaUser, in.VMeshSpacingUser}},
+    };
+    for (const auto& [name, mesh] : meshes) {
+        if (mesh[0] || mesh[1]) {
+            t.Rows.push_back(std::string(name) + "|~O / s|" + opt(mesh[0]) + " / " + opt(mesh[1]) +
+                             "|mm");
+        }
+    }
+}
+
+// Who chose a group of bars, where the engineer chose any of it: "Promjer zatege odabrao
+// korisnik; broj slojeva i razmak slojeva odabrao program."
+void WriteChoice(TReport& r, std::initializer_list<std::pair<const char*, bool>> Parts) {
+    std::vector<std::string> user, program;
+    for (const auto& [name, given] : Parts) {
+        (given ? user : program).emplace_back(name);
+    }
+    if (user.empty()) {
+        return;
+    }
+    const auto list = [](const std::vector<std::string>& Names) {
+        std::string text;
+        for (std::size_t k = 0; k < Names.size(); ++k) {
+            text += (k == 0 ? "" : k + 1 == Names.size() ? " i " : ", ") + Names[k];
+        }
+        return text;
+    };
+    std::string text = list(user) + " odabrao korisnik";
+    if (!program.empty()) {
+        text += "; " + list(program) + " odabrao program";
+    }
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    r.AddParagraph(text + ".");
 }
 
 void WriteMaterials(const TBrenvik& b, TReport& r) {
@@ -212,14 +265,20 @@ void WriteMainTie(const TBrenvik& b, TReport& r) {
                  " = " + I(2 * b.Layout.MainLayers) + " " + DiaLabel(b.Layout.MainDia) +
                  " (obostrano; broj slojeva: " + I(b.Layout.MainLayers) + ", razmak slojeva " +
                  N(b.Layout.MainPitch, 0) + " mm)");
+    WriteChoice(r, {{"promjer zatege", b.Layout.UserMainDia},
+                    {"broj slojeva", b.Layout.UserMainLayers},
+                    {"razmak slojeva", b.Layout.UserMainPitch}});
     r.AddCheck("A_{s,prov} = " + N(b.Layout.AsProv / 100, 2) +
                    " cm^{2} ~> A_{s,req} = " + N(b.Model.AsReq / 100, 2) + " cm^{2}",
                b.Satisfied(TCheckId::AsTie));
-    // A lapped tie has a piece lying one diameter up on its partner at each lap.
-    r.AddCheck(std::string("Svijetli razmak slojeva  s - ") +
-                   (b.Layout.TieLapped ? "2~.~O" : "~O") + " = " + N(b.Verdicts.MainClear, 0) +
-                   " mm ~> max(~O; d_{g}+5; 20) = " + N(b.Verdicts.MainClearMin, 0) + " mm",
-               b.Satisfied(TCheckId::LayerSpacing));
+    // A lapped tie has a piece lying one diameter up on its partner at each lap; one layer has
+    // none beside it.
+    if (b.CheckOf(TCheckId::LayerSpacing) != nullptr) {
+        r.AddCheck(std::string("Svijetli razmak slojeva  s - ") +
+                       (b.Layout.TieLapped ? "2~.~O" : "~O") + " = " + N(b.Verdicts.MainClear, 0) +
+                       " mm ~> max(~O; d_{g}+5; 20) = " + N(b.Verdicts.MainClearMin, 0) + " mm",
+                   b.Satisfied(TCheckId::LayerSpacing));
+    }
     r.AddCheck(std::string("Svijetli razmak zatege po debljini  b - 2~.(c_{nom} + ") +
                    (b.Layout.VLapped ? "2~.~O_{v}" : "~O_{v}") +
                    " + ~O) = " + N(b.Verdicts.MainClearAcross, 0) +
@@ -365,10 +424,13 @@ void WriteAnchorage(const TBrenvik& b, TReport& r) {
                        lap.Ok);
         }
     }
-    r.AddCheck(std::string("Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - ") +
-                   (b.Layout.TieLapped ? "3~.~O" : "2~.~O") + " = " + N(b.Verdicts.LapClear, 0) +
-                   " mm ~> max(2~.~O; d_{g}+5; 20) = " + N(b.Verdicts.LapClearMin, 0) + " mm",
-               b.Satisfied(TCheckId::LapSpacing));
+    if (b.CheckOf(TCheckId::LapSpacing) != nullptr) {
+        r.AddCheck(std::string("Razmak preklopa susjednih slojeva (EC2 8.7.2(3)):  s - ") +
+                       (b.Layout.TieLapped ? "3~.~O" : "2~.~O") + " = " +
+                       N(b.Verdicts.LapClear, 0) +
+                       " mm ~> max(2~.~O; d_{g}+5; 20) = " + N(b.Verdicts.LapClearMin, 0) + " mm",
+                   b.Satisfied(TCheckId::LapSpacing));
+    }
     r.AddParagraph("Beton u savijanju petlji (EC2 8.3(3), izraz 8.1), petlja prenosi punu silu "
                    "šipke:");
     r.AddFormula("F_{bt} = ~s_{sd}~.A_{s} = " + N(b.Layout.SigmaSd, 2) + "~." +
@@ -399,10 +461,26 @@ void WriteWeb(const TBrenvik& b, TReport& r) {
                    " mm obostrano, a_{s} = " + N(b.Layout.AshProv, 0) + " mm^{2}/m ~> " +
                    N(b.Model.AsDbMin, 0) + " mm^{2}/m",
                b.Satisfied(TCheckId::MeshH));
+    WriteChoice(r, {{"promjer horizontalne mreže", b.Layout.UserHDia},
+                    {"razmak horizontalne mreže", b.Layout.UserHSpacing}});
     r.AddCheck("Vertikalno: " + DiaLabel(b.Layout.VDia) + "/" + I(b.Layout.VSpacing) +
                    " mm obostrano, a_{s} = " + N(b.Layout.AsvProv, 0) + " mm^{2}/m ~> " +
                    N(b.Verdicts.AsvReq, 0) + " mm^{2}/m",
                b.Satisfied(TCheckId::MeshV));
+    WriteChoice(r, {{"promjer vertikalne mreže", b.Layout.UserVDia},
+                    {"razmak vertikalne mreže", b.Layout.UserVSpacing}});
+    // A spacing of the engineer is held to the largest the mesh may have.
+    const std::pair<TCheckId, std::pair<const char*, int>> spacings[] = {
+        {TCheckId::MeshHSpacing, {"horizontalne", b.Layout.HSpacing}},
+        {TCheckId::MeshVSpacing, {"vertikalne", b.Layout.VSpacing}},
+    };
+    for (const auto& [id, mesh] : spacings) {
+        if (b.CheckOf(id) != nullptr) {
+            r.AddCheck(std::string("Razmak ") + mesh.first + " mreže  s = " + I(mesh.second) +
+                           " mm ~< s_{max} = " + N(b.Model.SMax, 0) + " mm",
+                       b.Satisfied(id));
+        }
+    }
     // When the main layers reach up close to the top edge there are no horizontal bars, and a
     // pitch of 0 mm would read as bars touching each other.
     const std::string hPitch = b.Detailing.HCount > 0 ? N(b.Detailing.HPitch, 0) + " mm"
@@ -592,9 +670,13 @@ void WriteServiceability(const TBrenvik& b, TReport& r) {
     const std::string diaRel = !b.Satisfied(TCheckId::Crack) || byDia ? " mm ~< " : " mm > ";
     const std::string spacingRel =
         !b.Satisfied(TCheckId::Crack) || bySpacing ? " mm ~< " : " mm > ";
-    r.AddCheck("~O = " + I(b.Layout.MainDia) + diaRel + "~O_{s,max} = " +
-                   NOpt(b.Verdicts.PhiSMax, 1) + " mm  ili  s = " + N(b.Layout.MainPitch, 0) +
-                   spacingRel + "s_{max} = " + NOpt(b.Verdicts.SMaxCrack, 0) + " mm",
+    // A single layer is held to the diameter only: it has no spacing.
+    const std::string spacing = b.Layout.MainLayers > 1
+                                    ? "  ili  s = " + N(b.Layout.MainPitch, 0) + spacingRel +
+                                          "s_{max} = " + NOpt(b.Verdicts.SMaxCrack, 0) + " mm"
+                                    : std::string();
+    r.AddCheck("~O = " + I(b.Layout.MainDia) + diaRel +
+                   "~O_{s,max} = " + NOpt(b.Verdicts.PhiSMax, 1) + " mm" + spacing,
                b.Satisfied(TCheckId::Crack));
 
     r.AddSection("11.3. Minimalna armatura zatege (EC2 7.3.2)");

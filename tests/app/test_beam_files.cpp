@@ -248,3 +248,70 @@ TEST_F(BeamFiles, MenuAndKeys) {
 }
 
 } // namespace
+
+namespace {
+
+// The engineer's bars in the window: a diameter chosen changes the checks; the program's choice
+// taken into the fields designs the same beam; both survive a save and an open.
+TEST_F(BeamFiles, EngineersBarsChosenTakenSavedAndOpened) {
+    Type(form.EditOf("ln"), QStringLiteral("7"));
+    Type(form.EditOf("h"), QStringLiteral("3,5"));
+    Type(form.EditOf("gk"), QStringLiteral("120"));
+    form.ActCalc->trigger();
+    ASSERT_TRUE(form.Calculated);
+    const int programsDia = form.Design.Beam.Layout.MainDia;
+    // The automatic field shows the program's choice, greyed.
+    QComboBox* dia = form.ComboOf("main-dia");
+    ASSERT_NE(dia, nullptr);
+    EXPECT_EQ(dia->currentIndex(), 0);
+    EXPECT_EQ(dia->itemText(0),
+              QStringLiteral("automatski (") + QString::number(programsDia) + QLatin1Char(')'));
+
+    // Ø12 chosen: 6 layers 90 mm apart, and the design passes.
+    dia->setCurrentIndex(dia->findText(QStringLiteral("12")));
+    EXPECT_FALSE(form.Calculated);
+    form.ActCalc->trigger();
+    ASSERT_TRUE(form.Calculated) << log.Errors.size();
+    EXPECT_EQ(form.Design.Beam.Layout.MainDia, 12);
+    EXPECT_TRUE(form.Design.Beam.Layout.UserMainDia);
+    EXPECT_EQ(form.Design.Beam.Layout.MainLayers, 6);
+    EXPECT_TRUE(form.Design.Beam.AllChecksOk());
+
+    // Two layers of it: the tie area fails, and the status says so.
+    QComboBox* layers = form.ComboOf("main-layers");
+    layers->setCurrentIndex(layers->findText(QStringLiteral("2")));
+    form.ActCalc->trigger();
+    EXPECT_FALSE(form.Design.Beam.Satisfied(TCheckId::AsTie));
+    EXPECT_TRUE(form.StatusBar->currentMessage().startsWith(
+        QStringLiteral("Proračun gotov - NE ZADOVOLJAVA: Površina zatege")))
+        << form.StatusBar->currentMessage().toStdString();
+
+    // Back to automatic layers, then the program's choice taken into every field.
+    layers->setCurrentIndex(0);
+    form.ActCalc->trigger();
+    const double mass = form.Design.Beam.Detailing.SteelMass;
+    form.ActTakeChoice->trigger();
+    EXPECT_EQ(layers->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(form.EditOf("main-pitch")->text(), QStringLiteral("90"));
+    EXPECT_NE(form.ComboOf("hmesh", 0)->currentIndex(), 0);
+    form.ActCalc->trigger();
+    EXPECT_EQ(form.Design.Beam.Detailing.SteelMass, mass);
+    EXPECT_TRUE(form.Design.Beam.Layout.UserVSpacing);
+
+    // Saved and opened again: the choices are kept.
+    log.SaveAnswer = File("izbor.brenvik");
+    form.ActSaveAs->trigger();
+    const TBeamFile saved = ReadBeamFile((dir / "izbor.brenvik").string());
+    EXPECT_EQ(saved.Input.MainDiaUser, 12);
+    EXPECT_EQ(saved.Input.MainLayersUser, 6);
+    EXPECT_EQ(saved.Input.MainPitchUser, 90);
+    form.ActNew->trigger();
+    EXPECT_EQ(form.ComboOf("main-dia")->currentIndex(), 0);
+    form.OpenFile(File("izbor.brenvik"));
+    EXPECT_EQ(form.ComboOf("main-dia")->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(form.ComboOf("main-layers")->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(form.EditOf("main-pitch")->text(), QStringLiteral("90"));
+    EXPECT_EQ(form.Design.Beam.Detailing.SteelMass, mass);
+}
+
+} // namespace
