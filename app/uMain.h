@@ -3,6 +3,7 @@
 
 #include "app/uDialogs.h"
 #include "export/uBeamFile.h"
+#include "export/uIfc.h"
 #include "pipeline/uDesignRun.h"
 
 #include <QMainWindow>
@@ -72,6 +73,7 @@ class TMainForm : public QMainWindow {
     QPushButton* BtnWord = nullptr;
     QPushButton* BtnDxf = nullptr;
     QPushButton* BtnIfc = nullptr;
+    QPushButton* BtnIfc4 = nullptr;
     QPushButton* BtnPdf = nullptr;
     QLabel* LblStale = nullptr; // the note over the results while they are stale
     QTabWidget* Pages = nullptr;
@@ -125,6 +127,8 @@ class TMainForm : public QMainWindow {
     void PrintClick();
     void DxfClick();
     void IfcClick();
+    void Ifc4Click();
+    void SaveModel(TIfcSchema Schema); // the model in the schema, where the user chooses
     void AboutClick();
     // Saves the static system (Plan false) or the reinforcement plan as a PNG, SVG, PDF or EMF
     // picture, the kind by the chosen name's extension.

@@ -11,6 +11,7 @@
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
+#include "report/uStatus.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -62,15 +63,10 @@ std::string ReadList(const std::string& File) {
     return text;
 }
 
-// The largest utilisation in percent among the checks that have one ("-" when none has); a
-// check without one fails and is named in the summary anyway.
-std::string LargestUtilisation(const TBrenvik& Beam) {
-    std::optional<double> largest;
-    for (const TCheck& c : Beam.Checks) {
-        if (c.Eta) {
-            largest = std::max(largest.value_or(*c.Eta), *c.Eta);
-        }
-    }
+// The largest utilisation in percent ("-" when no check has one); a check without one fails
+// and is named in the summary anyway.
+std::string LargestUtilisationText(const TBrenvik& Beam) {
+    const std::optional<double> largest = LargestUtilisation(Beam);
     return largest ? FormatNum(*largest * 100, 0) : std::string("-");
 }
 
@@ -95,7 +91,10 @@ void WriteOutputs(const TDesignRun& Run, const fs::path& Dir, const std::string&
         SaveDxf(Run.Plan, file("_armatura.dxf"));
     }
     if (Outputs.Ifc) {
-        SaveIfc(Run.Beam, file(".ifc"));
+        SaveIfc(Run.Model, file(".ifc"));
+    }
+    if (Outputs.Ifc4) {
+        SaveIfc(Run.Model, file("_ifc4.ifc"), TIfcSchema::Ifc4);
     }
     if (Outputs.Docx) {
         SaveBeamDocx(Run, file(".docx"));
@@ -216,7 +215,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 note = failing ? failing->Name : "";
                 bars = std::to_string(2 * beam.MainLayers) + " Ø" + std::to_string(beam.MainDia);
                 mass = FormatNum(beam.SteelMass, 1);
-                largest = LargestUtilisation(beam);
+                largest = LargestUtilisationText(beam);
                 try {
                     stem = UniqueStem(beam.Input.Mark, stems);
                     WriteOutputs(run, dir, stem, Outputs);

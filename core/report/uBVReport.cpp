@@ -2,6 +2,7 @@
 #include "report/uBVReport.h"
 
 #include "base/uText.h"
+#include "report/uStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +46,11 @@ void WriteHead(const TBrenvik& b, TReport& r) {
                       ProjectCell(p.Engineer) + "|" + ProjectCell(p.Revision) + "|" +
                       ProjectCell(p.Date)};
     }
-    r.AddParagraph("Proračun na granično stanje nosivosti (GSN) prema HRN EN 1992-1-1:2013 s "
-                   "nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
-                   "štapova i zatega (EC2 6.5); krak unutarnjih sila i zona rasporeda vlačne "
-                   "armature određeni su prema preporukama CEB-FIP / Leonhardt.");
+    r.AddParagraph(
+        std::string("Proračun na granično stanje nosivosti (GSN) prema ") + DesignStandard +
+        " s nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
+        "štapova i zatega (EC2 6.5); krak unutarnjih sila i zona rasporeda vlačne "
+        "armature određeni su prema preporukama CEB-FIP / Leonhardt.");
     for (const std::string& w : b.Warnings) {
         r.AddWarning("UPOZORENJE: " + w);
     }
@@ -64,8 +66,7 @@ void WriteCheckSummary(const TBrenvik& b, TReport& r) {
         if (!c.Ok) {
             t.AlertRows.push_back(t.Rows.size());
         }
-        t.Rows.push_back(c.Name + "|" + c.Clause + "|" + eta + "|" +
-                         (c.Ok ? "ZADOVOLJAVA" : "NE ZADOVOLJAVA"));
+        t.Rows.push_back(c.Name + "|" + c.Clause + "|" + eta + "|" + VerdictText(c.Ok));
     }
 }
 
@@ -120,7 +121,8 @@ void WriteCover(const TBrenvik& b, TReport& r) {
     const TBVUlaz& in = b.Input;
     r.AddSection("3.2. Zaštitni sloj (EC2 4.4.1)");
     r.AddFormula(std::string("Razred izloženosti ") + ExposureName(in.Exposure) +
-                 ", razred konstrukcije S4 (tablica 4.4N):  c_{min,dur} = " + N(b.CMinDur, 0) +
+                 ", razred konstrukcije " + CoverStructuralClass +
+                 " (tablica 4.4N):  c_{min,dur} = " + N(b.CMinDur, 0) +
                  " mm;  c_{min,b} = ~O_{v} = " + N(b.CMinB, 0) + " mm");
     r.AddFormula("c_{min} = max(c_{min,b}; c_{min,dur}; 10 mm) = " + N(b.CMin, 0) +
                  " mm;  c_{nom} ~> c_{min} + ~Dc_{dev} = " + N(b.CMin, 0) + " + " +
