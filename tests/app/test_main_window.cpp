@@ -135,7 +135,7 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
         {form.EdDg, "16"},       {form.EdGammaC, "1,50"},   {form.EdGammaS, "1,15"},
         {form.EdGammaG, "1,35"}, {form.EdGammaQ, "1,50"},   {form.EdPsi2, "0,30"},
         {form.CbWk, nullptr},    {form.BtnCalc, nullptr},   {form.BtnWord, nullptr},
-        {form.BtnDxf, nullptr},  {form.BtnIfc, nullptr},
+        {form.BtnDxf, nullptr},  {form.BtnIfc, nullptr},    {form.BtnIfc4, nullptr},
     };
     int previousBottom = 0;
     for (const Row& r : rows) {
@@ -155,6 +155,7 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
     EXPECT_EQ(form.CbWk->currentText(), QStringLiteral("0,3 mm"));
     EXPECT_TRUE(form.BtnCalc->font().bold());
     EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
+    EXPECT_EQ(form.BtnIfc4->text(), QStringLiteral("Spremi IFC4…"));
 }
 
 TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {

@@ -165,7 +165,7 @@ TEST(Cli, JsonListsEveryCheckAndTheOverallVerdict) {
 
 TEST(Cli, WritesFilesAndReportsWriteFailures) {
     const std::string dir = ::testing::TempDir();
-    for (const char* kind : {"dxf", "ifc"}) {
+    for (const char* kind : {"dxf", "ifc", "ifc4"}) {
         const std::string file =
             dir + "brenvik_cli_test_" + std::to_string(::getpid()) + "." + kind;
         std::remove(file.c_str());
