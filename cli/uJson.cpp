@@ -221,7 +221,7 @@ std::string BeamJson(const TDesignRun& Run, bool WithBars) {
     o["VX"] = Array(Beam.VX, [](double v) { return JsonNumber(v); });
     o["Slots"] = Beam.Slots;
     o["Positions"] = Array(Beam.Positions, PositionJson);
-    o["BarCount"] = Beam.Bars.size();
+    o["BarCount"] = Run.Model.Bars.size();
     if (WithBars) {
         o["Bars"] = Array(Run.Model.Bars, BarJson);
     }

@@ -1,6 +1,7 @@
 // SHA-1 of a byte string.
 #include "base/uSha1.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brenvik {
@@ -15,8 +16,11 @@ class TSha1 {
   public:
     void Add(std::string_view Data) {
         length_ += Data.size();
-        for (const char c : Data) {
-            block_[used_++] = static_cast<std::uint8_t>(c);
+        while (!Data.empty()) {
+            const std::size_t take = std::min(Data.size(), block_.size() - used_);
+            std::memcpy(block_.data() + used_, Data.data(), take);
+            used_ += take;
+            Data.remove_prefix(take);
             if (used_ == block_.size()) {
                 Compress();
                 used_ = 0;
@@ -51,39 +55,42 @@ class TSha1 {
     std::size_t used_ = 0;
     std::uint64_t length_ = 0;
 
+    // One block into the state: four rounds of twenty steps each, the message schedule kept in
+    // sixteen words (an id is one block, so this is the whole cost of an id).
     void Compress() {
-        std::array<std::uint32_t, 80> w{};
+        std::array<std::uint32_t, 16> w{};
         for (std::size_t t = 0; t < 16; ++t) {
             w[t] = static_cast<std::uint32_t>(block_[4 * t]) << 24 |
                    static_cast<std::uint32_t>(block_[4 * t + 1]) << 16 |
                    static_cast<std::uint32_t>(block_[4 * t + 2]) << 8 | block_[4 * t + 3];
         }
-        for (std::size_t t = 16; t < 80; ++t) {
-            w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-        }
         std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-        for (std::size_t t = 0; t < 80; ++t) {
-            std::uint32_t f = 0;
-            std::uint32_t k = 0;
-            if (t < 20) {
-                f = (b & c) | (~b & d);
-                k = 0x5A827999u;
-            } else if (t < 40) {
-                f = b ^ c ^ d;
-                k = 0x6ED9EBA1u;
-            } else if (t < 60) {
-                f = (b & c) | (b & d) | (c & d);
-                k = 0x8F1BBCDCu;
-            } else {
-                f = b ^ c ^ d;
-                k = 0xCA62C1D6u;
+        const auto word = [&w](std::size_t t) {
+            if (t >= 16) {
+                w[t & 15] =
+                    Rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
             }
-            const std::uint32_t temp = Rotl(a, 5) + f + e + k + w[t];
+            return w[t & 15];
+        };
+        const auto step = [&](std::uint32_t f, std::uint32_t k, std::size_t t) {
+            const std::uint32_t temp = Rotl(a, 5) + f + e + k + word(t);
             e = d;
             d = c;
             c = Rotl(b, 30);
             b = a;
             a = temp;
+        };
+        for (std::size_t t = 0; t < 20; ++t) {
+            step((b & c) | (~b & d), 0x5A827999u, t);
+        }
+        for (std::size_t t = 20; t < 40; ++t) {
+            step(b ^ c ^ d, 0x6ED9EBA1u, t);
+        }
+        for (std::size_t t = 40; t < 60; ++t) {
+            step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, t);
+        }
+        for (std::size_t t = 60; t < 80; ++t) {
+            step(b ^ c ^ d, 0xCA62C1D6u, t);
         }
         h_[0] += a;
         h_[1] += b;

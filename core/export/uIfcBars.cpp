@@ -32,19 +32,15 @@ constexpr std::size_t KeptDirections = 64;
 } // namespace
 
 int TIfcWriter::Direction(const TTocka3D& D) {
-    std::string text = StepDirection(D.X);
-    text += ',';
-    text += StepDirection(D.Y);
-    text += ',';
-    text += StepDirection(D.Z);
-    for (const auto& [known, n] : directions_) {
-        if (known == text) {
-            return n;
+    for (const TKnownDirection& k : directions_) {
+        if (k.Direction.X == D.X && k.Direction.Y == D.Y && k.Direction.Z == D.Z) {
+            return k.Number;
         }
     }
-    const int n = W.AddEntity("IFCDIRECTION((" + text + "))");
+    const int n = W.AddEntity("IFCDIRECTION((" + StepDirection(D.X) + "," + StepDirection(D.Y) +
+                              "," + StepDirection(D.Z) + "))");
     if (directions_.size() < KeptDirections) {
-        directions_.emplace_back(std::move(text), n);
+        directions_.push_back({D, n});
     }
     return n;
 }

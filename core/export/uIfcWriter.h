@@ -42,8 +42,12 @@ class TIfcWriter {
     TStepWriter W;
     TIfcRefs R;
     std::string Owner; // ",#n," : the owner history between a GlobalId and what follows
-    // Directions already written, by their text: bends repeat a few axes many times.
-    std::vector<std::pair<std::string, int>> directions_;
+    // Directions already written: bends repeat a few axes many times.
+    struct TKnownDirection {
+        TTocka3D Direction;
+        int Number = 0;
+    };
+    std::vector<TKnownDirection> directions_;
 
     // uIfc.cpp
     void Header(const std::string& FileName, const TIfcTime& Now);

@@ -20,7 +20,8 @@ file=$out/beam.ifc
 
 # Designs a beam with the given options, writes its model in the schema (IFC2X3 or IFC4) and
 # checks it against what the design's JSON says: the box, the cover, the bars, the schedule's
-# steel and the status. Further checker options follow a "--" after the field options.
+# steel and the status, listing the sets it finds. Further checker options follow a "--" after
+# the field options.
 check_beam() {
     local schema=$1
     shift
@@ -43,7 +44,7 @@ check_beam() {
     local box cover bars steel status
     IFS=$'\t' read -r box cover bars steel status <<<"$facts"
     node "$here/check_ifc.mjs" "$file" --schema "$schema" --box "$box" --cover "$cover" \
-        --bars "$bars" --steel "$steel" --status "$status" "${extra[@]}"
+        --bars "$bars" --steel "$steel" --status "$status" --list 1 "${extra[@]}"
 }
 
 long=$(printf 'Zid-č%.0s' {1..12}) # 60 characters, the longest mark
@@ -91,7 +92,7 @@ ifc2x3_* | ifc4_*)
     schema=IFC2X3
     [[ $case == ifc4_* ]] && schema=IFC4
     case ${case#*_} in
-    tall) check_beam $schema --ln 2 --h 6 -- --list 1 ;;
+    tall) check_beam $schema --ln 2 --h 6 ;;
     long) check_beam $schema --ln 12 --h 4.5 ;;
     thin) check_beam $schema --b 15 ;;
     thick) check_beam $schema --b 80 --concrete C40/50 -- --concrete C40/50 ;;
