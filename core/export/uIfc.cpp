@@ -7,7 +7,6 @@
 #include "base/uVersion.h"
 #include "export/uIfcWriter.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -78,25 +77,6 @@ std::string Join(std::initializer_list<std::string_view> Parts) {
 }
 
 } // namespace
-
-std::string StepQuoted(std::string_view Markup) {
-    std::string s(1, '\'');
-    s += MarkupToStep(Markup);
-    s += '\'';
-    return s;
-}
-
-std::string StepReal(double V, int Dec) {
-    return FormatFixed(V, Dec < 1 ? 1 : Dec);
-}
-
-std::string StepDirection(double V) {
-    const double whole = std::round(V);
-    if (std::abs(V - whole) < 1e-12) {
-        return FormatFixed(whole, 0) + ".";
-    }
-    return FormatFixed(V, 6);
-}
 
 TIfcWriter::TIfcWriter(const TBeamModel& Model, TIfcSchema Schema, std::string& Out,
                        const TChunkSink* Spill)
