@@ -164,6 +164,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     BtnPdf = AddButton(QStringLiteral("Izvještaj u PDF…"), y, &TMainForm::PdfClick);
     BtnDxf = AddButton(QStringLiteral("Spremi nacrt u DXF..."), y, &TMainForm::DxfClick);
     BtnIfc = AddButton(QStringLiteral("Spremi model u IFC..."), y, &TMainForm::IfcClick);
+    BtnIfc4 = AddButton(QStringLiteral("Spremi IFC4…"), y, &TMainForm::Ifc4Click);
     inputArea_->setFixedSize(285, y + 8);
     SbInput->setWidget(inputArea_);
 
@@ -777,19 +778,28 @@ void TMainForm::DxfClick() {
 }
 
 void TMainForm::IfcClick() {
+    SaveModel(TIfcSchema::Ifc2x3);
+}
+
+void TMainForm::Ifc4Click() {
+    SaveModel(TIfcSchema::Ifc4);
+}
+
+void TMainForm::SaveModel(TIfcSchema Schema) {
     if (!EnsureCalculated()) {
         return;
     }
-    const auto file =
-        dialogs_->AskSaveFile(this, QStringLiteral("IFC 2x3 (*.ifc)"), QStringLiteral("ifc"),
-                              Q(SafeFileStem(Design.Beam.Input.Mark) + ".ifc"));
+    const bool ifc4 = Schema == TIfcSchema::Ifc4;
+    const auto file = dialogs_->AskSaveFile(
+        this, ifc4 ? QStringLiteral("IFC4 (*.ifc)") : QStringLiteral("IFC 2x3 (*.ifc)"),
+        QStringLiteral("ifc"),
+        Q(SafeFileStem(Design.Beam.Input.Mark) + (ifc4 ? "_ifc4.ifc" : ".ifc")));
     if (!file) {
         return;
     }
-    SaveIfc(Design.Beam, S(*file));
+    SaveIfc(Design.Model, S(*file), Schema);
     SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
-              QString::number(Design.Beam.Detailing.Bars.size()) +
-              QStringLiteral(" šipki armature)"));
+              QString::number(Design.Model.Bars.size()) + QStringLiteral(" šipki armature)"));
 }
 
 } // namespace brenvik

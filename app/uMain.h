@@ -4,6 +4,7 @@
 #include "app/uDialogs.h"
 #include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
+#include "export/uIfc.h"
 #include "pipeline/uDesignRun.h"
 
 #include <QMainWindow>
@@ -65,6 +66,7 @@ class TMainForm : public QMainWindow {
     QPushButton* BtnWord = nullptr;
     QPushButton* BtnDxf = nullptr;
     QPushButton* BtnIfc = nullptr;
+    QPushButton* BtnIfc4 = nullptr;
     QPushButton* BtnPdf = nullptr;
     QLabel* LblStale = nullptr; // the note over the results while they are stale
     QTabWidget* Pages = nullptr;
@@ -118,6 +120,8 @@ class TMainForm : public QMainWindow {
     void PrintClick();
     void DxfClick();
     void IfcClick();
+    void Ifc4Click();
+    void SaveModel(TIfcSchema Schema); // the model in the schema, where the user chooses
     void AboutClick();
     // The program's last choice of bars becomes the engineer's, in the fields.
     void TakeChoiceClick();

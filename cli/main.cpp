@@ -52,11 +52,12 @@ const char* const Usage =
     "  --open DATOTEKA.brenvik   (polja iz datoteke nosača; gornje opcije ih mijenjaju)\n"
     "Izlazi: --report --schedule --json [--bars]   --save DATOTEKA.brenvik\n"
     "  --dxf DATOTEKA   (plan armature, DXF R12)   --ifc DATOTEKA   (IFC 2x3 model)\n"
+    "  --ifc4 DATOTEKA   (IFC4 model: tipovi šipki s oblikom savijanja)\n"
     "  --system DATOTEKA --plan DATOTEKA [--width PX]   (crteži: .png .svg .pdf .emf;\n"
     "  širina 1800 za shemu i 2600 za plan)\n"
     "  --docx DATOTEKA   (izvještaj s oba crteža)\n"
     "  --pdf DATOTEKA   (oblikovani izvještaj s oba crteža, kao PDF iz prozora)\n"
-    "Skupni proračun: --batch POPIS.csv --out MAPA [--report --dxf --ifc --docx --save]\n"
+    "Skupni proračun: --batch POPIS.csv --out MAPA [--report --dxf --ifc --ifc4 --docx --save]\n"
     "  (zaglavlje: imena opcija bez crtica, npr. mark,ln,h,gk; izlazi bez imena datoteka,\n"
     "  imenovani po oznaci; summary.csv s ishodom svakog retka)\n";
 
@@ -73,6 +74,7 @@ struct Options {
     bool Help = false;
     std::string DxfFile;
     std::string IfcFile;
+    std::string Ifc4File;
     std::string OpenFile; // beam file read before the field options
     std::string SaveFile; // beam file written with the input as read
     // A list of beams: its file, the output folder and the outputs of every row.
@@ -198,6 +200,8 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
             output(opt.BatchOutputs.Dxf, opt.DxfFile);
         } else if (arg == "--ifc") {
             output(opt.BatchOutputs.Ifc, opt.IfcFile);
+        } else if (arg == "--ifc4") {
+            output(opt.BatchOutputs.Ifc4, opt.Ifc4File);
         } else {
             throw std::invalid_argument("Nepoznata opcija: " + ShownInput(arg));
         }
@@ -209,7 +213,7 @@ void ParseArgs(int argc, char** argv, TBeamFile& beam, Options& opt) {
         if (opt.Json || opt.Schedule || opt.Bars || !opt.SystemFile.empty() ||
             !opt.PlanFile.empty() || opt.Pdf) {
             throw std::invalid_argument("U skupnom proračunu izlazi su --report, --dxf, --ifc, "
-                                        "--docx i --save.");
+                                        "--ifc4, --docx i --save.");
         }
     } else if (!opt.OutDir.empty()) {
         throw std::invalid_argument("--out ide samo uz --batch");
@@ -252,7 +256,7 @@ int Run(int argc, char** argv) {
     const TDesignRun run = DesignBeam(input.Input, input.Project);
     const TBrenvik& beam = run.Beam;
     if (opt.Json) {
-        std::cout << BeamJson(beam, run.Ok, opt.Bars) << "\n";
+        std::cout << BeamJson(run, opt.Bars) << "\n";
     }
     if (!run.Ok) {
         std::cerr << beam.ErrorText << "\n";
@@ -273,10 +277,13 @@ int Run(int argc, char** argv) {
             std::cout << "Spremljeno: " << opt.DxfFile << "\n";
         }
     }
-    if (!opt.IfcFile.empty()) {
-        SaveIfc(beam, opt.IfcFile);
-        if (!opt.Json) {
-            std::cout << "Spremljeno: " << opt.IfcFile << "\n";
+    for (const auto& [file, schema] : {std::pair{&opt.IfcFile, TIfcSchema::Ifc2x3},
+                                       std::pair{&opt.Ifc4File, TIfcSchema::Ifc4}}) {
+        if (!file->empty()) {
+            SaveIfc(run.Model, *file, schema);
+            if (!opt.Json) {
+                std::cout << "Spremljeno: " << *file << "\n";
+            }
         }
     }
     const bool needQt = [&] {

@@ -12,6 +12,7 @@
 #include "export/uIfc.h"
 #include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
+#include "report/uStatus.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -63,8 +64,12 @@ const TRowFile RowFiles[] = {
          return [&Run](const TChunkSink& Sink) { StreamDxf(Run.Plan, Sink); };
      }},
     {".ifc", &TBatchOutputs::Ifc,
-     [](const TDesignRun& Run, const std::string& Name) -> TFileProducer {
-         return [&Run, Name](const TChunkSink& Sink) { StreamIfc(Run.Beam, Name, Sink); };
+     [](const TDesignRun& Run, const std::string& Name) {
+         return Whole(BuildIfc(Run.Model, Name, IfcLocalNow(), TIfcSchema::Ifc2x3));
+     }},
+    {"_ifc4.ifc", &TBatchOutputs::Ifc4,
+     [](const TDesignRun& Run, const std::string& Name) {
+         return Whole(BuildIfc(Run.Model, Name, IfcLocalNow(), TIfcSchema::Ifc4));
      }},
     {".docx", &TBatchOutputs::Docx,
      [](const TDesignRun& Run, const std::string&) { return Whole(BeamDocxBytes(Run)); }},
@@ -104,15 +109,10 @@ std::string ReadList(const std::string& File) {
     return text;
 }
 
-// The largest utilisation in percent among the checks that have one ("-" when none has); a
-// check without one fails and is named in the summary anyway.
-std::string LargestUtilisation(const TBrenvik& Beam) {
-    std::optional<double> largest;
-    for (const TCheck& c : Beam.Verdicts.Checks) {
-        if (c.Eta) {
-            largest = std::max(largest.value_or(*c.Eta), *c.Eta);
-        }
-    }
+// The largest utilisation in percent ("-" when no check has one); a check without one fails
+// and is named in the summary anyway.
+std::string LargestUtilisationText(const TBrenvik& Beam) {
+    const std::optional<double> largest = LargestUtilisation(Beam);
     return largest ? FormatNum(*largest * 100, 0) : std::string("-");
 }
 
@@ -237,7 +237,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
                 bars = std::to_string(2 * beam.Layout.MainLayers) + " Ø" +
                        std::to_string(beam.Layout.MainDia);
                 mass = FormatNum(beam.Detailing.SteelMass, 1);
-                largest = LargestUtilisation(beam);
+                largest = LargestUtilisationText(beam);
                 if (files) {
                     try {
                         stem = stems.Take(beam.Input.Mark);

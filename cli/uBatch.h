@@ -12,7 +12,8 @@ namespace brenvik {
 struct TBatchOutputs {
     bool Report = false; // MARK.txt, the plain-text report
     bool Dxf = false;    // MARK_armatura.dxf
-    bool Ifc = false;    // MARK.ifc
+    bool Ifc = false;    // MARK.ifc, IFC 2x3
+    bool Ifc4 = false;   // MARK_ifc4.ifc
     bool Docx = false;   // MARK.docx
     bool Save = false;   // MARK.brenvik
 };

@@ -208,19 +208,39 @@ Json RunJson(const TBarRun& r) {
     return j;
 }
 
-Json BarJson(const TSipka& s) {
+Json PointJson(const TTocka3D& t) {
+    return Json::array({JsonNumber(t.X), JsonNumber(t.Y), JsonNumber(t.Z)});
+}
+
+// A bar as laid out through its corners, and each bend: its arc from Start to End round Centre.
+Json BarJson(const TModelBar& b) {
     Json j = Json::object();
-    j["Pos"] = s.Pos;
-    j["Dia"] = s.Dia;
-    j["Points"] = Array(s.Points, [](const TTocka3D& t) {
-        return Json::array({JsonNumber(t.X), JsonNumber(t.Y), JsonNumber(t.Z)});
-    });
+    j["Pos"] = b.Pos;
+    j["Dia"] = b.Dia;
+    j["Points"] = Array(b.Corners, PointJson);
+    Json bends = Json::array();
+    std::size_t k = 0;
+    for (const TModelSegment& s : b.Segments) {
+        if (s.Arc) {
+            const TModelBend& bend = b.Bends[k++];
+            Json a = Json::object();
+            a["Start"] = PointJson(b.Path[s.First]);
+            a["End"] = PointJson(b.Path[s.First + 2]);
+            a["Centre"] = PointJson(bend.Centre);
+            a["Radius"] = JsonNumber(bend.Radius);
+            a["Angle"] = JsonNumber(bend.Angle);
+            bends.push_back(std::move(a));
+        }
+    }
+    j["Bends"] = std::move(bends);
     return j;
 }
 
 } // namespace
 
-std::string BeamJson(const TBrenvik& Beam, bool Ok, bool WithBars) {
+std::string BeamJson(const TDesignRun& Run, bool WithBars) {
+    const TBrenvik& Beam = Run.Beam;
+    const bool Ok = Run.Ok;
     Json o = Json::object();
     o["Input"] = InputToJson(Beam.Input);
     o["Project"] = ProjectToJson(Beam.Project);
@@ -237,9 +257,9 @@ std::string BeamJson(const TBrenvik& Beam, bool Ok, bool WithBars) {
     o["Slots"] = Beam.Detailing.Slots;
     o["Positions"] = Array(Beam.Detailing.Positions, PositionJson);
     o["Runs"] = Array(Beam.Detailing.Runs, RunJson);
-    o["BarCount"] = Beam.Detailing.Bars.size();
+    o["BarCount"] = Run.Model.Bars.size();
     if (WithBars) {
-        o["Bars"] = Array(Beam.Detailing.Bars, BarJson);
+        o["Bars"] = Array(Run.Model.Bars, BarJson);
     }
     return o.dump();
 }

@@ -1,6 +1,6 @@
 // brenvik-cli as a whole process: the default beam without pictures (wall time, which includes
-// loading the program and its libraries), and the 8804-bar beam with every output, pictures
-// included. Each reports the process's peak memory (getrusage of the finished child).
+// loading the program and its libraries), and the beam with the most bars with every output,
+// pictures included. Each reports the process's peak memory (getrusage of the finished child).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,7 +62,7 @@ void BM_CliDefaultBeam(benchmark::State& state) {
 }
 BENCHMARK(BM_CliDefaultBeam)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CliEveryOutput8804Bars(benchmark::State& state) {
+void BM_CliEveryOutputMostBars(benchmark::State& state) {
     const fs::path dir =
         fs::temp_directory_path() / ("brenvik_bench_cli_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -96,7 +96,7 @@ void BM_CliEveryOutput8804Bars(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_CliEveryOutput8804Bars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CliEveryOutputMostBars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A list of beams designed in one run, with the plan, the model and the beam file of each row:
 // the time per beam (the process's start shared among them).

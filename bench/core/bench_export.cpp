@@ -7,6 +7,7 @@
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
+#include "pipeline/uBeamModel.h"
 
 #include "bench/BenchBeams.h"
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -90,7 +90,8 @@ BENCHMARK(BM_SaveDxf)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_SaveIfc(benchmark::State& state) {
+// The model is built once, as the pipeline builds it; each schema's writer is timed from it.
+void SaveIfcOf(benchmark::State& state, brenvik::TIfcSchema Schema) {
     const brenvik::bench::TBenchBeam b =
         brenvik::bench::BenchBeam(static_cast<int>(state.range(0)));
     if (!b.Ok) {
@@ -98,17 +99,44 @@ void BM_SaveIfc(benchmark::State& state) {
         return;
     }
     const brenvik::TIfcTime now = brenvik::IfcLocalNow();
-    std::mt19937_64 rng(1);
-    const std::string bytes = brenvik::BuildIfc(b.Beam, "model.ifc", now, rng);
+    const brenvik::TBeamModel model = brenvik::BuildBeamModel(b.Beam, now);
+    const std::string bytes = brenvik::BuildIfc(model, "model.ifc", now, Schema);
     Measure(
         state, "model.ifc", bytes,
-        [&] { benchmark::DoNotOptimize(brenvik::BuildIfc(b.Beam, "model.ifc", now, rng)); },
-        [&](const std::string& path) { brenvik::SaveIfc(b.Beam, path); });
-    state.counters["bars"] = static_cast<double>(b.Beam.Detailing.Bars.size());
+        [&] { benchmark::DoNotOptimize(brenvik::BuildIfc(model, "model.ifc", now, Schema)); },
+        [&](const std::string& path) { brenvik::SaveIfc(model, path, Schema); });
+    state.counters["bars"] = static_cast<double>(model.Bars.size());
+}
+
+void BM_SaveIfc(benchmark::State& state) {
+    SaveIfcOf(state, brenvik::TIfcSchema::Ifc2x3);
 }
 BENCHMARK(BM_SaveIfc)
     ->Apply(brenvik::bench::EveryBeam)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_SaveIfc4(benchmark::State& state) {
+    SaveIfcOf(state, brenvik::TIfcSchema::Ifc4);
+}
+BENCHMARK(BM_SaveIfc4)
+    ->Apply(brenvik::bench::EveryBeam)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Building the neutral model from the designed beam: the bends of every bar.
+void BM_BeamModel(benchmark::State& state) {
+    const brenvik::bench::TBenchBeam b =
+        brenvik::bench::BenchBeam(static_cast<int>(state.range(0)));
+    if (!b.Ok) {
+        state.SkipWithError("design refused");
+        return;
+    }
+    const brenvik::TLocalTime now = brenvik::LocalTimeNow();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brenvik::BuildBeamModel(b.Beam, now));
+    }
+}
+BENCHMARK(BM_BeamModel)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -221,6 +221,8 @@ const char* ExposureName(int Exposure);
 double CoverDurability(int Exposure);
 // Allowance in design for deviation (EC2 4.4.1.3(1), recommended value), mm.
 inline constexpr double CoverDeviation = 10;
+// The structural class the durability covers are taken for (EC2 Table 4.3N).
+inline constexpr const char* CoverStructuralClass = "S4";
 
 // What the program chooses from.
 inline constexpr std::array<int, 4> MeshDiameters{8, 10, 12, 14};

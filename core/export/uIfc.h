@@ -1,17 +1,18 @@
-// IFC 2x3 model of a designed deep beam: the concrete body and every bar as a swept disk.
+// IFC model of a designed deep beam, in IFC 2x3 or IFC4: the concrete body and every bar as a
+// swept disk along its bent centre line, with stable GlobalIds, property and quantity sets and
+// the design's verdict.
 #pragma once
 
 #include "base/uClock.h"
+#include "export/uIfcGuid.h"
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <random>
 #include <string>
 
 namespace brenvik {
 
-class TBrenvik;
+struct TBeamModel;
+
+enum class TIfcSchema { Ifc2x3, Ifc4 };
 
 // A local calendar date and time, to the second.
 using TIfcTime = TLocalTime;
@@ -19,28 +20,15 @@ using TIfcTime = TLocalTime;
 // The current local time, to the second.
 TIfcTime IfcLocalNow();
 
-// The 22-character IFC compression of a 128-bit GUID given as 16 bytes, most significant first.
-std::string IfcGuidFromBytes(const std::array<std::uint8_t, 16>& Bytes);
+// The whole file text (ASCII, CR LF lines) of a beam's model. FileName is the path it will be
+// saved under (only its last component is written); Now stamps the header and the owner
+// history. Pure: the same model and time give the same bytes.
+std::string BuildIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
+                     TIfcSchema Schema = TIfcSchema::Ifc2x3);
 
-// A new GlobalId from Rng: a random (version 4) UUID in the 22-character IFC compression.
-std::string NewIfcGuid(std::mt19937_64& Rng);
-// The same from a generator seeded afresh from the system's entropy and clock.
-std::string NewIfcGuid();
-
-// The whole file text (ASCII, CR LF lines) for a calculated beam. FileName is the path it
-// will be saved under (only its last component is written); Now stamps the header and the
-// owner history; Rng draws the GlobalIds. Pure apart from Rng.
-std::string BuildIfc(const TBrenvik& Beam, const std::string& FileName, const TIfcTime& Now,
-                     std::mt19937_64& Rng);
-
-// The file text with the current time and fresh GlobalIds, handed to Sink piece by piece as it
-// is made; FileName as for BuildIfc.
-void StreamIfc(const TBrenvik& Beam, const std::string& FileName,
-               const std::function<void(std::string_view)>& Sink);
-
-// Writes the beam to FileName with the current time and fresh GlobalIds, replacing an existing
-// file only once the whole text is written. Throws std::runtime_error when the file cannot be
-// written.
-void SaveIfc(const TBrenvik& Beam, const std::string& FileName);
+// Writes the model to FileName stamped with the current time, replacing an existing file only
+// once the whole text is written. Throws std::runtime_error when the file cannot be written.
+void SaveIfc(const TBeamModel& Model, const std::string& FileName,
+             TIfcSchema Schema = TIfcSchema::Ifc2x3);
 
 } // namespace brenvik

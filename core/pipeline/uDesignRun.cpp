@@ -1,4 +1,4 @@
-// One beam from input to report, drawings and listing.
+// One beam from input to report, drawings, listing and model.
 #include "pipeline/uDesignRun.h"
 
 #include "beamdraw/uBVDraw.h"
@@ -21,6 +21,7 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
     DrawStaticSystem(run.Beam, run.System);
     DrawReinforcementPlan(run.Beam, run.Plan);
     run.Schedule = ScheduleLines(run.Beam);
+    run.Model = BuildBeamModel(run.Beam, LocalTimeNow());
     return run;
 }
 

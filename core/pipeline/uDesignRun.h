@@ -1,10 +1,11 @@
 // One beam from input to everything the outputs show: design, then report, then both
-// drawings, then the listing. The window, the command line and the document exports all take
-// their beam from here, so they never disagree on what was designed.
+// drawings, then the listing and the 3-D model. The window, the command line and the document
+// exports all take their beam from here, so they never disagree on what was designed.
 #pragma once
 
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "pipeline/uBeamModel.h"
 #include "report/uReport.h"
 
 #include <string>
@@ -21,9 +22,11 @@ struct TDesignRun {
     TDrawing System;                   // the static system
     TDrawing Plan;                     // the reinforcement plan with section and schedule
     std::vector<std::string> Schedule; // the bar schedule listing, line by line
+    TBeamModel Model;                  // what the IFC files and the JSON bars show
 };
 
-// Designs one beam and builds every view of it, or returns the refusal.
+// Designs one beam and builds every view of it, or returns the refusal. The model is stamped
+// with the local time of the calculation.
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {});
 
 } // namespace brenvik

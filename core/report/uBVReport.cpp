@@ -3,6 +3,7 @@
 
 #include "base/uText.h"
 #include "report/uSchedule.h"
+#include "report/uStatus.h"
 #include "report/uWarnings.h"
 
 #include <algorithm>
@@ -49,10 +50,11 @@ void WriteHead(const TBrenvik& b, TReport& r) {
                       ProjectCell(p.Engineer) + "|" + ProjectCell(p.Revision) + "|" +
                       ProjectCell(p.Date)};
     }
-    r.AddParagraph("Proračun na granično stanje nosivosti (GSN) prema HRN EN 1992-1-1:2013 s "
-                   "nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
-                   "štapova i zatega (EC2 6.5); krak unutarnjih sila i zona rasporeda vlačne "
-                   "armature određeni su prema preporukama CEB-FIP / Leonhardt.");
+    r.AddParagraph(
+        std::string("Proračun na granično stanje nosivosti (GSN) prema ") + DesignStandard +
+        " s nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
+        "štapova i zatega (EC2 6.5); krak unutarnjih sila i zona rasporeda vlačne "
+        "armature određeni su prema preporukama CEB-FIP / Leonhardt.");
     for (const std::string& w : WarningTexts(b)) {
         r.AddWarning("UPOZORENJE: " + w);
     }
@@ -68,8 +70,7 @@ void WriteCheckSummary(const TBrenvik& b, TReport& r) {
         if (!c.Ok) {
             t.AlertRows.push_back(t.Rows.size());
         }
-        t.Rows.push_back(c.Name + "|" + c.Clause + "|" + eta + "|" +
-                         (c.Ok ? "ZADOVOLJAVA" : "NE ZADOVOLJAVA"));
+        t.Rows.push_back(c.Name + "|" + c.Clause + "|" + eta + "|" + VerdictText(c.Ok));
     }
 }
 
@@ -177,10 +178,10 @@ void WriteMaterials(const TBrenvik& b, TReport& r) {
 void WriteCover(const TBrenvik& b, TReport& r) {
     const TBVUlaz& in = b.Input;
     r.AddSection("3.2. Zaštitni sloj (EC2 4.4.1)");
-    r.AddFormula(
-        std::string("Razred izloženosti ") + ExposureName(in.Exposure) +
-        ", razred konstrukcije S4 (tablica 4.4N):  c_{min,dur} = " + N(b.Verdicts.CMinDur, 0) +
-        " mm;  c_{min,b} = ~O_{v} = " + N(b.Verdicts.CMinB, 0) + " mm");
+    r.AddFormula(std::string("Razred izloženosti ") + ExposureName(in.Exposure) +
+                 ", razred konstrukcije " + CoverStructuralClass +
+                 " (tablica 4.4N):  c_{min,dur} = " + N(b.Verdicts.CMinDur, 0) +
+                 " mm;  c_{min,b} = ~O_{v} = " + N(b.Verdicts.CMinB, 0) + " mm");
     r.AddFormula("c_{min} = max(c_{min,b}; c_{min,dur}; 10 mm) = " + N(b.Verdicts.CMin, 0) +
                  " mm;  c_{nom} ~> c_{min} + ~Dc_{dev} = " + N(b.Verdicts.CMin, 0) + " + " +
                  N(CoverDeviation, 0) + " = " + N(b.Verdicts.CnomReqOuter, 0) + " mm");

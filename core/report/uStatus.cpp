@@ -1,8 +1,10 @@
-// The one-line outcome of a calculation.
+// The one-line outcome of a calculation, and the words of a verdict.
 #include "report/uStatus.h"
 
 #include "base/uText.h"
 #include "report/uWarnings.h"
+
+#include <algorithm>
 
 namespace brenvik {
 
@@ -22,6 +24,20 @@ std::string StatusText(const TBrenvik& Beam) {
     return "Proračun gotov. Glavna armatura: " + std::to_string(2 * Beam.Layout.MainLayers) +
            " fi" + std::to_string(Beam.Layout.MainDia) + ", ukupno armatura " +
            FormatNum(Beam.Detailing.SteelMass, 1) + " kg.";
+}
+
+const char* VerdictText(bool Ok) {
+    return Ok ? "ZADOVOLJAVA" : "NE ZADOVOLJAVA";
+}
+
+std::optional<double> LargestUtilisation(const TBrenvik& Beam) {
+    std::optional<double> largest;
+    for (const TCheck& c : Beam.Verdicts.Checks) {
+        if (c.Eta) {
+            largest = std::max(largest.value_or(*c.Eta), *c.Eta);
+        }
+    }
+    return largest;
 }
 
 } // namespace brenvik

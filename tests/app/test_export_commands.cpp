@@ -1,4 +1,4 @@
-// The three export commands of the window: names proposed, files written, failures shown.
+// The export commands of the window: names proposed, files written, failures shown.
 #include "app/uMain.h"
 #include "tests/app/FakeDialogs.h"
 
@@ -61,6 +61,27 @@ TEST_F(ExportCommands, IfcProposesTheMarkAndReportsTheBars) {
     EXPECT_EQ(ifc.rfind("ISO-10303-21;", 0), 0u);
 }
 
+TEST_F(ExportCommands, Ifc4ProposesItsOwnNameAndWritesIfc4) {
+    log.SaveAnswer = In("model4.ifc");
+    QTest::mouseClick(form.BtnIfc4, Qt::LeftButton);
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames[0], QStringLiteral("BV-1_ifc4.ifc"));
+    EXPECT_EQ(log.Filters[0], QStringLiteral("IFC4 (*.ifc)"));
+    EXPECT_EQ(log.Extensions[0], QStringLiteral("ifc"));
+    EXPECT_TRUE(log.Errors.empty());
+    EXPECT_EQ(Status(), QStringLiteral("Spremljeno: ") + In("model4.ifc") +
+                            QStringLiteral("  (176 šipki armature)"));
+    const std::string ifc = ReadAll(dir / "model4.ifc");
+    EXPECT_NE(ifc.find("FILE_SCHEMA(('IFC4'));"), std::string::npos);
+    EXPECT_NE(ifc.find("IFCREINFORCINGBARTYPE("), std::string::npos);
+    // The window's model is the one the file shows: written again, it is the same but for its
+    // time stamps.
+    log.SaveAnswer = In("again.ifc");
+    QTest::mouseClick(form.BtnIfc4, Qt::LeftButton);
+    const std::string again = ReadAll(dir / "again.ifc");
+    EXPECT_EQ(again.substr(again.find("DATA;")).size(), ifc.substr(ifc.find("DATA;")).size());
+}
+
 TEST_F(ExportCommands, DxfProposesTheMarkAndWritesThePlan) {
     log.SaveAnswer = In("plan.dxf");
     QTest::mouseClick(form.BtnDxf, Qt::LeftButton);
@@ -101,12 +122,12 @@ TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
 
 TEST_F(ExportCommands, InvalidInputShowsTheMessageAndNoDialog) {
     form.EditOf("h")->setText(QString());
-    for (QPushButton* button : {form.BtnDxf, form.BtnIfc, form.BtnWord}) {
+    for (QPushButton* button : {form.BtnDxf, form.BtnIfc, form.BtnIfc4, form.BtnWord}) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_TRUE(log.ProposedNames.empty());
     EXPECT_TRUE(log.Opened.empty());
-    ASSERT_EQ(log.Errors.size(), 3u);
+    ASSERT_EQ(log.Errors.size(), 4u);
     EXPECT_EQ(log.Errors[0], QStringLiteral("Neispravna vrijednost: visina"));
 }
 

@@ -164,6 +164,7 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
         {form.BtnWord, nullptr},
         {form.BtnDxf, nullptr},
         {form.BtnIfc, nullptr},
+        {form.BtnIfc4, nullptr},
     };
     int previousBottom = 0;
     for (const Row& r : rows) {
@@ -183,6 +184,7 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
     EXPECT_EQ(form.ComboOf("wk")->currentText(), QStringLiteral("0,3 mm"));
     EXPECT_TRUE(form.BtnCalc->font().bold());
     EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
+    EXPECT_EQ(form.BtnIfc4->text(), QStringLiteral("Spremi IFC4…"));
 }
 
 TEST_F(MainWindow, AnyChangeMarksTheResultsStaleOnce) {

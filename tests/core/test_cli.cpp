@@ -121,9 +121,19 @@ TEST(Cli, JsonCarriesEveryResultAndOptionallyTheBars) {
     }
     EXPECT_EQ(r.Out.find("\"Bars\""), std::string::npos);
     const Result bars = RunCli("--json --bars");
-    EXPECT_NE(
-        bars.Out.find("\"Bars\":[{\"Pos\":0,\"Dia\":12,\"Points\":[[30,44,44],[5570,44,44]]}"),
-        std::string::npos);
+    EXPECT_NE(bars.Out.find("\"Bars\":[{\"Pos\":0,\"Dia\":12,\"Points\":[[30,44,44],[5570,44,44]],"
+                            "\"Bends\":[]}"),
+              std::string::npos);
+    // A U-bar of diameter 8 through its four corners, bent round a mandrel of 4 diameters: the
+    // centre line's radius is 20 mm, each bend a quarter turn.
+    EXPECT_NE(bars.Out.find("{\"Pos\":3,\"Dia\":8,\"Points\":[[680,44,661.6923076923076],"
+                            "[34,44,661.6923076923076],[34,206,661.6923076923076],"
+                            "[680,206,661.6923076923076]],\"Bends\":[{\"Start\":[54,44,"
+                            "661.6923076923076],\"End\":[34,64,661.6923076923076],\"Centre\":"
+                            "[54,64,661.6923076923076],\"Radius\":20,\"Angle\":"
+                            "1.5707963267948966}"),
+              std::string::npos)
+        << bars.Out.substr(bars.Out.find("{\"Pos\":3,"), 400);
 }
 
 // The check list as a JSON reader sees it: one line per check, then the overall verdict.
@@ -155,7 +165,7 @@ TEST(Cli, JsonListsEveryCheckAndTheOverallVerdict) {
 
 TEST(Cli, WritesFilesAndReportsWriteFailures) {
     const std::string dir = ::testing::TempDir();
-    for (const char* kind : {"dxf", "ifc"}) {
+    for (const char* kind : {"dxf", "ifc", "ifc4"}) {
         const std::string file =
             dir + "brenvik_cli_test_" + std::to_string(::getpid()) + "." + kind;
         std::remove(file.c_str());

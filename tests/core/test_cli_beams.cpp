@@ -204,11 +204,14 @@ TEST_F(CliBeamFiles, BatchListsThatCannotBeRead) {
     EXPECT_EQ(open.Code, 2);
     EXPECT_EQ(open.Out, "1/1 A,5: neispravan unos\n");
     std::ofstream(dir / "good.csv") << "mark\nA\nB\n";
-    const auto good = Cli("--batch good.csv --out out --report --ifc --docx");
+    const auto good = Cli("--batch good.csv --out out --report --ifc --ifc4 --docx");
     EXPECT_EQ(good.Code, 0) << good.Out;
-    for (const char* name : {"A.txt", "A.ifc", "A.docx", "B.txt", "summary.csv"}) {
+    for (const char* name : {"A.txt", "A.ifc", "A_ifc4.ifc", "A.docx", "B.txt", "summary.csv"}) {
         EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
     }
+    EXPECT_NE(ReadAll(dir / "out" / "A.ifc").find("FILE_SCHEMA(('IFC2X3'));"), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "out" / "A_ifc4.ifc").find("FILE_SCHEMA(('IFC4'));"),
+              std::string::npos);
     const std::string rule(18, '=');
     EXPECT_EQ(ReadAll(dir / "out" / "A.txt").rfind(rule + "\nPRORAČUN BRENVIK A\n" + rule, 0), 0u);
 }

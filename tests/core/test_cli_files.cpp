@@ -79,7 +79,7 @@ class CliFiles : public ::testing::Test {
 };
 
 TEST_F(CliFiles, EmptyFileNamesAreRefused) {
-    for (const char* option : {"--dxf", "--ifc", "--docx", "--system", "--plan"}) {
+    for (const char* option : {"--dxf", "--ifc", "--ifc4", "--docx", "--system", "--plan"}) {
         const Result r = Run(std::string(option) + " ''");
         EXPECT_EQ(r.Code, 2) << option;
         EXPECT_EQ(r.Out,

@@ -3,6 +3,7 @@
 #include "base/uVersion.h"
 #include "calc/uBVCalc.h"
 #include "export/uIfc.h"
+#include "pipeline/uBeamModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -46,9 +47,8 @@ std::string EntityLine(const std::string& text, int n) {
 }
 
 std::string Build(const TBrenvik& beam, const std::string& name = "BV-1.ifc",
-                  std::uint64_t seed = 1, const TIfcTime& t = FixedTime) {
-    std::mt19937_64 rng(seed);
-    return BuildIfc(beam, name, t, rng);
+                  const TIfcTime& t = FixedTime) {
+    return BuildIfc(BuildBeamModel(beam, t), name, t);
 }
 
 const std::regex GuidRe("'[0-3][0-9A-Za-z_$]{21}'");
@@ -115,8 +115,11 @@ TEST_F(IfcDefault, BeamWithoutBarsClosesWithTheBeamAlone) {
         last, std::regex("#47=IFCRELCONTAINEDINSPATIALSTRUCTURE\\('[^']{22}',#5,\\$,\\$,"
                          "\\(#44\\),#22\\);")))
         << last;
-    EXPECT_EQ(EntityLine(f, 48), "");
-    EXPECT_EQ(f.find("B500B'),"), std::string::npos);
+    // Then only the units and sets of the beam: nothing of a bar.
+    EXPECT_EQ(EntityLine(f, 48), "#48=IFCSIUNIT(*,.MASSUNIT.,.KILO.,.GRAM.);");
+    EXPECT_EQ(f.find("IFCREINFORCINGBAR"), std::string::npos);
+    EXPECT_EQ(f.find("Brenvik_Pozicija"), std::string::npos);
+    EXPECT_EQ(f.find(",'B500B',"), std::string::npos);
     EXPECT_EQ(f.find("IFCMATERIAL('B500B')"), std::string::npos);
 }
 
@@ -139,17 +142,28 @@ TEST_F(IfcDefault, BarsAreNumberedFromFortySeven) {
         << EntityLine(f, 55);
     EXPECT_EQ(EntityLine(f, 56), "#56=IFCCARTESIANPOINT((30.00,206.00,44.00));");
 
-    // Every bar takes points + 7 numbers: 8 main + 26 + 58 straight bars, then 26 + 58 U-bars.
+    // Every straight bar takes points + 7 numbers: 8 main + 26 + 58 of them, then the U-bars.
     ASSERT_EQ(beam.Detailing.Bars.size(), 176u);
-    const int straight = 8 + 26 + 58, u = 26 + 58;
-    const int lastBar = 46 + straight * 9 + u * 11;
-    EXPECT_EQ(EntityLine(f, lastBar).substr(0, 24),
-              "#" + std::to_string(lastBar) + "=IFCREINFORCINGBAR(");
-    // The U-bar after the straight ones: its swept disk ends at 3.0 and its role is EDGE.
-    const int firstU = 46 + straight * 9;
-    EXPECT_EQ(EntityLine(f, firstU + 6), "#" + std::to_string(firstU + 6) + "=IFCSWEPTDISKSOLID(#" +
-                                             std::to_string(firstU + 5) + ",4.00,$,0.,3.0);");
-    EXPECT_NE(EntityLine(f, firstU + 11).find(",.EDGE.,.TEXTURED.);"), std::string::npos);
+    const int straight = 8 + 26 + 58;
+    const int lastStraight = 46 + straight * 9;
+    EXPECT_EQ(EntityLine(f, lastStraight)
+                  .rfind("#" + std::to_string(lastStraight) + "=IFCREINFORCINGBAR(", 0),
+              0u);
+    // The U-bar after the straight ones: a composite of its three straights and two bends, whose
+    // parameter ends at 3 + pi / 2 + pi / 2, and its role is EDGE.
+    const int firstU = lastStraight + 1;
+    EXPECT_EQ(EntityLine(f, firstU),
+              "#" + std::to_string(firstU) + "=IFCCARTESIANPOINT((680.00,44.00,661.69));");
+    int u = firstU;
+    while (EntityLine(f, u).find("IFCREINFORCINGBAR(") == std::string::npos) {
+        ++u;
+    }
+    EXPECT_NE(EntityLine(f, u).find(",.EDGE.,.TEXTURED.);"), std::string::npos);
+    EXPECT_NE(EntityLine(f, u - 6).find("=IFCCOMPOSITECURVE((#"), std::string::npos);
+    EXPECT_EQ(EntityLine(f, u - 5), "#" + std::to_string(u - 5) + "=IFCSWEPTDISKSOLID(#" +
+                                        std::to_string(u - 6) + ",4.00,$,0.,6.141593);");
+    const std::size_t lastAt = f.rfind("=IFCREINFORCINGBAR(");
+    const int lastBar = std::stoi(f.substr(f.rfind('#', lastAt) + 1));
     EXPECT_EQ(EntityLine(f, lastBar + 1),
               "#" + std::to_string(lastBar + 1) + "=IFCMATERIAL('B500B');");
     const std::string rel = EntityLine(f, lastBar + 2);
@@ -192,31 +206,33 @@ TEST_F(IfcDefault, MarksAndFileNamesAreEscaped) {
         EXPECT_EQ(Lines(f).size(), std::count(f.begin(), f.end(), '\n'));
     }
     const std::string f = Build(beam, (fs::path("neka") / "mapa" / "BV-1.ifc").string());
-    EXPECT_NE(
-        f.find("\r\nFILE_NAME('BV-1.ifc','2026-03-05T14:07:09',(''),(''),'Brenvik','Brenvik " +
-               std::string(ProgramVersion) + "','');\r\n"),
-        std::string::npos);
+    EXPECT_NE(f.find("\r\nFILE_NAME('BV-1.ifc','2026-03-05T14:07:09',(''),('Projektant'),'Brenvik',"
+                     "'Brenvik " +
+                     std::string(ProgramVersion) + "','');\r\n"),
+              std::string::npos);
     EXPECT_NE(Build(beam, "Greda č.ifc").find("FILE_NAME('Greda \\X2\\010D\\X0\\.ifc',"),
               std::string::npos);
 }
 
 TEST_F(IfcDefault, OwnerHistoryCountsLocalTimeAsUtc) {
     EXPECT_EQ(EntityLine(Build(beam), 5), "#5=IFCOWNERHISTORY(#3,#4,$,.ADDED.,$,$,$,1772719629);");
-    EXPECT_EQ(EntityLine(Build(beam, "a.ifc", 1, TIfcTime{1970, 1, 1, 0, 0, 0}), 5),
+    EXPECT_EQ(EntityLine(Build(beam, "a.ifc", TIfcTime{1970, 1, 1, 0, 0, 0}), 5),
               "#5=IFCOWNERHISTORY(#3,#4,$,.ADDED.,$,$,$,0);");
 }
 
-TEST_F(IfcDefault, TwoExportsDifferOnlyInIdsAndTimes) {
-    const std::string a = Build(beam, "BV-1.ifc", 1, FixedTime);
-    const std::string b = Build(beam, "BV-1.ifc", 2, TIfcTime{2027, 12, 31, 23, 59, 58});
+TEST_F(IfcDefault, TwoExportsDifferOnlyInTimes) {
+    const std::string a = Build(beam, "BV-1.ifc", FixedTime);
+    const std::string b = Build(beam, "BV-1.ifc", TIfcTime{2027, 12, 31, 23, 59, 58});
     EXPECT_NE(a, b);
     auto normalise = [](std::string s) {
-        s = std::regex_replace(s, GuidRe, "'G'");
         s = std::regex_replace(s, std::regex("'\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d'"), "'T'");
+        s = std::regex_replace(s, std::regex("'\\d{4}-\\d\\d-\\d\\d'"), "'D'");
         return std::regex_replace(s, std::regex(",\\$,\\$,\\$,\\d+\\);"), ",$,$,$,t);");
     };
     EXPECT_EQ(normalise(a), normalise(b));
-    // Every rooted entity has its own id: 9 fixed ones, 176 bars and 2 closing relations.
+    EXPECT_EQ(Build(beam, "BV-1.ifc", FixedTime), a);
+    // Every rooted entity has its own id: 9 fixed ones, 176 bars, 2 closing relations, and the
+    // beam's 5 sets and each of the 6 positions' 2, each with its relation.
     std::set<std::string> ids;
     std::size_t count = 0;
     for (auto it = std::sregex_iterator(a.begin(), a.end(), GuidRe); it != std::sregex_iterator();
@@ -224,14 +240,14 @@ TEST_F(IfcDefault, TwoExportsDifferOnlyInIdsAndTimes) {
         ids.insert(it->str());
         ++count;
     }
-    EXPECT_EQ(count, 9u + 176u + 2u);
+    EXPECT_EQ(count, 9u + 176u + 2u + 2 * (5u + 6 * 2u));
     EXPECT_EQ(ids.size(), count);
 }
 
 // The whole file of the default beam with a fixed clock and seed, checked once by eye.
 TEST_F(IfcDefault, WholeFileOfTheDefaultBeam) {
     const fs::path golden = fs::path(BRENVIK_SOURCE_DIR) / "tests" / "data" / "default_beam.ifc";
-    const std::string actual = Build(beam, "BV-1.ifc", 20260305, FixedTime);
+    const std::string actual = Build(beam, "BV-1.ifc", FixedTime);
     std::ifstream in(golden, std::ios::binary);
     std::stringstream expected;
     expected << in.rdbuf();
@@ -246,7 +262,7 @@ TEST_F(IfcDefault, WholeFileOfTheDefaultBeam) {
 TEST_F(IfcDefault, SaveIfcWritesTheFile) {
     const fs::path p =
         fs::temp_directory_path() / ("brenvik_test_save_" + std::to_string(::getpid()) + ".ifc");
-    SaveIfc(beam, p.string());
+    SaveIfc(BuildBeamModel(beam, FixedTime), p.string());
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -255,15 +271,15 @@ TEST_F(IfcDefault, SaveIfcWritesTheFile) {
     EXPECT_EQ(f.rfind("ISO-10303-21;\r\nHEADER;\r\n", 0), 0u);
     EXPECT_EQ(f.substr(f.size() - 28), "ENDSEC;\r\nEND-ISO-10303-21;\r\n");
     EXPECT_NE(f.find("FILE_NAME('" + p.filename().string() + "','"), std::string::npos);
-    EXPECT_THROW(
-        SaveIfc(beam, (fs::temp_directory_path() / "brenvik_nema_mape" / "x.ifc").string()),
-        std::runtime_error);
+    EXPECT_THROW(SaveIfc(BuildBeamModel(beam, FixedTime),
+                         (fs::temp_directory_path() / "brenvik_nema_mape" / "x.ifc").string()),
+                 std::runtime_error);
 }
 
 constexpr std::size_t TTextOutSpill = brenvik::TTextOut::SpillSize;
 
 // A model of several pieces is written piece by piece while it is made: the file holds the same
-// lines as the built text (ids and times aside, which keep their lengths).
+// lines as the built text (times aside, which keep their lengths).
 TEST(IfcLarge, SavedInPiecesAsBuilt) {
     TBrenvik beam;
     beam.Input.Ln = 30000;
@@ -273,7 +289,7 @@ TEST(IfcLarge, SavedInPiecesAsBuilt) {
     ASSERT_TRUE(beam.Calculate()) << beam.ErrorText;
     const fs::path p =
         fs::temp_directory_path() / ("brenvik_test_large_" + std::to_string(::getpid()) + ".ifc");
-    SaveIfc(beam, p.string());
+    SaveIfc(BuildBeamModel(beam, FixedTime), p.string());
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

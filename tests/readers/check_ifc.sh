@@ -2,7 +2,10 @@
 # Writes the IFC of one case through brenvik-cli and has web-ifc read it. Each case is its own
 # test, so they run side by side. Usage: check_ifc.sh BRENVIK_CLI CASE
 # CASE: mark0 ... mark7 (the default beam with ordinary and hostile marks), loops, project,
-# covers (a list of beams through the batch, every bar at least the cover inside every face).
+# covers (a list of beams through the batch, both schemas, every bar at least the cover inside
+# every face), and the sweep in either schema, ifc2x3_NAME or ifc4_NAME with NAME one of tall,
+# long, thin, thick, loops, bottom, failing, most (8800 bars), project, seeded (beams drawn from a
+# fixed seed).
 set -euo pipefail
 cli=$1
 case=$2
@@ -14,6 +17,35 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 file=$out/beam.ifc
+
+# Designs a beam with the given options, writes its model in the schema (IFC2X3 or IFC4) and
+# checks it against what the design's JSON says: the box, the cover, the bars, the schedule's
+# steel and the status, listing the sets it finds. Further checker options follow a "--" after
+# the field options.
+check_beam() {
+    local schema=$1
+    shift
+    local fields=() extra=()
+    while (($#)) && [[ $1 != -- ]]; do
+        fields+=("$1")
+        shift
+    done
+    (($#)) && shift && extra=("$@")
+    local option=--ifc
+    [[ $schema == IFC4 ]] && option=--ifc4
+    local json
+    json=$("$cli" "${fields[@]}" "$option" "$file" --json)
+    local facts
+    facts=$(node -e '
+        const d = JSON.parse(require("fs").readFileSync(0, "utf8"));
+        const r = d.Results, i = d.Input;
+        console.log([`${r.Ltot},${i.B},${i.H}`, i.Cnom, d.BarCount, r.SteelMass,
+            d.AllChecksOk ? "ZADOVOLJAVA" : "NE ZADOVOLJAVA"].join("\t"));' <<<"$json")
+    local box cover bars steel status
+    IFS=$'\t' read -r box cover bars steel status <<<"$facts"
+    node "$here/check_ifc.mjs" "$file" --schema "$schema" --box "$box" --cover "$cover" \
+        --bars "$bars" --steel "$steel" --status "$status" --list 1 "${extra[@]}"
+}
 
 long=$(printf 'Zid-č%.0s' {1..12}) # 60 characters, the longest mark
 marks=("BV-1" "O'1" 'a\b' '"quoted"' $'prvi red\ndrugi red' "Ω" "中" "$long")
@@ -47,18 +79,67 @@ covers)
         'H,12,6,33.7,45,4.5,300,100,bottom,XD1' 'I,3,4,41.3,22,3.7,800,300,top,XS2' \
         'J,2,1.5,19.3,20,2.1,20,10,top,XC2' 'K,14,6,30,40,3,60,30,top,XC1' \
         'L,30,12.5,40,60,3,200,25,bottom,XC1' >"$out/list.csv"
-    "$cli" --batch "$out/list.csv" --out "$out" --ifc >/dev/null 2>&1 || true
+    "$cli" --batch "$out/list.csv" --out "$out" --ifc --ifc4 >/dev/null 2>&1 || true
     # Each row's box and cover in millimetres: L = ln + 2 t, b, h.
     tail -n +2 "$out/list.csv" | while IFS=, read -r mark ln h b t cnom gk qk load exposure; do
         box=$(awk -v ln="$ln" -v h="$h" -v b="$b" -v t="$t" \
             'BEGIN { printf "%.1f,%.1f,%.1f", ln * 1000 + 2 * t * 10, b * 10, h * 1000 }')
         cover=$(awk -v c="$cnom" 'BEGIN { printf "%.1f", c * 10 }')
-        mass=$("$cli" --ln "$ln" --h "$h" --b "$b" --t "$t" --cnom "$cnom" --gk "$gk" --qk "$qk" \
+        steel=$("$cli" --ln "$ln" --h "$h" --b "$b" --t "$t" --cnom "$cnom" --gk "$gk" --qk "$qk" \
             --load "$load" --exposure "$exposure" --json |
             node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s).Results.SteelMass))')
         node "$here/check_ifc.mjs" "$out/$mark.ifc" --box "$box" --cover "$cover" --mark "$mark" \
-            --mass "$mass"
+            --steel "$steel"
+        node "$here/check_ifc.mjs" "$out/${mark}_ifc4.ifc" --schema IFC4 --box "$box" \
+            --cover "$cover" --mark "$mark" --steel "$steel"
     done
+    ;;
+ifc2x3_* | ifc4_*)
+    schema=IFC2X3
+    [[ $case == ifc4_* ]] && schema=IFC4
+    case ${case#*_} in
+    tall) check_beam $schema --ln 2 --h 6 ;;
+    long) check_beam $schema --ln 12 --h 4.5 ;;
+    thin) check_beam $schema --b 15 ;;
+    thick) check_beam $schema --b 80 --concrete C40/50 -- --concrete C40/50 ;;
+    loops) check_beam $schema --t 15 ;;
+    bottom) check_beam $schema --load bottom --exposure XD1 --cnom 5.5 ;;
+    failing) check_beam $schema --b 10 --cnom 2 --gk 1500 --qk 1000 -- --status "NE ZADOVOLJAVA" ;;
+    most)
+        # The most bars the input allows.
+        check_beam $schema --ln 100 --h 50 --t 1000 --b 500 --cnom 1 --dg 4 --gamma-s 0.5 \
+            --gamma-c 10 --concrete C20/25 --gk 13890
+        ;;
+    project)
+        check_beam $schema --project "Most ~ Sava 'A'" --client "Grad Zagreb" \
+            --engineer "Ana Horvat-Šarić" --revision B --date 2026-03-05 -- \
+            --project "Most ~ Sava 'A'" --longname "Most ~ Sava 'A', investitor: Grad Zagreb" \
+            --phase "revizija B, 2026-03-05" --person "Ana Horvat-Šarić"
+        ;;
+    seeded)
+        # Beams drawn over the input's domain from a fixed seed; a refused one is drawn again.
+        RANDOM=2511
+        checked=0
+        for ((tries = 0; checked < 6 && tries < 100; tries++)); do
+            ln=$((1 + RANDOM % 15)).$((RANDOM % 10))
+            h=$(awk -v ln="$ln" -v f=$((RANDOM % 100)) 'BEGIN { printf "%.2f", ln * (0.35 + f / 100) }')
+            fields=(--mark "S$checked" --ln "$ln" --h "$h" --b $((15 + RANDOM % 50))
+                --t $((15 + RANDOM % 40)) --cnom "$((2 + RANDOM % 4)).$((RANDOM % 10))"
+                --gk $((10 + RANDOM % 400)) --qk $((RANDOM % 200)))
+            ((RANDOM % 2)) && fields+=(--load bottom)
+            if ! "$cli" "${fields[@]}" >/dev/null 2>&1; then
+                continue
+            fi
+            check_beam $schema "${fields[@]}"
+            checked=$((checked + 1))
+        done
+        ((checked == 6)) || { echo "only $checked beams accepted" >&2; exit 1; }
+        ;;
+    *)
+        echo "unknown case $case" >&2
+        exit 2
+        ;;
+    esac
     ;;
 *)
     echo "unknown case $case" >&2
