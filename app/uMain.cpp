@@ -96,8 +96,9 @@ void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
 } // namespace
 
 TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
-                     const QString& SettingsFile)
+                     const QString& SettingsFile, TOutputs Outputs)
     : QMainWindow(Parent), dialogs_(Dialogs ? std::move(Dialogs) : std::make_unique<TQtDialogs>()),
+      outputs_(Outputs.empty() ? WindowOutputs() : std::move(Outputs)),
       settings_(
           SettingsFile.isEmpty()
               ? std::make_unique<QSettings>(QStringLiteral("Brenvik"), QStringLiteral("Brenvik"))
@@ -161,10 +162,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     bold.setBold(true);
     BtnCalc->setFont(bold);
     BtnWord = AddButton(QStringLiteral("Izvještaj u Word..."), y, &TMainForm::WordClick);
-    BtnPdf = AddButton(QStringLiteral("Izvještaj u PDF…"), y, &TMainForm::PdfClick);
-    BtnDxf = AddButton(QStringLiteral("Spremi nacrt u DXF..."), y, &TMainForm::DxfClick);
-    BtnIfc = AddButton(QStringLiteral("Spremi model u IFC..."), y, &TMainForm::IfcClick);
-    BtnIfc4 = AddButton(QStringLiteral("Spremi IFC4…"), y, &TMainForm::Ifc4Click);
+    AddExportButtons(y);
     inputArea_->setFixedSize(285, y + 8);
     SbInput->setWidget(inputArea_);
 
@@ -216,9 +214,7 @@ void TMainForm::BuildMenu() {
                     &TMainForm::SaveAsClick);
     MnuFile->addSeparator();
     ActWord = add(QStringLiteral("Izvještaj u &Word..."), QKeySequence(), &TMainForm::WordClick);
-    ActDocxAs =
-        add(QStringLiteral("Spremi izvještaj kao .docx…"), QKeySequence(), &TMainForm::DocxAsClick);
-    ActPdf = add(QStringLiteral("Izvještaj u &PDF…"), QKeySequence(), &TMainForm::PdfClick);
+    AddExportActions();
     ActPrint = add(QStringLiteral("&Ispis…"), QKeySequence::Print, &TMainForm::PrintClick);
     MnuFile->addSeparator();
     for (QAction*& recent : ActRecent) {
@@ -522,12 +518,55 @@ QComboBox* TMainForm::AddCombo(const QString& Caption, int& Y, Qt::TextFormat Fo
 }
 
 QPushButton* TMainForm::AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)()) {
+    return AddButton(Caption, Y, [this, Handler] { (this->*Handler)(); });
+}
+
+QPushButton* TMainForm::AddButton(const QString& Caption, int& Y, std::function<void()> Command) {
     auto* button = new QPushButton(Caption, inputArea_);
     button->setGeometry(10, Y, 265, 28);
     connect(button, &QPushButton::clicked, this,
-            [this, Handler] { Guarded([&] { (this->*Handler)(); }); });
+            [this, Command = std::move(Command)] { Guarded([&] { Command(); }); });
     Y += 34;
     return button;
+}
+
+void TMainForm::AddExportButtons(int& Y) {
+    for (const TOutput& o : outputs_) {
+        if (o.Button && !o.Caption.empty() && o.Writable()) {
+            const std::string id = o.Id;
+            ExportButtons.emplace_back(
+                id, AddButton(Q(PlainCaption(o.Caption)), Y, [this, id] { ExportClick(id); }));
+        }
+    }
+    auto button = [this](std::string_view Id) -> QPushButton* {
+        for (const auto& [id, b] : ExportButtons) {
+            if (id == Id) {
+                return b;
+            }
+        }
+        return nullptr;
+    };
+    BtnPdf = button("pdf");
+    BtnDxf = button("dxf");
+    BtnIfc = button("ifc");
+    BtnIfc4 = button("ifc4");
+}
+
+void TMainForm::AddExportActions() {
+    for (const TOutput& o : outputs_) {
+        if (o.Caption.empty() || !o.Writable()) {
+            continue;
+        }
+        QAction* a = MnuFile->addAction(Q(o.Caption));
+        const std::string id = o.Id;
+        connect(a, &QAction::triggered, this, [this, id] { Guarded([&] { ExportClick(id); }); });
+        ExportActions.emplace_back(id, a);
+        if (id == "docx") {
+            ActDocxAs = a;
+        } else if (id == "pdf") {
+            ActPdf = a;
+        }
+    }
 }
 
 QWidget* TMainForm::AddTab(const QString& Caption) {
@@ -763,43 +802,22 @@ void TMainForm::WordClick() {
     }
 }
 
-void TMainForm::DxfClick() {
-    if (!EnsureCalculated()) {
+void TMainForm::ExportClick(std::string_view Id) {
+    const TOutput* output = FindOutput(outputs_, Id);
+    if (output == nullptr || !EnsureCalculated()) {
         return;
     }
-    const auto file =
-        dialogs_->AskSaveFile(this, QStringLiteral("AutoCAD DXF (*.dxf)"), QStringLiteral("dxf"),
-                              Q(SafeFileStem(Design.Beam.Input.Mark) + "_armatura.dxf"));
+    const TOutput& o = *output;
+    const auto file = dialogs_->AskSaveFile(this, Q(o.Filter), Q(OutputExtension(o)),
+                                            Q(SafeFileStem(Design.Beam.Input.Mark) + o.Suffix));
     if (!file) {
         return;
     }
-    SaveDxf(Design.Plan, S(*file));
-    SetStatus(QStringLiteral("Spremljeno: ") + *file);
-}
-
-void TMainForm::IfcClick() {
-    SaveModel(TIfcSchema::Ifc2x3);
-}
-
-void TMainForm::Ifc4Click() {
-    SaveModel(TIfcSchema::Ifc4);
-}
-
-void TMainForm::SaveModel(TIfcSchema Schema) {
-    if (!EnsureCalculated()) {
-        return;
-    }
-    const bool ifc4 = Schema == TIfcSchema::Ifc4;
-    const auto file = dialogs_->AskSaveFile(
-        this, ifc4 ? QStringLiteral("IFC4 (*.ifc)") : QStringLiteral("IFC 2x3 (*.ifc)"),
-        QStringLiteral("ifc"),
-        Q(SafeFileStem(Design.Beam.Input.Mark) + (ifc4 ? "_ifc4.ifc" : ".ifc")));
-    if (!file) {
-        return;
-    }
-    SaveIfc(Design.Model, S(*file), Schema);
-    SetStatus(QStringLiteral("Spremljeno: ") + *file + QStringLiteral("  (") +
-              QString::number(Design.Model.Bars.size()) + QStringLiteral(" šipki armature)"));
+    THourglass hourglass;
+    TOutputRequest request;
+    request.Name = S(*file);
+    WriteOutput(o, Design, request.Name, request);
+    SetStatus(Q(o.SavedText) + *file + (o.SavedNote ? Q(o.SavedNote(Design)) : QString()));
 }
 
 } // namespace brenvik

@@ -4,15 +4,17 @@
 #include "app/uDialogs.h"
 #include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
-#include "export/uIfc.h"
+#include "export/uOutputs.h"
 #include "pipeline/uDesignRun.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -41,9 +43,10 @@ class TMainForm : public QMainWindow {
 
   public:
     // Dialogs may be replaced (tests); by default the real ones are used. The list of recent
-    // files lives in SettingsFile when one is named (tests), else in the user's settings.
+    // files lives in SettingsFile when one is named (tests), else in the user's settings. The
+    // export commands are those of Outputs with a caption (by default WindowOutputs()).
     explicit TMainForm(std::unique_ptr<TUserDialogs> Dialogs = nullptr, QWidget* Parent = nullptr,
-                       const QString& SettingsFile = {});
+                       const QString& SettingsFile = {}, TOutputs Outputs = {});
     ~TMainForm() override;
 
     QWidget* PnlInput = nullptr;
@@ -64,6 +67,9 @@ class TMainForm : public QMainWindow {
     QPushButton* BtnTakeChoice = nullptr; // "Preuzmi odabranu armaturu"
     QPushButton* BtnCalc = nullptr;
     QPushButton* BtnWord = nullptr;
+    // The export buttons and menu commands by output id; the usual ones also by name.
+    std::vector<std::pair<std::string, QPushButton*>> ExportButtons;
+    std::vector<std::pair<std::string, QAction*>> ExportActions;
     QPushButton* BtnDxf = nullptr;
     QPushButton* BtnIfc = nullptr;
     QPushButton* BtnIfc4 = nullptr;
@@ -115,13 +121,9 @@ class TMainForm : public QMainWindow {
     QStringList RecentFiles() const;
     void CalculateClick();
     void WordClick();
-    void DocxAsClick();
-    void PdfClick();
+    // Writes the output of the id where the user chooses.
+    void ExportClick(std::string_view Id);
     void PrintClick();
-    void DxfClick();
-    void IfcClick();
-    void Ifc4Click();
-    void SaveModel(TIfcSchema Schema); // the model in the schema, where the user chooses
     void AboutClick();
     // The program's last choice of bars becomes the engineer's, in the fields.
     void TakeChoiceClick();
@@ -176,6 +178,9 @@ class TMainForm : public QMainWindow {
     void UpdateRecentMenu();
     QComboBox* AddCombo(const QString& Caption, int& Y, Qt::TextFormat Format = Qt::PlainText);
     QPushButton* AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)());
+    QPushButton* AddButton(const QString& Caption, int& Y, std::function<void()> Command);
+    void AddExportButtons(int& Y);
+    void AddExportActions();
     QWidget* AddTab(const QString& Caption);
     void InputChanged();
     void PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const;
@@ -186,11 +191,19 @@ class TMainForm : public QMainWindow {
     bool EnsureCalculated();
 
     std::unique_ptr<TUserDialogs> dialogs_;
+    TOutputs outputs_;
     std::unique_ptr<QSettings> settings_;
     QWidget* inputArea_ = nullptr;
     bool filling_ = false;   // fields being filled by the program, not typed
     bool canonical_ = false; // fields rewritten in canonical form: no change of input
     QWidget* invalidField_ = nullptr;
 };
+
+} // namespace brenvik
+
+namespace brenvik {
+
+// The window's outputs: the standard table with the report's PDF pages through Qt.
+TOutputs WindowOutputs();
 
 } // namespace brenvik

@@ -27,34 +27,13 @@ QString Q(const std::string& s) {
 
 } // namespace
 
-void TMainForm::DocxAsClick() {
-    if (!EnsureCalculated()) {
-        return;
-    }
-    const auto file = dialogs_->AskSaveFile(this, QStringLiteral("Word dokument (*.docx)"),
-                                            QStringLiteral("docx"),
-                                            Q(SafeFileStem(Design.Beam.Input.Mark) + ".docx"));
-    if (!file) {
-        return;
-    }
-    THourglass hourglass;
-    SaveBeamDocx(Design, file->toStdString());
-    StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
-}
-
-void TMainForm::PdfClick() {
-    if (!EnsureCalculated()) {
-        return;
-    }
-    const auto file =
-        dialogs_->AskSaveFile(this, QStringLiteral("PDF dokument (*.pdf)"), QStringLiteral("pdf"),
-                              Q(SafeFileStem(Design.Beam.Input.Mark) + ".pdf"));
-    if (!file) {
-        return;
-    }
-    THourglass hourglass;
-    SaveBeamReportPdf(Design, file->toStdString(), Today());
-    StatusBar->showMessage(QStringLiteral("Izvještaj spremljen: ") + *file);
+TOutputs WindowOutputs() {
+    TOutputs outputs = StandardOutputs();
+    FindOutput(outputs, "pdf")->Write = [](const TDesignRun& Run, const std::string& Path,
+                                           const TOutputRequest&) {
+        SaveBeamReportPdf(Run, Path, Today());
+    };
+    return outputs;
 }
 
 void TMainForm::PrintClick() {

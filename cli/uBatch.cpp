@@ -5,12 +5,8 @@
 #include "base/uFileOut.h"
 #include "base/uText.h"
 #include "calc/uBVInput.h"
-#include "cli/uOutputs.h"
 #include "export/uBeamList.h"
 #include "export/uCsv.h"
-#include "export/uDxf.h"
-#include "export/uIfc.h"
-#include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
 #include "report/uStatus.h"
 
@@ -45,53 +41,16 @@ const char* const StatusRefused = "odbijen";
 const char* const StatusInvalid = "neispravan unos";
 const char* const StatusWriteError = "greška pri spremanju";
 
-// One file every designed row may have: its name's suffix after the stem, and how it is made.
-struct TRowFile {
-    const char* Suffix;
-    bool TBatchOutputs::*Wanted;
-    TFileProducer (*Make)(const TDesignRun& Run, const std::string& Name);
-};
-
-TFileProducer Whole(std::string Text) {
-    return [Text = std::move(Text)](const TChunkSink& Sink) { Sink(Text); };
-}
-
-const TRowFile RowFiles[] = {
-    {".txt", &TBatchOutputs::Report,
-     [](const TDesignRun& Run, const std::string&) { return Whole(ReportText(Run.Report)); }},
-    {"_armatura.dxf", &TBatchOutputs::Dxf,
-     [](const TDesignRun& Run, const std::string&) -> TFileProducer {
-         return [&Run](const TChunkSink& Sink) { StreamDxf(Run.Plan, Sink); };
-     }},
-    {".ifc", &TBatchOutputs::Ifc,
-     [](const TDesignRun& Run, const std::string& Name) {
-         return Whole(BuildIfc(Run.Model, Name, IfcLocalNow(), TIfcSchema::Ifc2x3));
-     }},
-    {"_ifc4.ifc", &TBatchOutputs::Ifc4,
-     [](const TDesignRun& Run, const std::string& Name) {
-         return Whole(BuildIfc(Run.Model, Name, IfcLocalNow(), TIfcSchema::Ifc4));
-     }},
-    {".docx", &TBatchOutputs::Docx,
-     [](const TDesignRun& Run, const std::string&) { return Whole(BeamDocxBytes(Run)); }},
-    {BeamFileExtension, &TBatchOutputs::Save,
-     [](const TDesignRun& Run, const std::string&) {
-         return Whole(BeamFileText(TBeamFile{Run.Beam.Input, Run.Beam.Project}));
-     }},
-};
-
 // The longest suffix a row's file has: every stem leaves room for it, whichever files are
 // asked for, so that a row's names are the same in every run.
-std::size_t LongestSuffix() {
+std::size_t LongestSuffix(std::span<const TOutput> Outputs) {
     std::size_t longest = 0;
-    for (const TRowFile& f : RowFiles) {
-        longest = std::max(longest, std::string_view(f.Suffix).size());
+    for (const TOutput& o : Outputs) {
+        if (o.Batch) {
+            longest = std::max(longest, o.Suffix.size());
+        }
     }
     return longest;
-}
-
-bool AnyFile(const TBatchOutputs& Outputs) {
-    return std::any_of(std::begin(RowFiles), std::end(RowFiles),
-                       [&](const TRowFile& f) { return Outputs.*f.Wanted; });
 }
 
 std::string ReadList(const std::string& File) {
@@ -122,16 +81,15 @@ void WriteOutputs(const TDesignRun& Run, const TOutputFolder& Folder, const std:
                   const TBatchOutputs& Outputs, const std::optional<std::string>& ListName) {
     std::vector<std::string> written;
     try {
-        for (const TRowFile& f : RowFiles) {
-            if (!(Outputs.*f.Wanted)) {
-                continue;
-            }
-            const std::string name = Stem + f.Suffix;
+        for (const TOutput* o : Outputs.Wanted) {
+            const std::string name = Stem + o->Suffix;
             if (name == ListName) {
                 throw std::runtime_error("Datoteka " + name +
                                          " je popis koji se proračunava i ne prepisuje se.");
             }
-            Folder.Write(name, f.Make(Run, name));
+            TOutputRequest request;
+            request.Name = name;
+            Folder.Write(name, OutputProducer(*o, Run, request));
             written.push_back(name);
         }
     } catch (...) {
@@ -208,8 +166,8 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
     }
 
     std::string summary = CsvRecord(SummaryHeader);
-    TUniqueStems stems(LongestSuffix());
-    const bool files = AnyFile(Outputs);
+    TUniqueStems stems(LongestSuffix(Outputs.All));
+    const bool files = !Outputs.Wanted.empty();
     const std::size_t total = records.size() - 1;
     bool refused = false;
     bool writeFailed = false;

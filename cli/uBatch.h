@@ -2,20 +2,20 @@
 #pragma once
 
 #include "export/uBeamFile.h"
+#include "export/uOutputs.h"
 
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace brenvik {
 
-// The files written for every designed row, named from its mark.
+// The outputs of the table (every name leaves room for the longest suffix among them) and the
+// ones written for every designed row, each named from the row's mark and its suffix.
 struct TBatchOutputs {
-    bool Report = false; // MARK.txt, the plain-text report
-    bool Dxf = false;    // MARK_armatura.dxf
-    bool Ifc = false;    // MARK.ifc, IFC 2x3
-    bool Ifc4 = false;   // MARK_ifc4.ifc
-    bool Docx = false;   // MARK.docx
-    bool Save = false;   // MARK.brenvik
+    std::span<const TOutput> All;
+    std::vector<const TOutput*> Wanted;
 };
 
 // Reads CsvFile (a header row of option names without dashes, then one beam per row; a missing

@@ -58,6 +58,12 @@ TInputField NumberRow(const char* Key, const char* FileKey, const char* Caption,
     return f;
 }
 
+// The row with the value its usage shows: its unit ("M", "KN_M") or "X" for a factor.
+TInputField Hinted(TInputField Row, const char* Hint) {
+    Row.Hint = Hint;
+    return Row;
+}
+
 TInputField ChoiceRow(const char* Key, const char* FileKey, const char* Caption, const char* Name,
                       int TBVUlaz::*Field, const char* (*NameOf)(int), int Count, bool FileAsName) {
     TInputField f;
@@ -125,25 +131,33 @@ std::vector<TInputField> MakeFields() {
         mark.Kind = TFieldKind::Mark;
         f.push_back(mark);
     }
-    f.push_back(NumberRow("ln", "Ln", "Svijetli raspon ln [m]", "svijetli raspon", G::Geometry,
-                          &TBVUlaz::Ln, 1000, 2, 0, 500, 100000,
-                          "Svijetli raspon mora biti između 0,5 i 100 m."));
-    f.push_back(NumberRow("h", "H", "Visina h [m]", "visina", G::Geometry, &TBVUlaz::H, 1000, 2, 0,
-                          500, 50000, "Visina nosača mora biti između 0,5 i 50 m."));
-    f.push_back(NumberRow("b", "B", "Debljina b [cm]", "debljina", G::Geometry, &TBVUlaz::B, 10, 1,
-                          0, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."));
-    f.push_back(NumberRow("t", "T", "Širina oslonca t [cm]", "širina oslonca", G::Geometry,
-                          &TBVUlaz::T, 10, 1, 0, 50, 10000,
-                          "Širina oslonca mora biti između 5 i 1000 cm."));
-    f.push_back(NumberRow("cnom", "Cnom", "Zaštitni sloj c,nom [cm]", "zaštitni sloj", G::Geometry,
-                          &TBVUlaz::Cnom, 10, 1, 0, 10, 200,
-                          "Zaštitni sloj mora biti između 1 i 20 cm."));
-    f.push_back(NumberRow("gk", "Gk", "Dodatno stalno gk [kN/m]", "stalno opterećenje", G::Loads,
-                          &TBVUlaz::Gk, KnPerM, 2, -1e-9, 0, 100000,
-                          "Stalno opterećenje mora biti između 0 i 100000 kN/m."));
-    f.push_back(NumberRow("qk", "Qk", "Promjenjivo qk [kN/m]", "promjenjivo opterećenje", G::Loads,
-                          &TBVUlaz::Qk, KnPerM, 2, -1e-9, 0, 100000,
-                          "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."));
+    f.push_back(Hinted(NumberRow("ln", "Ln", "Svijetli raspon ln [m]", "svijetli raspon",
+                                 G::Geometry, &TBVUlaz::Ln, 1000, 2, 0, 500, 100000,
+                                 "Svijetli raspon mora biti između 0,5 i 100 m."),
+                       "M"));
+    f.push_back(Hinted(NumberRow("h", "H", "Visina h [m]", "visina", G::Geometry, &TBVUlaz::H, 1000,
+                                 2, 0, 500, 50000, "Visina nosača mora biti između 0,5 i 50 m."),
+                       "M"));
+    f.push_back(
+        Hinted(NumberRow("b", "B", "Debljina b [cm]", "debljina", G::Geometry, &TBVUlaz::B, 10, 1,
+                         0, 80, 5000, "Debljina nosača mora biti između 8 i 500 cm."),
+               "CM"));
+    f.push_back(Hinted(NumberRow("t", "T", "Širina oslonca t [cm]", "širina oslonca", G::Geometry,
+                                 &TBVUlaz::T, 10, 1, 0, 50, 10000,
+                                 "Širina oslonca mora biti između 5 i 1000 cm."),
+                       "CM"));
+    f.push_back(Hinted(NumberRow("cnom", "Cnom", "Zaštitni sloj c,nom [cm]", "zaštitni sloj",
+                                 G::Geometry, &TBVUlaz::Cnom, 10, 1, 0, 10, 200,
+                                 "Zaštitni sloj mora biti između 1 i 20 cm."),
+                       "CM"));
+    f.push_back(Hinted(NumberRow("gk", "Gk", "Dodatno stalno gk [kN/m]", "stalno opterećenje",
+                                 G::Loads, &TBVUlaz::Gk, KnPerM, 2, -1e-9, 0, 100000,
+                                 "Stalno opterećenje mora biti između 0 i 100000 kN/m."),
+                       "KN_M"));
+    f.push_back(Hinted(NumberRow("qk", "Qk", "Promjenjivo qk [kN/m]", "promjenjivo opterećenje",
+                                 G::Loads, &TBVUlaz::Qk, KnPerM, 2, -1e-9, 0, 100000,
+                                 "Promjenjivo opterećenje mora biti između 0 i 100000 kN/m."),
+                       "KN_M"));
     {
         TInputField load;
         load.Key = "load";
@@ -164,16 +178,25 @@ std::vector<TInputField> MakeFields() {
     f.push_back(NumberRow(
         "", "Fyk", "", "granica popuštanja čelika", G::Materials, &TBVUlaz::Fyk, 1, 0, 0, 100, 2000,
         "Granica popuštanja čelika mora biti između 100 i 2000 MPa.", TWindowUse::Label));
-    f.push_back(NumberRow("gamma-c", "GammaC", "gama,c", "gama,c", G::Materials, &TBVUlaz::GammaC,
-                          1, 2, 0, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."));
-    f.push_back(NumberRow("gamma-s", "GammaS", "gama,s", "gama,s", G::Materials, &TBVUlaz::GammaS,
-                          1, 2, 0, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."));
-    f.push_back(NumberRow("gamma-g", "GammaG", "gama,G", "gama,G", G::Materials, &TBVUlaz::GammaG,
-                          1, 2, 0, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."));
-    f.push_back(NumberRow("gamma-q", "GammaQ", "gama,Q", "gama,Q", G::Materials, &TBVUlaz::GammaQ,
-                          1, 2, 0, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."));
-    f.push_back(NumberRow("psi2", "Psi2", "psi,2", "psi,2", G::Materials, &TBVUlaz::Psi2, 1, 2,
-                          -1e-9, 0, 1, "Faktor psi,2 mora biti između 0 i 1."));
+    f.push_back(
+        Hinted(NumberRow("gamma-c", "GammaC", "gama,c", "gama,c", G::Materials, &TBVUlaz::GammaC, 1,
+                         2, 0, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."),
+               "X"));
+    f.push_back(
+        Hinted(NumberRow("gamma-s", "GammaS", "gama,s", "gama,s", G::Materials, &TBVUlaz::GammaS, 1,
+                         2, 0, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."),
+               "X"));
+    f.push_back(
+        Hinted(NumberRow("gamma-g", "GammaG", "gama,G", "gama,G", G::Materials, &TBVUlaz::GammaG, 1,
+                         2, 0, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."),
+               "X"));
+    f.push_back(
+        Hinted(NumberRow("gamma-q", "GammaQ", "gama,Q", "gama,Q", G::Materials, &TBVUlaz::GammaQ, 1,
+                         2, 0, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."),
+               "X"));
+    f.push_back(Hinted(NumberRow("psi2", "Psi2", "psi,2", "psi,2", G::Materials, &TBVUlaz::Psi2, 1,
+                                 2, -1e-9, 0, 1, "Faktor psi,2 mora biti između 0 i 1."),
+                       "X"));
     {
         TInputField wk;
         wk.Key = "wk";
@@ -189,26 +212,32 @@ std::vector<TInputField> MakeFields() {
     f.push_back(NumberRow("", "AlphaCC", "", "alfa,cc", G::Materials, &TBVUlaz::AlphaCC, 1, 2, 0,
                           0.1, 1.5, "Koeficijent alfa,cc mora biti između 0,1 i 1,5.",
                           TWindowUse::None));
-    f.push_back(NumberRow("dg", "Dg", "Najveće zrno agregata [mm]", "zrno agregata", G::Materials,
-                          &TBVUlaz::Dg, 1, 0, 0, 4, 200,
-                          "Najveće zrno agregata mora biti između 4 i 200 mm."));
-    f.push_back(NumberRow("stock", "StockLength", "Najveća duljina šipke [m]",
-                          "najveća duljina šipke", G::Materials, &TBVUlaz::StockLength, 1000, 1, 0,
-                          6000, 18000, "Najveća duljina šipke mora biti između 6 i 18 m."));
+    f.push_back(Hinted(NumberRow("dg", "Dg", "Najveće zrno agregata [mm]", "zrno agregata",
+                                 G::Materials, &TBVUlaz::Dg, 1, 0, 0, 4, 200,
+                                 "Najveće zrno agregata mora biti između 4 i 200 mm."),
+                       "MM"));
+    f.push_back(
+        Hinted(NumberRow("stock", "StockLength", "Najveća duljina šipke [m]",
+                         "najveća duljina šipke", G::Materials, &TBVUlaz::StockLength, 1000, 1, 0,
+                         6000, 18000, "Najveća duljina šipke mora biti između 6 i 18 m."),
+               "M"));
     f.push_back(NumberRow("", "ConcreteDensity", "", "obujamska težina betona", G::Materials,
                           &TBVUlaz::ConcreteDensity, 1, 1, -1e-9, 0, 100,
                           "Obujamska težina betona mora biti između 0 i 100 kN/m3.",
                           TWindowUse::None));
-    f.push_back(AutoIntRow("main-dia", "MainDiaUser", "Promjer zatege [mm]", "promjer zatege",
-                           &TBVUlaz::MainDiaUser, MainDiametersUser));
-    f.push_back(AutoIntRow("main-layers", "MainLayersUser", "Broj slojeva zatege",
-                           "broj slojeva zatege", &TBVUlaz::MainLayersUser, LayerCounts));
+    f.push_back(Hinted(AutoIntRow("main-dia", "MainDiaUser", "Promjer zatege [mm]",
+                                  "promjer zatege", &TBVUlaz::MainDiaUser, MainDiametersUser),
+                       "MM"));
+    f.push_back(Hinted(AutoIntRow("main-layers", "MainLayersUser", "Broj slojeva zatege",
+                                  "broj slojeva zatege", &TBVUlaz::MainLayersUser, LayerCounts),
+                       "N"));
     {
         TInputField pitch;
         pitch.Key = "main-pitch";
         pitch.FileKey = "MainPitchUser";
         pitch.Caption = "Razmak slojeva zatege [mm]";
         pitch.Name = "razmak slojeva zatege";
+        pitch.Hint = "MM";
         pitch.Group = G::Reinforcement;
         pitch.Kind = TFieldKind::AutoNumber;
         pitch.OptNumber = &TBVUlaz::MainPitchUser;

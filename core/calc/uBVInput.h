@@ -47,6 +47,7 @@ struct TInputField {
     const char* FileKey2 = ""; // a mesh's spacing
     const char* Caption = "";  // window caption, rich text
     const char* Name = "";     // the field's name in reading messages
+    const char* Hint = "";     // the value in the command line's usage, where its kind has none
     TFieldGroup Group = TFieldGroup::Geometry;
     TFieldKind Kind = TFieldKind::Number;
     TWindowUse Window = TWindowUse::Edit;

@@ -325,15 +325,19 @@ std::string BuildIfc(const TBeamModel& Model, const std::string& FileName, const
     return out;
 }
 
+void StreamIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
+               TIfcSchema Schema, const TChunkSink& Sink) {
+    std::string out;
+    out.reserve(TTextOut::SpillRoom);
+    TIfcWriter writer(Model, Schema, out, &Sink);
+    writer.Write(FileName, Now);
+}
+
 void SaveIfc(const TBeamModel& Model, const std::string& FileName, TIfcSchema Schema) {
     const TIfcTime now = IfcLocalNow();
     // Written as it is made: a large model is on disk soon after its last bar.
-    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) {
-        std::string out;
-        out.reserve(TTextOut::SpillRoom);
-        TIfcWriter writer(Model, Schema, out, &Sink);
-        writer.Write(FileName, now);
-    });
+    WriteFileAtomic(FileName,
+                    [&](const TChunkSink& Sink) { StreamIfc(Model, FileName, now, Schema, Sink); });
 }
 
 } // namespace brenvik

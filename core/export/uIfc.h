@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/uClock.h"
+#include "base/uFileOut.h"
 #include "export/uIfcGuid.h"
 
 #include <string>
@@ -25,6 +26,11 @@ TIfcTime IfcLocalNow();
 // history. Pure: the same model and time give the same bytes.
 std::string BuildIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
                      TIfcSchema Schema = TIfcSchema::Ifc2x3);
+
+// The same text handed to Sink piece by piece as it is made, so that a large model is written
+// while it is made.
+void StreamIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
+               TIfcSchema Schema, const TChunkSink& Sink);
 
 // Writes the model to FileName stamped with the current time, replacing an existing file only
 // once the whole text is written. Throws std::runtime_error when the file cannot be written.

@@ -2,7 +2,9 @@
 #include "app/uMain.h"
 #include "tests/app/FakeDialogs.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -185,6 +187,50 @@ TEST_F(ExportCommands, WordWithoutAnApplicationTellsWhereTheDocumentIs) {
     EXPECT_EQ(Status(), QStringLiteral("Izvještaj spremljen: ") + document);
     EXPECT_EQ(ReadAll(document.toStdString()).substr(0, 2), "PK");
     fs::remove(document.toStdString());
+}
+
+// An output added to the table is a command of the window's file menu, with its own filter,
+// proposed name and status text; no other change to the window.
+TEST(ExportTable, AnAddedOutputIsAWindowCommand) {
+    TDialogLog log;
+    TOutputs outputs = WindowOutputs();
+    TOutput probe;
+    probe.Id = "probe";
+    probe.Filter = "Proba (*.prb)";
+    probe.Suffix = "_proba.prb";
+    probe.Caption = "Spremi &probu…";
+    probe.SavedText = "Proba spremljena: ";
+    probe.Produce = [](const TDesignRun& Run, const TOutputRequest&, const TChunkSink& Sink) {
+        Sink(Run.Beam.Input.Mark + "\n");
+    };
+    probe.SavedNote = [](const TDesignRun& Run) { return " (" + Run.Beam.Input.Mark + ")"; };
+    outputs.push_back(probe);
+    TMainForm form(std::make_unique<TFakeDialogs>(log), nullptr, {}, outputs);
+    const fs::path file =
+        fs::temp_directory_path() / ("brenvik-probe-" + std::to_string(::getpid()) + ".prb");
+    log.SaveAnswer = QString::fromStdString(file.string());
+
+    QAction* command = nullptr;
+    for (QAction* a : form.MnuFile->actions()) {
+        if (a->text() == QStringLiteral("Spremi &probu…")) {
+            command = a;
+        }
+    }
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
+    ASSERT_EQ(log.ProposedNames.size(), 1u);
+    EXPECT_EQ(log.ProposedNames[0], QStringLiteral("BV-1_proba.prb"));
+    EXPECT_EQ(log.Filters[0], QStringLiteral("Proba (*.prb)"));
+    EXPECT_EQ(log.Extensions[0], QStringLiteral("prb"));
+    EXPECT_EQ(ReadAll(file), "BV-1\n");
+    EXPECT_EQ(form.StatusBar->currentMessage(),
+              QStringLiteral("Proba spremljena: ") + log.SaveAnswer.value() + " (BV-1)");
+    fs::remove(file);
+    // The standard commands are still there, in the table's order before it.
+    ASSERT_GE(form.ExportActions.size(), 2u);
+    EXPECT_EQ(form.ExportActions.back().first, "probe");
+    EXPECT_EQ(form.ExportActions.front().first, "docx");
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST_F(ReportWindow, PrintGoesThroughThePrintDialogWithTheSamePages) {
     ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
     const QString printStatus = Status();
     log.SaveAnswer = In("saved.pdf");
-    form.PdfClick();
+    form.ExportClick("pdf");
     const auto printed = PdfPageSizes(dir / "printed.pdf");
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed, PdfPageSizes(dir / "saved.pdf"));

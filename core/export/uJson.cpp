@@ -1,5 +1,5 @@
 // JSON text of a designed beam.
-#include "cli/uJson.h"
+#include "export/uJson.h"
 
 #include "export/uBeamFile.h"
 #include "report/uWarnings.h"
