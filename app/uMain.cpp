@@ -624,14 +624,14 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
             Y += 22;
             break;
         }
-        w.Edit = AddEdit(Q(MarkupToPlain(Field.Caption)), QString(), Y);
+        w.Edit = AddEdit(Q(MarkupToPlain(TMarkupView(Field.Caption))), QString(), Y);
         if (Field.Kind == TFieldKind::Project) {
             w.Edit->setMaxLength(static_cast<int>(MaxProjectTextLength));
         }
         break;
     case TFieldKind::MeshPair: {
         // Diameter and spacing side by side under their caption.
-        AddLabel(Q(MarkupToPlain(Field.Caption)), Y);
+        AddLabel(Q(MarkupToPlain(TMarkupView(Field.Caption))), Y);
         Y += 20;
         for (int part = 0; part < 2; ++part) {
             auto* combo = new QComboBox(inputArea_);
@@ -777,8 +777,8 @@ void TMainForm::WordClick() {
     try {
         // A fresh document each time: one still open in the word processor is never touched.
         // Named by the mark alone (a project's name may be long); headed like every report.
-        const std::string document =
-            FreshFileName(temp.string(), WordTitle(Design.Beam.Input.Mark), ".docx");
+        const std::string document = FreshFileName(
+            temp.string(), MarkupToPlain(TMarkupView(WordTitle(Design.Beam.Input.Mark))), ".docx");
         ExportToWord(Design.Report, pictures.Files, pictures.Aspects, ReportTitle(Design.Beam),
                      document);
         const QString path = QString::fromStdString(document);
@@ -962,7 +962,8 @@ void TMainForm::SetFile(const QString& Path) {
 
 void TMainForm::ShowSteel(double Fyk) {
     if (QLabel* steel = LabelOf("Fyk")) {
-        steel->setText(QStringLiteral("Čelik: ") + Q(MarkupToPlain(SteelGradeName(Fyk))) +
+        steel->setText(QStringLiteral("Čelik: ") +
+                       Q(MarkupToPlain(TMarkupView(SteelGradeName(Fyk)))) +
                        (Fyk == 500 ? QStringLiteral(" (fyk = 500 MPa)") : QString()));
         steel->adjustSize();
     }

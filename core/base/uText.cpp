@@ -438,14 +438,15 @@ struct TMarkupCode {
     const char* Word; // plain-text word, UTF-8
 };
 
-constexpr std::array<TMarkupCode, 26> MarkupCodes{{
+constexpr std::array<TMarkupCode, 29> MarkupCodes{{
     {'a', 0x03B1, "alfa"},  {'b', 0x03B2, "beta"}, {'g', 0x03B3, "gama"},  {'d', 0x03B4, "delta"},
     {'e', 0x03B5, "eps"},   {'h', 0x03B7, "eta"},  {'t', 0x03B8, "theta"}, {'n', 0x03BD, "ni"},
     {'p', 0x03C0, "pi"},    {'r', 0x03C1, "ro"},   {'s', 0x03C3, "sigma"}, {'f', 0x03C6, "fi"},
     {'D', 0x0394, "Delta"}, {'S', 0x03A3, "Suma"}, {'O', 0x00D8, "fi"},    {'o', 0x00B0, "°"},
     {'.', 0x00B7, "·"},     {'x', 0x00D7, "×"},    {'2', 0x00B2, "2"},     {'3', 0x00B3, "3"},
     {'<', 0x2264, "<="},    {'>', 0x2265, ">="},   {'R', 0x2192, "->"},    {'q', 0x221A, "sqrt"},
-    {'~', 0x007E, "~"},     {'y', 0x03C8, "psi"},
+    {'~', 0x007E, "~"},     {'y', 0x03C8, "psi"},  {'{', 0x007B, "{"},     {'}', 0x007D, "}"},
+    {'|', 0x007C, "|"},
 }};
 
 const TMarkupCode* FindCode(char32_t C) {
@@ -469,6 +470,13 @@ std::u32string StripGroupsCp(std::string_view S) {
     int depth = 0;
     std::size_t i = 0;
     while (i < in.size()) {
+        // A code stays whole: its letter is no group marker ("~}" is a brace of the text).
+        if (in[i] == U'~' && i + 1 < in.size()) {
+            out += in[i];
+            out += in[i + 1];
+            i += 2;
+            continue;
+        }
         if (i + 1 < in.size() && in[i + 1] == U'{' && IsGroupOpener(in[i])) {
             i += 2;
             ++depth;
@@ -629,7 +637,8 @@ std::string DropControlChars(std::string_view S) {
     return out;
 }
 
-std::string MarkupToPlain(std::string_view S) {
+std::string MarkupToPlain(TMarkupView Markup) {
+    const std::string_view S = Markup.Str();
     const std::u32string in = StripGroupsCp(S);
     std::string out;
     out.reserve(in.size());
@@ -646,7 +655,8 @@ std::string MarkupToPlain(std::string_view S) {
     return out;
 }
 
-std::u16string MarkupToWide(std::string_view S) {
+std::u16string MarkupToWide(TMarkupView Markup) {
+    const std::string_view S = Markup.Str();
     const std::u32string in = Utf8Decode(S);
     std::u16string out;
     out.reserve(in.size());
@@ -668,15 +678,16 @@ std::string PlainToMarkup(std::string_view Text) {
     std::string out;
     out.reserve(Text.size());
     for (char c : Text) {
-        out += c;
-        if (c == '~') {
+        if (c == '~' || c == '{' || c == '}' || c == '|') {
             out += '~';
         }
+        out += c;
     }
     return out;
 }
 
-std::string MarkupToDxf(std::string_view S) {
+std::string MarkupToDxf(TMarkupView Markup) {
+    const std::string_view S = Markup.Str();
     const std::u32string in = StripGroupsCp(S);
     std::string out;
     out.reserve(in.size());
@@ -684,9 +695,12 @@ std::string MarkupToDxf(std::string_view S) {
     while (i < in.size()) {
         const TMarkupCode* m = CodeAt(in, i);
         if (m == nullptr) {
-            // "%%" starts a control code in CAD; "%%%" is how a text shows one "%".
+            // "%%" starts a control code in CAD; "%%%" is how a text shows one "%". A caret and
+            // the character after it stand for a control character; "^ " is the caret itself.
             if (in[i] == U'%') {
                 out += "%%%";
+            } else if (in[i] == U'^') {
+                out += "^ ";
             } else {
                 Utf8Append(out, in[i]);
             }
@@ -704,6 +718,9 @@ std::string MarkupToDxf(std::string_view S) {
         case '.':
         case 'x':
         case '~':
+        case '{':
+        case '}':
+        case '|':
             // Characters the drawing's code page has: written as themselves.
             Utf8Append(out, m->Code);
             break;
@@ -716,7 +733,8 @@ std::string MarkupToDxf(std::string_view S) {
     return out;
 }
 
-std::string MarkupToStep(std::string_view S) {
+std::string MarkupToStep(TMarkupView Markup) {
+    const std::string_view S = Markup.Str();
     const std::u32string in = StripGroupsCp(S);
     std::string out;
     out.reserve(in.size());

@@ -60,14 +60,30 @@ std::string PadRight(std::string_view S, std::size_t Width);
 
 // ---------------------------------------------------------------------------------------------
 // Report markup. Texts are UTF-8 and hold three kinds of markup:
-//   "~" + code letter   a Greek letter or sign (MarkupChar); "~~" is a literal tilde;
+//   "~" + code letter   a Greek letter or sign (MarkupChar); "~~", "~{", "~}" and "~|" are the
+//                       literal characters;
 //   "_{", "^{", "*{"    open a subscript, superscript or bold group; "}" closes the innermost;
 //   "|"                 separates the cells of a report table row (only there).
 // Positions and lengths are counted in code points. A byte sequence that is not valid UTF-8 is
 // read as Windows-1250 (AnsiCharToWide), so no conversion ever yields invalid UTF-8.
 
-// A free text (project data typed by the user) as report markup that shows it as typed: every
-// "~" doubled, so that no letter after it becomes a symbol.
+// A text known to be markup. The converters below take only this, so a user's plain text (a
+// mark, the project data) reaches them only through PlainToMarkup, escaped once, and comes out
+// as typed. The program's own texts are markup as written: a literal converts by itself, a text
+// it built says so with TMarkupView(text).
+class TMarkupView {
+  public:
+    constexpr TMarkupView(const char* Literal) : Text(Literal) {}
+    constexpr explicit TMarkupView(std::string_view Markup) : Text(Markup) {}
+    constexpr std::string_view Str() const { return Text; }
+
+  private:
+    std::string_view Text;
+};
+
+// A free text (project data, a mark typed by the user) as report markup that shows it as typed:
+// "~", "{", "}" and "|" escaped with a "~", so that no letter becomes a symbol, no group opens
+// or closes and no table cell is split.
 std::string PlainToMarkup(std::string_view Text);
 
 // The code point a markup code letter stands for, or 0 when C is no code letter.
@@ -88,21 +104,21 @@ std::string StripGroups(std::string_view S);
 std::string DropControlChars(std::string_view S);
 
 // Plain text for the report tab and the status bar: groups dropped, codes spelled as words.
-std::string MarkupToPlain(std::string_view S);
+std::string MarkupToPlain(TMarkupView S);
 
 // UTF-16 with codes as their characters; group markers are kept for the caller to split runs.
-std::u16string MarkupToWide(std::string_view S);
+std::u16string MarkupToWide(TMarkupView S);
 
 // Text for a DXF text entity: groups dropped, codes as DXF control codes ("%%c", "%%d",
-// "\U+03B1"...), and a "%" of the text as "%%%", so that CAD shows it as written and never
-// reads it as the start of a control code. Other characters stay UTF-8; the DXF writer encodes
-// them for its code page.
-std::string MarkupToDxf(std::string_view S);
+// "\U+03B1"...), a "%" of the text as "%%%" and a "^" as "^ ", so that CAD shows them as written
+// and never reads them as the start of a control code or a control character. Other characters stay
+// UTF-8; the DXF writer encodes them for its code page.
+std::string MarkupToDxf(TMarkupView S);
 
 // Body of an ISO 10303-21 string (without the enclosing apostrophes), printable ASCII only:
 // apostrophes and backslashes doubled, everything else outside printable ASCII as "\X2\hhhh\X0\"
 // ("\X4\hhhhhhhh\X0\" beyond the Basic Multilingual Plane).
-std::string MarkupToStep(std::string_view S);
+std::string MarkupToStep(TMarkupView S);
 
 // The code point of the UTF-8 sequence at S[I] (I < S.size()), with I moved past it; none, with I
 // moved one byte on, when S[I] starts no valid sequence (cut short, overlong, a surrogate or

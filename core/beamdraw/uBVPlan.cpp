@@ -499,9 +499,8 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
         const double yc = y - row / 2;
         d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle).Role =
             prFixed;
-        // The mark is written in the report's markup; the other items are plain text.
-        d.AddText(label == rows[5].first ? value : PlainToMarkup(value), lyIskaz,
-                  x0 + labelWidth + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle)
+        d.AddText(PlainToMarkup(value), lyIskaz, x0 + labelWidth + d.Paper(2), yc, text,
+                  THAlign::Left, TVAlign::Middle)
             .Role = prFixed;
         y -= row;
     }

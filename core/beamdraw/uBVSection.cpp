@@ -29,7 +29,7 @@ bool TPlanSection::SectionVisible(double Z) const {
 }
 
 std::string PlanTitle(const TBrenvik& Beam) {
-    return "BRENVIK " + Beam.Input.Mark + " - PLAN ARMATURE";
+    return "BRENVIK " + PlainToMarkup(Beam.Input.Mark) + " - PLAN ARMATURE";
 }
 
 TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {

@@ -212,7 +212,8 @@ class TRenderer {
         const double a = P.Angle * std::numbers::pi / 180.0;
         const double x = P.Pts[0].X + std::sin(a) * P.Height * f;
         const double y = P.Pts[0].Y - std::cos(a) * P.Height * f;
-        canvas.TextOut(view.DevX(x), view.DevY(y), MarkupToWide(P.Text), font, Color, P.HAlign);
+        canvas.TextOut(view.DevX(x), view.DevY(y), MarkupToWide(TMarkupView(P.Text)), font, Color,
+                       P.HAlign);
     }
 };
 

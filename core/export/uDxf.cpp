@@ -244,7 +244,7 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
     D.Text.Add(D.Head(TDxfOut::enText, P));
     D.Point(0, At.X, At.Y);
     D.Real(40, P.Height);
-    D.Group(1, DxfEncode1250(MarkupToDxf(P.Text)));
+    D.Group(1, DxfEncode1250(MarkupToDxf(TMarkupView(P.Text))));
     if (P.Angle != 0) {
         D.Real(50, P.Angle);
     }

@@ -47,7 +47,7 @@ long long LocalSeconds(const TIfcTime& T) {
 
 // A free text of the project as a quoted string, or $ when empty.
 std::string OptionalText(const std::string& Plain) {
-    return Plain.empty() ? std::string("$") : StepQuoted(PlainToMarkup(Plain));
+    return Plain.empty() ? std::string("$") : StepPlain(Plain);
 }
 
 // The project's long name: its name with the client's.
@@ -110,7 +110,7 @@ int TIfcWriter::Set(std::string_view Entity, const TGuidChars& Id, std::string_v
                     std::string_view Between, const std::vector<int>& Items) {
     const int n = W.Begin();
     W.Text.Add(Rooted(Entity, Id));
-    W.Text.Add(StepQuoted(Name));
+    W.Text.Add(StepQuoted(TMarkupView(Name)));
     W.Text.Add(Between);
     W.RefList(Items);
     W.Text.Add(')');
@@ -126,13 +126,13 @@ void TIfcWriter::Header(const std::string& FileName, const TIfcTime& Now) {
     const std::string name = std::filesystem::path(FileName).filename().string();
     // The author is the engineer; the organisation, as in the owner history, the designer's.
     const std::string& engineer = M.Project.Engineer;
-    const std::string author = engineer.empty() ? "''" : StepQuoted(PlainToMarkup(engineer));
+    const std::string author = engineer.empty() ? "''" : StepPlain(engineer);
     line("ISO-10303-21;");
     line("HEADER;");
     line(Ifc4 ? "FILE_DESCRIPTION(('ViewDefinition [ReferenceView_V1.2]'),'2;1');"
               : "FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
-    line(Join({"FILE_NAME(", StepQuoted(name), ",'", TimeStamp(Now), "',(", author,
-               "),('Projektant'),'Brenvik',", StepQuoted(std::string("Brenvik ") + ProgramVersion),
+    line(Join({"FILE_NAME(", StepPlain(name), ",'", TimeStamp(Now), "',(", author,
+               "),('Projektant'),'Brenvik',", StepPlain(std::string("Brenvik ") + ProgramVersion),
                ",'');"}));
     line(Ifc4 ? "FILE_SCHEMA(('IFC4'));" : "FILE_SCHEMA(('IFC2X3'));");
     line("ENDSEC;");
@@ -147,8 +147,8 @@ int TIfcWriter::SurfaceStyle(std::string_view Name, double Red, double Green, do
     const int rendering =
         W.AddEntity(Join({"IFCSURFACESTYLERENDERING(", ref(colour), ",",
                           FormatFixed(Transparency, 2), ",$,$,$,$,$,$,.NOTDEFINED.)"}));
-    const int style = W.AddEntity(
-        Join({"IFCSURFACESTYLE(", StepQuoted(Name), ",.BOTH.,(", ref(rendering), "))"}));
+    const int style = W.AddEntity(Join(
+        {"IFCSURFACESTYLE(", StepQuoted(TMarkupView(Name)), ",.BOTH.,(", ref(rendering), "))"}));
     // IFC4 styles an item with the surface style itself; IFC 2x3 through an assignment.
     return Ifc4 ? style : W.AddEntity(Join({"IFCPRESENTATIONSTYLEASSIGNMENT((", ref(style), "))"}));
 }
@@ -158,9 +158,8 @@ void TIfcWriter::FixedPart(const TIfcTime& Now) {
     // The owner history's person is the beam's engineer when the project names one.
     const std::string& engineer = M.Project.Engineer;
     const int person = W.AddEntity(
-        engineer.empty()
-            ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
-            : Join({"IFCPERSON($,", StepQuoted(PlainToMarkup(engineer)), ",$,$,$,$,$,$)"}));
+        engineer.empty() ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
+                         : Join({"IFCPERSON($,", StepPlain(engineer), ",$,$,$,$,$,$)"}));
     const int organization = W.AddEntity("IFCORGANIZATION($,'Projektant',$,$,$)");
     const int user = W.AddEntity(
         Join({"IFCPERSONANDORGANIZATION(", ref(person), ",", ref(organization), ",$)"}));
@@ -188,7 +187,7 @@ void TIfcWriter::FixedPart(const TIfcTime& Now) {
         W.AddEntity(Join({"IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,", world, ",$)"}));
     const TModelProject& p = M.Project;
     const std::string projectName =
-        p.Project.empty() ? StepQuoted("Brenvik " + p.Mark) : StepQuoted(PlainToMarkup(p.Project));
+        p.Project.empty() ? StepPlain("Brenvik " + p.Mark) : StepPlain(p.Project);
     const int project =
         W.AddEntity(Join({Rooted("IFCPROJECT", Ids.Shared("IfcProject")), projectName, ",$,$,",
                           OptionalText(ProjectLongName(p)), ",", OptionalText(ProjectPhase(p)), ",",
@@ -259,17 +258,18 @@ int TIfcWriter::BeamBody(int ConcreteStyle) {
 void TIfcWriter::Beam(int Product) {
     const auto ref = TStepWriter::RefText;
     const TModelBody& b = M.Body;
-    const std::string mark = StepQuoted(M.Project.Mark);
+    const std::string mark = StepPlain(M.Project.Mark);
     // A failing design says so wherever the beam is looked at, never only in its sets.
     std::string desc = "Brenvik " + FormatFixed(b.Length, 0) + "x" + FormatFixed(b.Width, 0) + "x" +
                        FormatFixed(b.Height, 0) + " mm";
     if (!M.Design.Warning.empty()) {
         desc += ", " + M.Design.Warning;
     }
-    R.Beam = W.AddEntity(Join({Rooted("IFCBEAM", Ids.Own("IfcBeam")), mark, ",", StepQuoted(desc),
-                               Ifc4 ? ",$," : ",'Brenvik',", ref(R.BeamPlacement), ",",
-                               ref(Product), ",", mark, Ifc4 ? ",.BEAM.)" : ")"}));
-    const std::string concrete = StepQuoted("Beton " + M.Materials.Concrete);
+    R.Beam = W.AddEntity(
+        Join({Rooted("IFCBEAM", Ids.Own("IfcBeam")), mark, ",", StepQuoted(TMarkupView(desc)),
+              Ifc4 ? ",$," : ",'Brenvik',", ref(R.BeamPlacement), ",", ref(Product), ",", mark,
+              Ifc4 ? ",.BEAM.)" : ")"}));
+    const std::string concrete = StepQuoted(TMarkupView("Beton " + M.Materials.Concrete));
     const int material =
         W.AddEntity(Join({"IFCMATERIAL(", concrete, Ifc4 ? ",$,'concrete')" : ")"}));
     W.AddEntity(Join({Rooted("IFCRELASSOCIATESMATERIAL", Ids.Own("IfcRelAssociatesMaterial", {1})),
@@ -289,8 +289,9 @@ void TIfcWriter::Write(const std::string& FileName, const TIfcTime& Now) {
     const std::vector<int> bars = Bars();
     std::vector<int> contained{R.Beam};
     if (!bars.empty()) {
-        const int material = W.AddEntity(
-            Join({"IFCMATERIAL(", StepQuoted(M.Materials.Steel), Ifc4 ? ",$,'steel')" : ")"}));
+        const int material =
+            W.AddEntity(Join({"IFCMATERIAL(", StepQuoted(TMarkupView(M.Materials.Steel)),
+                              Ifc4 ? ",$,'steel')" : ")"}));
         Relation("IFCRELASSOCIATESMATERIAL", Ids.Own("IfcRelAssociatesMaterial", {2}), bars,
                  material);
         if (Ifc4) {

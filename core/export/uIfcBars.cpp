@@ -247,12 +247,13 @@ int TIfcWriter::Bar(const TModelBar& Bar, const std::vector<std::string>& Heads,
 std::vector<int> TIfcWriter::Bars() {
     // What a bar repeats of its position, escaped once for all its bars: what comes after the
     // GlobalId up to the placement, and what follows the product shape.
-    const std::string steel = StepQuoted(M.Materials.Steel);
+    const std::string steel = StepQuoted(TMarkupView(M.Materials.Steel));
     std::vector<std::string> heads;
     std::vector<std::string> tails;
     for (const TModelPosition& p : M.Positions) {
-        heads.push_back(Owner + StepQuoted(PositionName(p)) + "," + StepQuoted(p.Desc) + ",$,");
-        std::string tail = "," + StepQuoted(std::to_string(p.Number));
+        heads.push_back(Owner + StepQuoted(TMarkupView(PositionName(p))) + "," +
+                        StepQuoted(TMarkupView(p.Desc)) + ",$,");
+        std::string tail = "," + StepPlain(std::to_string(p.Number));
         if (Ifc4) {
             // Steel grade, diameter, area, length, role and surface belong to the bar's type.
             tail += ",$,$,$,$,$,$)";
@@ -289,10 +290,10 @@ void TIfcWriter::BarTypes(const std::vector<int>& Bars) {
         }
         const int type = W.AddEntity(
             Rooted("IFCREINFORCINGBARTYPE", Ids.Own("IfcReinforcingBarType", {p.Number})) +
-            StepQuoted(PositionName(p)) + "," + StepQuoted(p.Desc) + ",$,$,$," +
-            StepQuoted(std::to_string(p.Number)) + ",$," + RoleName(p.BarRole) + "," +
+            StepQuoted(TMarkupView(PositionName(p))) + "," + StepQuoted(TMarkupView(p.Desc)) +
+            ",$,$,$," + StepPlain(std::to_string(p.Number)) + ",$," + RoleName(p.BarRole) + "," +
             FormatFixed(p.Dia, 1) + "," + FormatFixed(p.Area, 2) + "," + FormatFixed(p.Length, 1) +
-            ",.TEXTURED.," + StepQuoted(p.ShapeCode) + ",(" + parameters + "))");
+            ",.TEXTURED.," + StepQuoted(TMarkupView(p.ShapeCode)) + ",(" + parameters + "))");
         Relation("IFCRELDEFINESBYTYPE", Ids.Own("IfcRelDefinesByType", {p.Number}), occurrences[i],
                  type);
     }

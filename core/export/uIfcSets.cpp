@@ -64,8 +64,9 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
                                  const std::vector<TProperty>& Properties) {
         std::vector<int> props;
         for (const TProperty& p : Properties) {
-            props.push_back(W.AddEntity("IFCPROPERTYSINGLEVALUE(" + StepQuoted(p.Name) + ",$," +
-                                        p.Value + "," + UnitText(p.Unit) + ")"));
+            props.push_back(W.AddEntity("IFCPROPERTYSINGLEVALUE(" +
+                                        StepQuoted(TMarkupView(p.Name)) + ",$," + p.Value + "," +
+                                        UnitText(p.Unit) + ")"));
         }
         return Set("IFCPROPERTYSET", Id, Name, ",$,", props);
     };
@@ -75,8 +76,8 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
                                  const std::vector<TQuantity>& Quantities) {
         std::vector<int> qs;
         for (const TQuantity& q : Quantities) {
-            qs.push_back(W.AddEntity(std::string(q.Entity) + "(" + StepQuoted(q.Name) + ",$," +
-                                     UnitText(q.Unit) + "," + q.Value + tail));
+            qs.push_back(W.AddEntity(std::string(q.Entity) + "(" + StepQuoted(TMarkupView(q.Name)) +
+                                     ",$," + UnitText(q.Unit) + "," + q.Value + tail));
         }
         return Set("IFCELEMENTQUANTITY", Id, Name, ",$,$,", qs);
     };
@@ -85,7 +86,7 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
         relate(Ids.Own(std::string(Role) + " of", {}), {R.Beam}, Definition);
     };
     const auto label = [](const std::string& Markup) {
-        return Typed("IFCLABEL", StepQuoted(Markup));
+        return Typed("IFCLABEL", StepQuoted(TMarkupView(Markup)));
     };
     const auto fixed = [](std::string_view Type, double V, int Dec) {
         return Typed(Type, StepReal(V, Dec));
@@ -101,7 +102,7 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
     const TModelDesign& d = M.Design;
     beamSet("BeamCommon",
             propertySet("Pset_BeamCommon", Ids.Own("BeamCommon"),
-                        {{"Reference", Typed("IFCIDENTIFIER", StepQuoted(M.Project.Mark))},
+                        {{"Reference", Typed("IFCIDENTIFIER", StepPlain(M.Project.Mark))},
                          {"Span", fixed("IFCPOSITIVELENGTHMEASURE", body.Span, 2)},
                          {"Slope", "IFCPLANEANGLEMEASURE(0.)"},
                          {"LoadBearing", "IFCBOOLEAN(.T.)"}}));
@@ -136,11 +137,12 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
                           d.LargestUtilisation ? fixed("IFCRATIOMEASURE", *d.LargestUtilisation, 4)
                                                : std::string("$")},
                          {"PrvaNezadovoljenaProvjera",
-                          d.FirstFailing.empty() ? std::string("$")
-                                                 : Typed("IFCTEXT", StepQuoted(d.FirstFailing))},
+                          d.FirstFailing.empty()
+                              ? std::string("$")
+                              : Typed("IFCTEXT", StepQuoted(TMarkupView(d.FirstFailing)))},
                          {"Norma", label(d.Standard)},
                          {"Program", label(d.Program)},
-                         {"DatumProracuna", Ifc4 ? Typed("IFCDATE", StepQuoted(Date(d.Calculated)))
+                         {"DatumProracuna", Ifc4 ? Typed("IFCDATE", StepPlain(Date(d.Calculated)))
                                                  : label(Date(d.Calculated))}}));
 
     // The bars of each position share its sets: one bar's quantities, so that a sum over bars
@@ -162,7 +164,7 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
         relate(Ids.Own("BarQuantities of", {p.Number}), ofPosition[i], quantities);
         const int position = propertySet(
             "Brenvik_Pozicija", Ids.Own("Position", {p.Number}),
-            {{"Pozicija", Typed("IFCIDENTIFIER", StepQuoted(std::to_string(p.Number)))},
+            {{"Pozicija", Typed("IFCIDENTIFIER", StepPlain(std::to_string(p.Number)))},
              {"Oblik", label(p.ShapeCode)},
              {"BrojSipki", Typed("IFCINTEGER", std::to_string(p.Count))},
              {"UkupnaDuljina", fixed("IFCPOSITIVELENGTHMEASURE", p.TotalLength * 1000, 1)},

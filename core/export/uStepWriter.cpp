@@ -7,11 +7,15 @@
 
 namespace brenvik {
 
-std::string StepQuoted(std::string_view Markup) {
+std::string StepQuoted(TMarkupView Markup) {
     std::string s(1, '\'');
     s += MarkupToStep(Markup);
     s += '\'';
     return s;
+}
+
+std::string StepPlain(std::string_view Plain) {
+    return StepQuoted(TMarkupView(PlainToMarkup(Plain)));
 }
 
 std::string StepReal(double V, int Dec) {

@@ -5,8 +5,10 @@
 #include "base/uTextOut.h"
 #include "export/uIfcGuid.h"
 
+#include "base/uText.h"
 #include <array>
 #include <charconv>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,7 +18,10 @@ namespace brenvik {
 
 // A text of the program in STEP's quotes: markup as Unicode escapes, quotes and backslashes
 // doubled.
-std::string StepQuoted(std::string_view Markup);
+std::string StepQuoted(TMarkupView Markup);
+
+// A user's plain text (a mark, the project data, a file name) in STEP's quotes, as typed.
+std::string StepPlain(std::string_view Plain);
 
 // A real in STEP's form with Dec decimals, at least one ("12.0", never "12").
 std::string StepReal(double V, int Dec);

@@ -117,7 +117,7 @@ void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) 
     doc.TypeText(PlainRun(item.Text));
     doc.TypeParagraph();
     SetParagraph(doc, TWordAlign::Center, 0);
-    doc.TypeText(MarkupToWide(DateLine({now.Year, now.Month, now.Day})));
+    doc.TypeText(MarkupToWide(TMarkupView(DateLine({now.Year, now.Month, now.Day}))));
     doc.TypeParagraph();
 }
 

@@ -19,7 +19,7 @@ TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
 }
 
 std::string WordTitle(std::string_view Mark, std::string_view Project) {
-    const std::string title = "Proračun brenvik " + std::string(Mark);
+    const std::string title = "Proračun brenvik " + PlainToMarkup(Mark);
     return Project.empty() ? title : PlainToMarkup(Project) + " - " + title;
 }
 

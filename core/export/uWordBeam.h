@@ -29,7 +29,7 @@ inline constexpr int FigurePictureWidth[2] = {1800, 2600};
 TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
                                const std::filesystem::path& Folder);
 
-// The page header of the report document: "Proračun brenvik " and the beam mark, after the
+// The page header of the report document (markup): "Proračun brenvik " and the beam mark, after the
 // project's name when there is one.
 std::string WordTitle(std::string_view Mark, std::string_view Project = {});
 

@@ -31,18 +31,13 @@ std::string Bold(const std::string& S) {
     return "*{" + S + "}";
 }
 
-// A project text as a table cell: shown as typed, a "|" kept from splitting the row.
+// A project text as a table cell, shown as typed (its "|" escaped, so the row is not split).
 std::string ProjectCell(const std::string& Text) {
-    if (Text.empty()) {
-        return " ";
-    }
-    std::string cell = PlainToMarkup(Text);
-    std::replace(cell.begin(), cell.end(), '|', '/');
-    return cell;
+    return Text.empty() ? std::string(" ") : PlainToMarkup(Text);
 }
 
 void WriteHead(const TBrenvik& b, TReport& r) {
-    r.AddTitle("PRORAČUN BRENVIK " + b.Input.Mark);
+    r.AddTitle("PRORAČUN BRENVIK " + PlainToMarkup(b.Input.Mark));
     if (const TProjectInfo& p = b.Project; !p.Empty()) {
         TRepItem& t = r.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
         t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum",
@@ -579,7 +574,8 @@ void WriteLaps(const TBrenvik& b, TReport& r) {
 
 void WritePlan(const TBrenvik& b, TReport& r) {
     r.AddChapter("9. Nacrt armature");
-    r.AddFigure(1, "Slika 2. Plan armature brenvik " + b.Input.Mark + " s iskazom armature");
+    r.AddFigure(1, "Slika 2. Plan armature brenvik " + PlainToMarkup(b.Input.Mark) +
+                       " s iskazom armature");
     WriteLaps(b, r);
 }
 

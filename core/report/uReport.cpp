@@ -31,7 +31,7 @@ void RenderTable(const TRepItem& Item, std::vector<std::string>& Lines) {
         std::vector<std::string> plain;
         plain.reserve(cells.size());
         for (const std::string& cell : cells) {
-            plain.push_back(MarkupToPlain(cell));
+            plain.push_back(MarkupToPlain(TMarkupView(cell)));
         }
         if (plain.size() > widths.size()) {
             widths.resize(plain.size(), 0);
@@ -164,7 +164,7 @@ TRepItem& TReport::AddPageBreak(bool Landscape) {
 void TReport::RenderText(std::vector<std::string>& Lines) const {
     Lines.clear();
     for (const auto& item : Items) {
-        const std::string t = MarkupToPlain(item->Text);
+        const std::string t = MarkupToPlain(TMarkupView(item->Text));
         const std::size_t n = Utf8Length(t);
         switch (item->Kind) {
         case TRepKind::Title:
@@ -211,8 +211,19 @@ std::vector<std::string> TReport::RenderText() const {
 int SplitCells(std::string_view Row, std::vector<std::string>& Cells) {
     Cells.clear();
     std::size_t start = 0;
+    // The next "|" that is not escaped as "~|" (a tilde escapes the character after it).
+    const auto nextBar = [&Row](std::size_t From) {
+        for (std::size_t i = From; i < Row.size(); ++i) {
+            if (Row[i] == '~') {
+                ++i;
+            } else if (Row[i] == '|') {
+                return i;
+            }
+        }
+        return std::string_view::npos;
+    };
     for (;;) {
-        const std::size_t bar = Row.find('|', start);
+        const std::size_t bar = nextBar(start);
         if (bar == std::string_view::npos) {
             Cells.emplace_back(Row.substr(start));
             break;

@@ -30,12 +30,18 @@ std::vector<TMarkupRun> MarkupRuns(std::string_view Text) {
                 run.Superscript = false;
             }
         }
-        run.Text = MarkupToWide(buffer);
+        run.Text = MarkupToWide(TMarkupView(buffer));
         runs.push_back(std::move(run));
         buffer.clear();
     };
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char c = Text[i];
+        if (c == '~' && i + 1 < Text.size()) {
+            // A code goes to the run whole; its letter may be a brace or a bar of the text.
+            buffer += c;
+            buffer += Text[++i];
+            continue;
+        }
         if ((c == '*' || c == '^' || c == '_') && i + 1 < Text.size() && Text[i + 1] == '{') {
             flush();
             if (depth < stackDepth) {
@@ -54,7 +60,7 @@ std::vector<TMarkupRun> MarkupRuns(std::string_view Text) {
 }
 
 std::u16string PlainRun(std::string_view Text) {
-    return MarkupToWide(StripGroups(Text));
+    return MarkupToWide(TMarkupView(StripGroups(Text)));
 }
 
 TStyleLook StyleLook(TReportStyle Style) {

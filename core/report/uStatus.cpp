@@ -19,7 +19,7 @@ std::string StatusText(const TBrenvik& Beam) {
     }
     if (!Beam.Verdicts.Warnings.empty()) {
         return "Proračun gotov uz upozorenja: " +
-               MarkupToPlain(WarningText(Beam.Verdicts.Warnings.front()));
+               MarkupToPlain(TMarkupView(WarningText(Beam.Verdicts.Warnings.front())));
     }
     return "Proračun gotov. Glavna armatura: " + std::to_string(2 * Beam.Layout.MainLayers) +
            " fi" + std::to_string(Beam.Layout.MainDia) + ", ukupno armatura " +

@@ -281,10 +281,10 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     const TRepItem& t = r.GetItem(1);
     ASSERT_EQ(t.Kind, TRepKind::Table);
     EXPECT_EQ(t.Rows, (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum",
-                                                "Most ~~ Sava|Grad / Zagreb|A. Horvat|B|16. 12. "
+                                                "Most ~~ Sava|Grad ~| Zagreb|A. Horvat|B|16. 12. "
                                                 "2026."}));
     EXPECT_EQ(r.RenderText()[5],
-              "  Most ~ Sava  Grad / Zagreb  A. Horvat   B         16. 12. 2026.");
+              "  Most ~ Sava  Grad | Zagreb  A. Horvat   B         16. 12. 2026.");
 
     TDrawing plan;
     DrawReinforcementPlan(b, plan);
@@ -300,7 +300,7 @@ TEST(ProjectData, OnTheReportAndThePlan) {
         }
     }
     EXPECT_EQ(block, (std::vector<std::string>{
-                         "Projekt", "Most ~~ Sava", "Investitor", "Grad | Zagreb", "Projektant",
+                         "Projekt", "Most ~~ Sava", "Investitor", "Grad ~| Zagreb", "Projektant",
                          "A. Horvat", "Revizija", "B", "Datum", "16. 12. 2026.", "Nosač", "BV-1"}));
     // At the lower right: its last row sits at the bottom of the drawing.
     EXPECT_LT(minY - e.MinY, plan.Paper(6));

@@ -191,3 +191,51 @@ TEST_F(CliPictures, WithoutItsModuleOnlyMetafilesAreOffered) {
 }
 
 } // namespace
+
+// A mark holding the report's markup characters comes out as typed in every output, each read
+// by its own reader: the text report and JSON here, the .docx by python-docx, the DXF by ezdxf,
+// the PDF by pdftotext and the SVG as XML (the IFC by web-ifc in the reader checks).
+TEST_F(CliPictures, AMarkWithMarkupCharactersComesOutAsTyped) {
+    const std::string mark = "A_{1}~a%";
+    std::string args = "--mark '" + mark + "' --report --json --docx " + Quoted("r.docx") +
+                       " --dxf " + Quoted("p.dxf");
+    if (BRENVIK_CLI_QT) {
+        args += " --pdf " + Quoted("r.pdf") + " --plan " + Quoted("p.svg");
+    }
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    EXPECT_NE(r.Out.find("PRORAČUN BRENVIK " + mark + "\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("{\"Input\":{\"Mark\":\"" + mark + "\","), std::string::npos);
+
+    const Result read = brenvik::testing::RunCommand(
+        "/usr/bin/python3 -c 'import sys, docx, ezdxf\n"
+        "from ezdxf.tools.text import plain_text\n"
+        "d = docx.Document(sys.argv[1])\n"
+        "print(d.sections[0].header.paragraphs[0].text)\n"
+        "print(d.paragraphs[0].text)\n"
+        "for e in ezdxf.readfile(sys.argv[2]).modelspace().query(\"TEXT\"):\n"
+        "    print(\"%\".join(plain_text(p) for p in e.dxf.text.split(\"%%%\")))' " +
+            Quoted("r.docx") + " " + Quoted("p.dxf"),
+        true);
+    ASSERT_EQ(read.Code, 0) << read.Out;
+    EXPECT_EQ(read.Out.rfind("Proračun brenvik " + mark + "\nPRORAČUN BRENVIK " + mark + "\n", 0),
+              0u)
+        << read.Out;
+    EXPECT_NE(read.Out.find("\nBRENVIK " + mark + " - PLAN ARMATURE\n"), std::string::npos)
+        << read.Out;
+    if (!BRENVIK_CLI_QT) {
+        return;
+    }
+    const Result pdf = brenvik::testing::RunCommand("pdftotext " + Quoted("r.pdf") + " -", true);
+    ASSERT_EQ(pdf.Code, 0) << pdf.Out;
+    EXPECT_NE(pdf.Out.find("PRORAČUN BRENVIK " + mark), std::string::npos) << pdf.Out;
+    EXPECT_NE(pdf.Out.find("Proračun brenvik " + mark), std::string::npos) << "page header";
+    const Result svg = brenvik::testing::RunCommand(
+        "/usr/bin/python3 -c \"import sys, xml.dom.minidom as m; "
+        "print('\\n'.join(t.firstChild.data for t in m.parse(sys.argv[1])"
+        ".getElementsByTagName('text') if t.firstChild))\" " +
+            Quoted("p.svg"),
+        true);
+    ASSERT_EQ(svg.Code, 0) << svg.Out;
+    EXPECT_NE(svg.Out.find("BRENVIK " + mark + " - PLAN ARMATURE"), std::string::npos) << svg.Out;
+}

@@ -43,7 +43,7 @@ std::string JsonString(std::string_view s) {
 // A text as a CAD program shows it: symbols as characters, control characters as blanks and
 // characters beyond the Basic Multilingual Plane as the replacement character.
 std::string ShownText(const std::string& text) {
-    const std::u16string w = MarkupToWide(StripGroups(text));
+    const std::u16string w = MarkupToWide(TMarkupView(StripGroups(text)));
     std::string out;
     for (std::size_t i = 0; i < w.size(); ++i) {
         char32_t c = w[i];
@@ -181,9 +181,19 @@ TEST(DxfReader, HostileMarks) {
         longMark += "Zid-č";
     }
     // A "%" shows as typed, even where it would start a control code ("%%c" is Ø).
-    const std::string marks[] = {"O'1", "a\\b",  "\"quoted\"", "prvi red\ndrugi red",
-                                 "Ω",   "中",    longMark,     "a\U0001F600",
-                                 "50%", "%%c12", "%%%d%%p%"};
+    const std::string marks[] = {"O'1",
+                                 "a\\b",
+                                 "\"quoted\"",
+                                 "prvi red\ndrugi red",
+                                 "Ω",
+                                 "中",
+                                 longMark,
+                                 "a\U0001F600",
+                                 "50%",
+                                 "%%c12",
+                                 "%%%d%%p%",
+                                 "A_{1}~a%",
+                                 "x^{2}*{b}|c}~~"};
     int i = 0;
     for (const std::string& mark : marks) {
         TBrenvik beam;

@@ -186,6 +186,8 @@ TEST_F(IfcDefault, MarksAndFileNamesAreEscaped) {
         {"\"q\"", "'\"q\"'"},
         {"red1\nred2", "'red1\\X2\\000A\\X0\\red2'"},
         {"Ω中", "'\\X2\\03A9\\X0\\\\X2\\4E2D\\X0\\'"},
+        {"A_{1}~a%", "'A_{1}~a%'"},
+        {"x^{2}*{b}|c}~~", "'x^{2}*{b}|c}~~'"},
     };
     for (const Case& c : cases) {
         beam.Input.Mark = c.Mark;

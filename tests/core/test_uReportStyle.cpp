@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"a}b", {R(u"a}b")}}, RunsCase{"x_{1", {R(u"x"), R(u"1", false, true)}},
         // Codes are converted per run: a tilde before a group stays a tilde.
         RunsCase{"~g_{c}", {R(u"\u03b3"), R(u"c", false, true)}},
-        RunsCase{"~_{x}", {R(u"~"), R(u"x", false, true)}}));
+        // A tilde binds the character after it, so no group opens.
+        RunsCase{"~_{x}", {R(u"~_{x}")}}, RunsCase{"*{a~}}", {R(u"a}", true)}}));
 
 TEST(MarkupRuns, GroupsDeeperThanSixteenAreNotRecorded) {
     std::string text;

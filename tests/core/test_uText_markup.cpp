@@ -37,8 +37,11 @@ TEST(Markup, EveryConversionOfOneText) {
         {"~~", "~~", "~", u"~", "~", "~"},
         {"~Z", "~Z", "~Z", u"~Z", "~Z", "~Z"},
         {"~\u010D", "~\u010D", "~\u010D", u"~\u010D", "~\u010D", "~\\X2\\010D\\X0\\"},
-        // Groups are found before codes.
-        {"~_{x}", "~x", "\u00D7", u"~_{x}", "\u00D7", "\\X2\\00D7\\X0\\"},
+        // A tilde binds the character after it before groups are found: no group opens here.
+        {"~_{x}", "~_{x}", "~_{x}", u"~_{x}", "~_{x}", "~_{x}"},
+        // Escaped braces and bars are text, inside a group too.
+        {"~{a~}~|", "~{a~}~|", "{a}|", u"{a}|", "{a}|", "{a}|"},
+        {"*{b~}}c", "b~}c", "b}c", u"*{b}}c", "b}c", "b}c"},
         {"~. ~o ~< ~> ~R ~q ~2", "~. ~o ~< ~> ~R ~q ~2", "\u00B7 \u00B0 <= >= -> sqrt 2",
          u"\u00B7 \u00B0 \u2264 \u2265 \u2192 \u221A \u00B2",
          "\u00B7 %%d \\U+2264 \\U+2265 "
@@ -108,6 +111,9 @@ TEST(Markup, CodeTable) {
         {U'R', 0x2192, "->", "\\U+2192", "\\X2\\2192\\X0\\"},
         {U'q', 0x221A, "sqrt", "\\U+221A", "\\X2\\221A\\X0\\"},
         {U'~', 0x007E, "~", "~", "~"},
+        {U'{', 0x007B, "{", "{", "{"},
+        {U'}', 0x007D, "}", "}", "}"},
+        {U'|', 0x007C, "|", "|", "|"},
     };
     for (const auto& c : codes) {
         std::string markup = "~";
@@ -115,20 +121,45 @@ TEST(Markup, CodeTable) {
         SCOPED_TRACE(markup);
         EXPECT_EQ(MarkupChar(c.Letter), c.Code);
         EXPECT_EQ(MarkupCodeName(c.Letter), c.Word);
-        EXPECT_EQ(MarkupToPlain(markup), c.Word);
-        EXPECT_EQ(MarkupToWide(markup), std::u16string(1, static_cast<char16_t>(c.Code)));
-        EXPECT_EQ(MarkupToDxf(markup), c.Dxf);
-        EXPECT_EQ(MarkupToStep(markup), c.Step);
+        EXPECT_EQ(MarkupToPlain(TMarkupView(markup)), c.Word);
+        EXPECT_EQ(MarkupToWide(TMarkupView(markup)),
+                  std::u16string(1, static_cast<char16_t>(c.Code)));
+        EXPECT_EQ(MarkupToDxf(TMarkupView(markup)), c.Dxf);
+        EXPECT_EQ(MarkupToStep(TMarkupView(markup)), c.Step);
     }
     EXPECT_EQ(MarkupChar(U'Z'), 0u);
-    EXPECT_EQ(MarkupChar(U'{'), 0u);
+    EXPECT_EQ(MarkupChar(U'_'), 0u);
     int count = 0;
     for (char32_t c = 0; c < 0x300; ++c) {
         count += MarkupChar(c) != 0;
     }
-    EXPECT_EQ(count, 26);
+    EXPECT_EQ(count, 29);
     EXPECT_EQ(MarkupCodeName(U'Z'), "~Z");
     EXPECT_EQ(MarkupCodeName(U'\u017E'), "~\u017E");
+}
+
+TEST(Markup, PlainTextComesOutAsTyped) {
+    // A user's text, escaped once where it enters markup, is every output's text as typed.
+    const struct {
+        const char* Plain;
+        const char16_t* Wide;
+        const char* Dxf;
+        const char* Step;
+    } cases[] = {
+        {"A_{1}~a%", u"A_{1}~a%", "A_{1}~a%%%", "A_{1}~a%"},
+        {"x^{2} *{b} |c| }{", u"x^{2} *{b} |c| }{", "x^ {2} *{b} |c| }{", "x^{2} *{b} |c| }{"},
+        {"~~O ~", u"~~O ~", "~~O ~", "~~O ~"},
+        {"\u010Ce'l", u"\u010Ce'l", "\u010Ce'l", "\\X2\\010C\\X0\\e''l"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Plain);
+        const std::string markup = PlainToMarkup(c.Plain);
+        const TMarkupView m(markup);
+        EXPECT_EQ(MarkupToPlain(m), c.Plain);
+        EXPECT_EQ(MarkupToDxf(m), c.Dxf);
+        EXPECT_EQ(MarkupToStep(m), c.Step);
+        EXPECT_EQ(MarkupToWide(TMarkupView(StripGroups(markup))), c.Wide);
+    }
 }
 
 TEST(Markup, AnsiCharToWideIsWindows1250) {

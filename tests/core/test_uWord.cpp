@@ -546,8 +546,8 @@ TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
     EXPECT_GE(Find(L, "p style=\"Heading 1\""), 0);
 }
 
-// The page header and the title read the mark the same way: groups dropped, codes converted.
-TEST(WordCli, HeaderAndTitleShowTheMarkAlike) {
+// The page header and the title show the mark as typed, markup characters and all.
+TEST(WordCli, HeaderAndTitleShowTheMarkAsTyped) {
     TempDir dir;
     const fs::path file = dir.Path / "a.docx";
     const std::string cmd = std::string("'") + BRENVIK_CLI + "' --mark 'Z_{1}~O*{x}' --docx '" +
@@ -555,8 +555,8 @@ TEST(WordCli, HeaderAndTitleShowTheMarkAlike) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string text = Dump(file);
     const std::vector<std::string> L = Lines(text);
-    EXPECT_GE(Find(L, "header \"Proračun brenvik Z1Øx\" size=8.0"), 0) << text;
-    EXPECT_GE(Find(L, "r \"PRORAČUN BRENVIK Z1Øx\" b=True"), 0) << text;
+    EXPECT_GE(Find(L, "header \"Proračun brenvik Z_{1}~O*{x}\" size=8.0"), 0) << text;
+    EXPECT_GE(Find(L, "r \"PRORAČUN BRENVIK Z_{1}~O*{x}\" b=True"), 0) << text;
 }
 
 TEST(WordCli, CheckSummaryWithFailingRowsInRed) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the IFC of one case through brenvik-cli and has web-ifc read it. Each case is its own
 # test, so they run side by side. Usage: check_ifc.sh BRENVIK_CLI CASE
-# CASE: mark0 ... mark7 (the default beam with ordinary and hostile marks), loops, project,
+# CASE: mark0 ... mark9 (the default beam with ordinary and hostile marks), loops, project,
 # covers (a list of beams through the batch, both schemas, every bar at least the cover inside
 # every face), and the sweep in either schema, ifc2x3_NAME or ifc4_NAME with NAME one of tall,
 # long, thin, thick, loops, bottom, failing, most (8800 bars), project, seeded (beams drawn from a
@@ -48,9 +48,10 @@ check_beam() {
 }
 
 long=$(printf 'Zid-č%.0s' {1..12}) # 60 characters, the longest mark
-marks=("BV-1" "O'1" 'a\b' '"quoted"' $'prvi red\ndrugi red' "Ω" "中" "$long")
+marks=("BV-1" "O'1" 'a\b' '"quoted"' $'prvi red\ndrugi red' "Ω" "中" "$long" 'A_{1}~a%'
+    'x^{2}*{b}|c}~~')
 case $case in
-mark[0-7])
+mark[0-9])
     mark=${marks[${case#mark}]}
     "$cli" --mark "$mark" --ifc "$file" >/dev/null
     # A line break of a mark is read as a blank.
