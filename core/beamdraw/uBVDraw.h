@@ -24,6 +24,9 @@ void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double
 // The plan scales tried, 1:n.
 inline constexpr std::array<int, 7> PlanScales{20, 25, 50, 75, 100, 150, 200};
 
+// Paper millimetres between the plan and its frame.
+inline constexpr double PlanFrameMarginMm = 8;
+
 // The smallest plan scale at which a beam of the given length and depth fits 230 x 140 paper
 // mm; 200 when none does.
 int PlanScaleFor(double Ltot, double H);

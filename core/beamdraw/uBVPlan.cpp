@@ -282,7 +282,7 @@ void DrawEdgeU(const PlanContext& p, const TPlanSection& s, const TPozicija& U, 
     const double x2 = s.SectionX(p.B / 2 + half);
     p.D.AddPolyline({Pt(x1, s.SectionY(LegEnd)), Pt(x1, s.SectionY(Web)), Pt(x2, s.SectionY(Web)),
                      Pt(x2, s.SectionY(LegEnd))},
-                    lyArmatura, 1, false, false);
+                    lyPresjekArmatura, 1, false, false);
 }
 
 // The positions of a slot: a straight run's pieces, or the slot's own position.
@@ -340,7 +340,7 @@ void SectionVerticals(const PlanContext& p, const TPlanSection& s, double X) {
         const double y = face == 0 ? b.Detailing.YV1 : b.Detailing.YV2;
         const double inward = face == 0 ? b.Layout.VDia : -b.Layout.VDia;
         for (std::size_t j = 0; j < pieces.size(); ++j) {
-            SectionBar(p.D, s, lyArmatura, 0, j % 2 == 1 ? y + inward : y, pieces[j].From,
+            SectionBar(p.D, s, lyPresjekArmatura, 0, j % 2 == 1 ? y + inward : y, pieces[j].From,
                        pieces[j].To);
         }
     }
@@ -363,10 +363,10 @@ void DrawSectionBars(const PlanContext& p, const TPlanSection& s, double X) {
     }
     const double rh = std::max(b.Layout.HDia / 2.0 * s.F, d.Paper(0.35));
     const double rm = std::max(b.Layout.MainDia / 2.0 * s.F, d.Paper(0.5));
-    SectionDots(p, s, X, psMeshH, lyArmatura, rh);
-    SectionDots(p, s, X, psMainTie, lyArmGlavna, rm);
-    SectionDots(p, s, X, psEndU, lyArmatura, rh);
-    SectionDots(p, s, X, psLoopU, lyArmGlavna, rm);
+    SectionDots(p, s, X, psMeshH, lyPresjekArmatura, rh);
+    SectionDots(p, s, X, psMainTie, lyPresjekGlavna, rm);
+    SectionDots(p, s, X, psEndU, lyPresjekArmatura, rh);
+    SectionDots(p, s, X, psLoopU, lyPresjekGlavna, rm);
 }
 
 // Section B-B looks at the anchorage zone: beyond its cut lie the backs of the loops and of the
@@ -379,7 +379,7 @@ void DrawSectionBacks(const PlanContext& p, const TPlanSection& s) {
             if (bar.Points.size() == 4 && bar.Points[1].X < p.Ltot / 2 &&
                 std::find(positions.begin(), positions.end(), bar.Pos) != positions.end() &&
                 s.SectionVisible(bar.Points[1].Z)) {
-                p.D.AddLine(slot == psLoopU ? lyArmGlavna : lyArmatura, 1,
+                p.D.AddLine(slot == psLoopU ? lyPresjekGlavna : lyPresjekArmatura, 1,
                             s.SectionX(bar.Points[1].Y), s.SectionY(bar.Points[1].Z),
                             s.SectionX(bar.Points[2].Y), s.SectionY(bar.Points[2].Z));
             }
@@ -465,12 +465,10 @@ void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* N
 }
 
 // The project's title block at the lower right of the plan, beside the schedule: one row per
-// item, label and value, framed like the schedule table. Only when the beam has project data.
+// item, label and value, framed like the schedule table. Always there, so that a plan sent out
+// as it is has its place for the project's data.
 void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
     const TProjectInfo& info = Beam.Project;
-    if (info.Empty()) {
-        return;
-    }
     const std::pair<const char*, std::string> rows[] = {
         {"Projekt", info.Project},   {"Investitor", info.Client}, {"Projektant", info.Engineer},
         {"Revizija", info.Revision}, {"Datum", info.Date},        {"Nosač", Beam.Input.Mark},
@@ -489,19 +487,21 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
     const double x0 = x1 - labelWidth - valueWidth;
     const double y0 = e.MinY;
     const double y1 = y0 + row * static_cast<double>(std::size(rows));
-    d.AddRect(lyIskaz, 1, x0, y0, x1, y1);
-    d.AddLine(lyIskaz, 0, x0 + labelWidth, y0, x0 + labelWidth, y1);
+    d.AddRect(lyOkvir, 1, x0, y0, x1, y1);
+    d.AddLine(lyOkvir, 0, x0 + labelWidth, y0, x0 + labelWidth, y1);
     double y = y1;
     for (const auto& [label, value] : rows) {
         if (y < y1) {
-            d.AddLine(lyIskaz, 0, x0, y, x1, y);
+            d.AddLine(lyOkvir, 0, x0, y, x1, y);
         }
         const double yc = y - row / 2;
-        d.AddText(label, lyIskaz, x0 + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle).Role =
+        d.AddText(label, lyOkvir, x0 + d.Paper(2), yc, text, THAlign::Left, TVAlign::Middle).Role =
             prFixed;
-        d.AddText(PlainToMarkup(value), lyIskaz, x0 + labelWidth + d.Paper(2), yc, text,
-                  THAlign::Left, TVAlign::Middle)
-            .Role = prFixed;
+        if (!value.empty()) {
+            d.AddText(PlainToMarkup(value), lyOkvir, x0 + labelWidth + d.Paper(2), yc, text,
+                      THAlign::Left, TVAlign::Middle)
+                .Role = prFixed;
+        }
         y -= row;
     }
 }
@@ -578,6 +578,10 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     if (PlaceTexts) {
         PlaceLabels(d);
     }
+    // A frame around everything, so that the plan is a sheet whatever it is printed on.
+    const TExtents e = d.GetExtents();
+    const double margin = d.Paper(PlanFrameMarginMm);
+    d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
 }
 
 } // namespace brenvik

@@ -52,7 +52,7 @@ void DrawSketch(TDrawing& d, const TPozicija& p, double x2, double x3, double yc
     if (p.Shape == shU) {
         d.AddPolyline({Pt(x3 - 8 * mm, yc + 2.5 * mm), Pt(x2 + 14 * mm, yc + 2.5 * mm),
                        Pt(x2 + 14 * mm, yc - 3.5 * mm), Pt(x3 - 8 * mm, yc - 3.5 * mm)},
-                      lyArmGlavna, 2, false, false);
+                      lyIskazSkice, 2, false, false);
         const double xm = (x2 + 14 * mm + x3 - 8 * mm) / 2;
         d.AddText(DimText(p.A), lyIskaz, xm, yc + 3.3 * mm, 2.2, THAlign::Centre,
                   TVAlign::Baseline);
@@ -62,7 +62,7 @@ void DrawSketch(TDrawing& d, const TPozicija& p, double x2, double x3, double yc
                   TVAlign::Middle);
         return;
     }
-    d.AddLine(lyArmGlavna, 2, x2 + 10 * mm, yc - 1.5 * mm, x3 - 10 * mm, yc - 1.5 * mm);
+    d.AddLine(lyIskazSkice, 2, x2 + 10 * mm, yc - 1.5 * mm, x3 - 10 * mm, yc - 1.5 * mm);
     d.AddText(DimText(p.A), lyIskaz, (x2 + x3) / 2, yc - 0.5 * mm, 2.2, THAlign::Centre,
               TVAlign::Baseline);
 }

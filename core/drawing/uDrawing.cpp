@@ -20,6 +20,7 @@ std::string DimText(double Value) {
 
 void TDrawing::Clear() {
     Items.clear();
+    Dims.clear();
     Groups = 0;
 }
 
@@ -143,6 +144,7 @@ void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, do
     AddText(text, lyKote, (X1 + X2) / 2, Y + Paper(0.8), 2.5, THAlign::Centre, TVAlign::Baseline,
             0);
     MarkGroup(first, prDimension);
+    Dims.push_back({Groups, false, Pt(X1, YRef), Pt(X2, YRef), Y});
 }
 
 void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef) {
@@ -160,6 +162,7 @@ void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, do
     AddText(text, lyKote, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, THAlign::Centre, TVAlign::Baseline,
             90);
     MarkGroup(first, prDimension);
+    Dims.push_back({Groups, true, Pt(XRef, Y1), Pt(XRef, Y2), X});
 }
 
 void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2,

@@ -58,6 +58,17 @@ struct TPrim {
     int Group = 0; // the composite the primitive belongs to; 0 for none
 };
 
+// What a dimension measures, kept beside the primitives that draw it so that CAD can be given a
+// real dimension: the two measured points and where its line runs (the y of a horizontal one,
+// the x of a vertical one).
+struct TDimension {
+    int Group = 0; // the composite of its primitives
+    bool Vertical = false;
+    TPt From;
+    TPt To;
+    double At = 0;
+};
+
 struct TRgb {
     std::uint8_t R = 0;
     std::uint8_t G = 0;
@@ -65,7 +76,7 @@ struct TRgb {
     friend bool operator==(const TRgb&, const TRgb&) = default;
 };
 
-inline constexpr int LayerCount = 11;
+inline constexpr int LayerCount = 15;
 
 // Layer indices by the name of their layer.
 enum : int {
@@ -80,11 +91,16 @@ enum : int {
     lyDijagram = 8,
     lyOpterecenje = 9,
     lyIskaz = 10,
+    lyPresjekArmatura = 11, // the sections' bars apart from the elevation's
+    lyPresjekGlavna = 12,
+    lyIskazSkice = 13, // the bar shapes sketched in the schedule
+    lyOkvir = 14,      // the frame and the title block
 };
 
 inline constexpr std::array<const char*, LayerCount> LayerNames = {
-    "KONTURA", "ARMATURA", "ARM_GLAVNA", "KOTE",        "TEKST", "OSI",
-    "SRAFURA", "MODEL",    "DIJAGRAM",   "OPTERECENJE", "ISKAZ"};
+    "KONTURA", "ARMATURA",         "ARM_GLAVNA",     "KOTE",        "TEKST",
+    "OSI",     "SRAFURA",          "MODEL",          "DIJAGRAM",    "OPTERECENJE",
+    "ISKAZ",   "PRESJEK_ARMATURA", "PRESJEK_GLAVNA", "ISKAZ_SKICE", "OKVIR"};
 
 inline constexpr std::array<TRgb, LayerCount> LayerColors = {{
     {0, 0, 0},       // KONTURA
@@ -98,10 +114,16 @@ inline constexpr std::array<TRgb, LayerCount> LayerColors = {{
     {160, 0, 160},   // DIJAGRAM
     {224, 96, 0},    // OPTERECENJE
     {0, 0, 0},       // ISKAZ
+    {208, 32, 32},   // PRESJEK_ARMATURA
+    {168, 0, 0},     // PRESJEK_GLAVNA
+    {168, 0, 0},     // ISKAZ_SKICE
+    {0, 0, 0},       // OKVIR
 }};
 
-// AutoCAD colour index of each layer.
-inline constexpr std::array<int, LayerCount> LayerDxfColors = {7, 1, 1, 3, 7, 4, 8, 5, 6, 30, 7};
+// AutoCAD colour index of each layer: the main bars red, the mesh magenta, in the elevation and
+// in the sections alike.
+inline constexpr std::array<int, LayerCount> LayerDxfColors = {7, 6,  1, 3, 7, 4, 8, 5,
+                                                               6, 30, 7, 6, 1, 1, 7};
 
 // A primitive that must stand out whatever its layer: red on screen and in CAD.
 inline constexpr TRgb AlertColor{255, 0, 0};
@@ -173,6 +195,9 @@ class TDrawing {
     void AddLeader(std::string_view Text, THAlign HAlign, double X1, double Y1, double X2,
                    double Y2);
 
+    // Every dimension added, in the order of their composites.
+    const std::vector<TDimension>& Dimensions() const { return Dims; }
+
     // (0, 0)-(1, 1) when the drawing gives no point.
     TExtents GetExtents() const;
     void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
@@ -182,6 +207,7 @@ class TDrawing {
     void MarkGroup(int First, TPrimRole Role);
 
     std::vector<std::unique_ptr<TPrim>> Items;
+    std::vector<TDimension> Dims;
     int Groups = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "base/uTextOut.h"
 #include "drawing/uDrawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -102,13 +103,13 @@ class TDxfOut {
         }
         return head;
     }
-    // A point of codes 1k, 2k and 3k (k = Index) with z = 0.
+    // A point of codes 1k, 2k and 3k (k = Index, 0 to 4) with z = 0.
     void Point(int Index, double X, double Y) {
-        static constexpr std::array<std::string_view, 4> Middle = {"\r\n20\r\n", "\r\n21\r\n",
-                                                                   "\r\n22\r\n", "\r\n23\r\n"};
-        static constexpr std::array<std::string_view, 4> Zero = {
+        static constexpr std::array<std::string_view, 5> Middle = {
+            "\r\n20\r\n", "\r\n21\r\n", "\r\n22\r\n", "\r\n23\r\n", "\r\n24\r\n"};
+        static constexpr std::array<std::string_view, 5> Zero = {
             "\r\n30\r\n0.0000\r\n", "\r\n31\r\n0.0000\r\n", "\r\n32\r\n0.0000\r\n",
-            "\r\n33\r\n0.0000\r\n"};
+            "\r\n33\r\n0.0000\r\n", "\r\n34\r\n0.0000\r\n"};
         const auto k = static_cast<std::size_t>(Index);
         CodeLine(10 + Index);
         Text.Fixed(X, 4);
@@ -146,8 +147,32 @@ class TDxfOut {
     }
 };
 
+} // namespace
+
+TExtents DxfExtents(const TDrawing& Drawing) {
+    TExtents e = Drawing.GetExtents();
+    // CAD sets the texts in a font of its own where Arial is missing, often a wider one: the
+    // extents give every text room for a third more width, so a zoom to them clips nothing.
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        const TPrim& p = Drawing.GetPrim(i);
+        if (p.Kind != pkText || p.Pts.empty()) {
+            continue;
+        }
+        const TExtents box = TextBox(p);
+        const double grow = (box.MaxX - box.MinX + box.MaxY - box.MinY) / 3;
+        e.MinX = std::min(e.MinX, box.MinX - grow);
+        e.MaxX = std::max(e.MaxX, box.MaxX + grow);
+        e.MinY = std::min(e.MinY, box.MinY - grow);
+        e.MaxY = std::max(e.MaxY, box.MaxY + grow);
+    }
+    const double margin = Drawing.Paper(DxfExtentsMarginMm);
+    return {e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin};
+}
+
+namespace {
+
 void WriteHeader(TDxfOut& D, const TDrawing& Drawing) {
-    const TExtents e = Drawing.GetExtents();
+    const TExtents e = DxfExtents(Drawing);
     D.Group(0, "SECTION");
     D.Group(2, "HEADER");
     D.Group(9, "$ACADVER");
@@ -176,6 +201,22 @@ void WriteHeader(TDxfOut& D, const TDrawing& Drawing) {
     D.Real(40, Drawing.Scale);
     D.Group(9, "$TEXTSTYLE");
     D.Group(7, "STANDARD");
+    // The dimensions' sizes in paper millimetres, for a CAD program that draws them anew from
+    // their points: 2,5 mm text, 0,9 mm ticks, extension lines 1 mm off and 1,5 mm beyond.
+    D.Group(9, "$DIMSCALE");
+    D.Real(40, Drawing.Scale);
+    D.Group(9, "$DIMTXT");
+    D.Real(40, 2.5);
+    D.Group(9, "$DIMTSZ");
+    D.Real(40, 0.9);
+    D.Group(9, "$DIMASZ");
+    D.Real(40, 0.9);
+    D.Group(9, "$DIMEXO");
+    D.Real(40, 1.0);
+    D.Group(9, "$DIMEXE");
+    D.Real(40, 1.5);
+    D.Group(9, "$DIMGAP");
+    D.Real(40, 0.8);
     D.Group(0, "ENDSEC");
 }
 
@@ -205,15 +246,26 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
     D.Real(49, -2.5);
     D.Group(0, "ENDTAB");
 
+    // Only the layers the drawing uses: a CAD technician gets no empty ones to purge.
+    std::array<bool, LayerCount> used{};
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        const int layer = Drawing.GetPrim(i).Layer;
+        if (layer >= 0 && layer < LayerCount) {
+            used[static_cast<std::size_t>(layer)] = true;
+        }
+    }
     D.Group(0, "TABLE");
     D.Group(2, "LAYER");
-    D.Group(70, std::to_string(LayerCount + 1));
+    D.Group(70, std::to_string(1 + std::count(used.begin(), used.end(), true)));
     D.Group(0, "LAYER");
     D.Group(2, "0");
     D.Group(70, "0");
     D.Group(62, "7");
     D.Group(6, "CONTINUOUS");
     for (int i = 0; i < LayerCount; ++i) {
+        if (!used[static_cast<std::size_t>(i)]) {
+            continue;
+        }
         D.Group(0, "LAYER");
         D.Group(2, LayerNames[static_cast<std::size_t>(i)]);
         D.Group(70, "0");
@@ -235,6 +287,23 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
     D.Real(42, 2.5 * Drawing.Scale);
     D.Group(3, "arial.ttf");
     D.Group(4, "");
+    D.Group(0, "ENDTAB");
+
+    // The dimensions' style: their look is in their blocks, the sizes (as in the header) only
+    // for a CAD program that draws them anew.
+    D.Group(0, "TABLE");
+    D.Group(2, "DIMSTYLE");
+    D.Group(70, "1");
+    D.Group(0, "DIMSTYLE");
+    D.Group(2, "STANDARD");
+    D.Group(70, "0");
+    D.Real(40, Drawing.Scale);
+    D.Real(41, 0.9);
+    D.Real(42, 1.0);
+    D.Real(44, 1.5);
+    D.Real(140, 2.5);
+    D.Real(142, 0.9);
+    D.Real(147, 0.8);
     D.Group(0, "ENDTAB");
 
     D.Group(0, "ENDSEC");
@@ -364,14 +433,128 @@ std::string DxfEncode1250(std::string_view Utf8) {
 
 namespace {
 
+// Each dimension's primitives, found by their composite: the first index and the count of
+// primitives of each group that is a dimension (count 0 for other groups).
+struct TDimParts {
+    std::vector<int> First;
+    std::vector<int> Count;
+    std::vector<int> Dim; // index into Dimensions(), or -1
+
+    explicit TDimParts(const TDrawing& Drawing) {
+        const std::vector<TDimension>& dims = Drawing.Dimensions();
+        std::size_t groups = 0;
+        for (const TDimension& dim : dims) {
+            groups = std::max(groups, static_cast<std::size_t>(dim.Group) + 1);
+        }
+        First.assign(groups, -1);
+        Count.assign(groups, 0);
+        Dim.assign(groups, -1);
+        for (std::size_t k = 0; k < dims.size(); ++k) {
+            Dim[static_cast<std::size_t>(dims[k].Group)] = static_cast<int>(k);
+        }
+        for (int i = 0; i < Drawing.Count(); ++i) {
+            const TPrim& p = Drawing.GetPrim(i);
+            const auto g = static_cast<std::size_t>(p.Group);
+            if (p.Role == prDimension && p.Group > 0 && g < groups && Dim[g] >= 0) {
+                if (First[g] < 0) {
+                    First[g] = i;
+                }
+                ++Count[g];
+            }
+        }
+    }
+    // The dimension a primitive is drawn in, or -1.
+    int Of(const TPrim& P) const {
+        const auto g = static_cast<std::size_t>(P.Group);
+        return P.Role == prDimension && P.Group > 0 && g < Dim.size() ? Dim[g] : -1;
+    }
+};
+
+std::string DimBlockName(int K) {
+    return "*D" + std::to_string(K + 1);
+}
+
+// The dimensions' anonymous blocks: each holds the lines and the text that draw it, in the
+// drawing's own coordinates, so the file looks as the drawing does.
+void WriteBlocks(TDxfOut& D, const TDrawing& Drawing, const TDimParts& Parts) {
+    D.Group(0, "SECTION");
+    D.Group(2, "BLOCKS");
+    const std::vector<TDimension>& dims = Drawing.Dimensions();
+    for (std::size_t k = 0; k < dims.size(); ++k) {
+        const auto g = static_cast<std::size_t>(dims[k].Group);
+        if (Parts.Count[g] == 0) {
+            continue;
+        }
+        const std::string name = DimBlockName(static_cast<int>(k));
+        D.Group(0, "BLOCK");
+        D.Group(8, "0");
+        D.Group(2, name);
+        D.Group(70, "1");
+        D.Point(0, 0.0, 0.0);
+        D.Group(3, name);
+        for (int i = Parts.First[g]; i < Drawing.Count(); ++i) {
+            const TPrim& p = Drawing.GetPrim(i);
+            if (p.Group == dims[k].Group) {
+                WritePrim(D, p);
+            }
+        }
+        D.Group(0, "ENDBLK");
+        D.Group(8, "0");
+    }
+    D.Group(0, "ENDSEC");
+}
+
+// A linear dimension: its block, its measured points, where its line runs and its text as
+// drawn (centimetres, while the drawing is in millimetres).
+void WriteDimension(TDxfOut& D, const TDrawing& Drawing, const TDimParts& Parts, int K) {
+    const TDimension& dim = Drawing.Dimensions()[static_cast<std::size_t>(K)];
+    const auto g = static_cast<std::size_t>(dim.Group);
+    const TPrim* text = nullptr;
+    int layer = lyKote;
+    for (int i = Parts.First[g]; i < Drawing.Count() && text == nullptr; ++i) {
+        const TPrim& p = Drawing.GetPrim(i);
+        layer = i == Parts.First[g] ? p.Layer : layer;
+        if (p.Group == dim.Group && p.Kind == pkText && !p.Pts.empty()) {
+            text = &p;
+        }
+    }
+    D.Group(0, "DIMENSION");
+    D.Group(8, LayerNames[static_cast<std::size_t>(layer)]);
+    D.Group(2, DimBlockName(K));
+    if (dim.Vertical) {
+        D.Point(0, dim.At, dim.To.Y);
+    } else {
+        D.Point(0, dim.To.X, dim.At);
+    }
+    if (text != nullptr) {
+        D.Point(1, text->Pts[0].X, text->Pts[0].Y);
+    }
+    D.Group(70, "0");
+    if (text != nullptr) {
+        D.Group(1, DxfEncode1250(MarkupToDxf(TMarkupView(text->Text))));
+    }
+    D.Group(3, "STANDARD");
+    D.Point(3, dim.From.X, dim.From.Y);
+    D.Point(4, dim.To.X, dim.To.Y);
+    D.Real(50, dim.Vertical ? 90.0 : 0.0);
+}
+
 // The drawing's whole text into D.
 void WriteDxf(TDxfOut& d, const TDrawing& Drawing) {
+    const TDimParts parts(Drawing);
     WriteHeader(d, Drawing);
     WriteTables(d, Drawing);
+    WriteBlocks(d, Drawing, parts);
     d.Group(0, "SECTION");
     d.Group(2, "ENTITIES");
     for (int i = 0; i < Drawing.Count(); ++i) {
-        WritePrim(d, Drawing.GetPrim(i));
+        const TPrim& p = Drawing.GetPrim(i);
+        const int dim = parts.Of(p);
+        if (dim < 0) {
+            WritePrim(d, p);
+        } else if (parts.First[static_cast<std::size_t>(p.Group)] == i) {
+            WriteDimension(d, Drawing, parts, dim);
+        }
     }
     d.Group(0, "ENDSEC");
     d.Group(0, "EOF");

@@ -8,12 +8,20 @@
 namespace brenvik {
 
 class TDrawing;
+struct TExtents;
 
 // A UTF-8 text as the bytes of a DXF value line in code page 1250: characters the code page
 // lacks become "\U+XXXX" escapes (U+FFFD beyond the Basic Multilingual Plane, which the escape
 // cannot express), and control characters become blanks, since a line break inside a value
 // would end the value early and corrupt the file.
 std::string DxfEncode1250(std::string_view Utf8);
+
+// Paper millimetres around everything in the file's extents.
+inline constexpr double DxfExtentsMarginMm = 5;
+
+// The extents the file declares: the drawing's, every text given room for a wider font, and a
+// margin.
+TExtents DxfExtents(const TDrawing& Drawing);
 
 // The whole DXF file (code page 1250 bytes, CR LF lines) of the drawing.
 std::string BuildDxf(const TDrawing& Drawing);

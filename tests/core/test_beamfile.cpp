@@ -293,8 +293,7 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     double minY = 1e300;
     for (int i = 0; i < plan.Count(); ++i) {
         const TPrim& p = plan.GetPrim(i);
-        if (p.Kind == pkText && p.Pts[0].X > e.MaxX - plan.Paper(92) &&
-            p.Pts[0].Y < e.MinY + plan.Paper(36)) {
+        if (p.Kind == pkText && p.Layer == lyOkvir) {
             block.push_back(p.Text);
             minY = std::min(minY, p.Pts[0].Y);
         }
@@ -302,14 +301,15 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     EXPECT_EQ(block, (std::vector<std::string>{
                          "Projekt", "Most ~~ Sava", "Investitor", "Grad ~| Zagreb", "Projektant",
                          "A. Horvat", "Revizija", "B", "Datum", "16. 12. 2026.", "Nosač", "BV-1"}));
-    // At the lower right: its last row sits at the bottom of the drawing.
-    EXPECT_LT(minY - e.MinY, plan.Paper(6));
+    // At the lower right: its last row sits at the bottom of the drawing, inside its frame.
+    EXPECT_LT(minY - e.MinY - plan.Paper(PlanFrameMarginMm), plan.Paper(6));
 
     TBrenvik none;
     ASSERT_TRUE(none.Calculate());
     TDrawing plain;
     DrawReinforcementPlan(none, plain);
-    EXPECT_EQ(plain.Count() + 12 + 7, plan.Count()); // twelve texts, a frame and six rules
+    // Without project data the block stands all the same, with the mark alone for a value.
+    EXPECT_EQ(plain.Count() + 5, plan.Count());
 }
 
 } // namespace

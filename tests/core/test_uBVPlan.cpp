@@ -140,11 +140,14 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     // Elevation: 29 vertical and 13 horizontal mesh bars plus each section's two verticals,
     // cut in two; legs of the end U-bars at both ends of every horizontal bar, and in B-B the
     // backs of those its shortened view shows.
+    const auto mesh = [](const TPrim& p) {
+        return p.Layer == lyArmatura || p.Layer == lyPresjekArmatura;
+    };
     const auto thin =
-        Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 0; });
+        Prims(d, [&](const TPrim& p) { return mesh(p) && p.Kind == pkLine && p.Weight == 0; });
     EXPECT_EQ(thin.size(), 29u + 13u + 4u + 4u);
     const auto legs =
-        Prims(d, [](const TPrim& p) { return p.Layer == 1 && p.Kind == pkLine && p.Weight == 1; });
+        Prims(d, [&](const TPrim& p) { return mesh(p) && p.Kind == pkLine && p.Weight == 1; });
     const TPlanSection s = PlanSection(beam, d);
     std::size_t shownBacks = 0;
     for (double z : beam.Detailing.HZ) {
@@ -160,13 +163,13 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     EXPECT_DOUBLE_EQ(main[0]->Pts[1].X, 5570);
     // Sections: main bars always shown, horizontal bars only outside the cut; B-B cuts the
     // end U-bars' legs as well.
-    EXPECT_EQ(Of(d, 2, pkDot).size(), 2 * 8u);
+    EXPECT_EQ(Of(d, lyPresjekGlavna, pkDot).size(), 2 * 8u);
     std::size_t visible = 0;
     for (double z : beam.Detailing.HZ) {
         visible += s.SectionVisible(z) ? 2 : 0;
     }
     EXPECT_LT(visible, 26u);
-    EXPECT_EQ(Of(d, 1, pkDot).size(), 2 * visible + 2 * shownBacks);
+    EXPECT_EQ(Of(d, lyPresjekArmatura, pkDot).size(), 2 * visible + 2 * shownBacks);
 }
 
 TEST_F(PlanDrawing, LongBeamPrintsSectionAtOneToTwenty) {
@@ -318,7 +321,7 @@ TEST_F(PlanDrawing, ShortBeamSectionsShowTheLoops) {
     const TPlanSection s = PlanSection(beam, d);
     const double aRight = s.SectionX(beam.Input.B);
     const auto mainDots = Prims(d, [&](const TPrim& p) {
-        return p.Layer == lyArmGlavna && p.Kind == pkDot && p.Pts[0].X <= aRight;
+        return p.Layer == lyPresjekGlavna && p.Kind == pkDot && p.Pts[0].X <= aRight;
     });
     // Two layers of the tie and their loops' legs, both faces.
     EXPECT_EQ(mainDots.size(), 2 * beam.Detailing.MainZ.size() * 2);

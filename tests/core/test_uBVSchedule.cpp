@@ -81,8 +81,8 @@ TEST_F(ScheduleTable, DefaultBeam) {
     EXPECT_EQ(sketch[1]->Text, "65");
     EXPECT_EQ(sketch[2]->Text, "17");
     EXPECT_EQ(sketch[2]->HAlign, THAlign::Right);
-    EXPECT_EQ(Of(d, 2, pkPolyline).size(), 3u); // three U-shaped positions
-    EXPECT_EQ(Of(d, 2, pkLine).size(), 3u);     // three straight ones
+    EXPECT_EQ(Of(d, lyIskazSkice, pkPolyline).size(), 3u); // three U-shaped positions
+    EXPECT_EQ(Of(d, lyIskazSkice, pkLine).size(), 3u);     // three straight ones
 
     const auto notes = Of(d, 4, pkText);
     ASSERT_EQ(notes.size(), 2u);

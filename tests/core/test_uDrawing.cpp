@@ -305,8 +305,9 @@ TEST(TDrawing, HatchOfASquare) {
 // checked in the written file (and by ezdxf).
 TEST(Layers, ScreenColoursAndThreeWeights) {
     const TRgb colours[] = {
-        {0, 0, 0},       {208, 32, 32}, {168, 0, 0},   {32, 96, 32}, {0, 0, 0}, {0, 128, 128},
-        {144, 144, 144}, {0, 80, 192},  {160, 0, 160}, {224, 96, 0}, {0, 0, 0},
+        {0, 0, 0},     {208, 32, 32},   {168, 0, 0},  {32, 96, 32},  {0, 0, 0},
+        {0, 128, 128}, {144, 144, 144}, {0, 80, 192}, {160, 0, 160}, {224, 96, 0},
+        {0, 0, 0},     {208, 32, 32},   {168, 0, 0},  {168, 0, 0},   {0, 0, 0},
     };
     static_assert(std::size(colours) == LayerCount);
     for (int i = 0; i < LayerCount; ++i) {

@@ -77,10 +77,10 @@ TEST(Dxf, EmptyDrawingIsHeaderTablesAndAnEmptyEntitiesSection) {
     const TGroups expected = {
         {"0", "SECTION"},      {"2", "HEADER"},     {"9", "$ACADVER"},   {"1", "AC1009"},
         {"9", "$DWGCODEPAGE"}, {"3", "ANSI_1250"},  {"9", "$INSBASE"},   {"10", "0.0000"},
-        {"20", "0.0000"},      {"30", "0.0000"},    {"9", "$EXTMIN"},    {"10", "0.0000"},
-        {"20", "0.0000"},      {"30", "0.0000"},    {"9", "$EXTMAX"},    {"10", "1.0000"},
-        {"20", "1.0000"},      {"30", "0.0000"},    {"9", "$LIMMIN"},    {"10", "0.0000"},
-        {"20", "0.0000"},      {"9", "$LIMMAX"},    {"10", "1.0000"},    {"20", "1.0000"},
+        {"20", "0.0000"},      {"30", "0.0000"},    {"9", "$EXTMIN"},    {"10", "-250.0000"},
+        {"20", "-250.0000"},   {"30", "0.0000"},    {"9", "$EXTMAX"},    {"10", "251.0000"},
+        {"20", "251.0000"},    {"30", "0.0000"},    {"9", "$LIMMIN"},    {"10", "-250.0000"},
+        {"20", "-250.0000"},   {"9", "$LIMMAX"},    {"10", "251.0000"},  {"20", "251.0000"},
         {"9", "$LTSCALE"},     {"40", "50.0000"},   {"9", "$TEXTSTYLE"}, {"7", "STANDARD"},
         {"0", "ENDSEC"},       {"0", "SECTION"},    {"2", "TABLES"},     {"0", "TABLE"},
         {"2", "LTYPE"},        {"70", "2"},         {"0", "LTYPE"},      {"2", "CONTINUOUS"},
@@ -88,32 +88,27 @@ TEST(Dxf, EmptyDrawingIsHeaderTablesAndAnEmptyEntitiesSection) {
         {"40", "0.0000"},      {"0", "LTYPE"},      {"2", "DASHED"},     {"70", "0"},
         {"3", "__ __ __ __"},  {"72", "65"},        {"73", "2"},         {"40", "7.5000"},
         {"49", "5.0000"},      {"49", "-2.5000"},   {"0", "ENDTAB"},     {"0", "TABLE"},
-        {"2", "LAYER"},        {"70", "12"},        {"0", "LAYER"},      {"2", "0"},
+        {"2", "LAYER"},        {"70", "1"},         {"0", "LAYER"},      {"2", "0"},
         {"70", "0"},           {"62", "7"},         {"6", "CONTINUOUS"},
     };
     TGroups g = Groups(text);
     ASSERT_GT(g.size(), expected.size());
     EXPECT_EQ(TGroups(g.begin(), g.begin() + static_cast<long>(expected.size())), expected);
 
-    // The eleven drawing layers, then the text style and the empty entities section.
+    // No drawing layer (none is used), the text style, the dimension style, no blocks and an
+    // empty entities section.
     TGroups rest(g.begin() + static_cast<long>(expected.size()), g.end());
-    const char* names[] = {"KONTURA", "ARMATURA", "ARM_GLAVNA", "KOTE",        "TEKST", "OSI",
-                           "SRAFURA", "MODEL",    "DIJAGRAM",   "OPTERECENJE", "ISKAZ"};
-    const char* colours[] = {"7", "1", "1", "3", "7", "4", "8", "5", "6", "30", "7"};
-    TGroups tail;
-    for (int i = 0; i < 11; ++i) {
-        tail.insert(tail.end(), {{"0", "LAYER"},
-                                 {"2", names[i]},
-                                 {"70", "0"},
-                                 {"62", colours[i]},
-                                 {"6", i == 5 ? "DASHED" : "CONTINUOUS"}});
-    }
-    tail.insert(tail.end(),
-                {{"0", "ENDTAB"},    {"0", "TABLE"},    {"2", "STYLE"},  {"70", "1"},
-                 {"0", "STYLE"},     {"2", "STANDARD"}, {"70", "0"},     {"40", "0.0000"},
-                 {"41", "1.0000"},   {"50", "0.0000"},  {"71", "0"},     {"42", "125.0000"},
-                 {"3", "arial.ttf"}, {"4", ""},         {"0", "ENDTAB"}, {"0", "ENDSEC"},
-                 {"0", "SECTION"},   {"2", "ENTITIES"}, {"0", "ENDSEC"}, {"0", "EOF"}});
+    const TGroups tail = {
+        {"0", "ENDTAB"},    {"0", "TABLE"},    {"2", "STYLE"},    {"70", "1"},
+        {"0", "STYLE"},     {"2", "STANDARD"}, {"70", "0"},       {"40", "0.0000"},
+        {"41", "1.0000"},   {"50", "0.0000"},  {"71", "0"},       {"42", "125.0000"},
+        {"3", "arial.ttf"}, {"4", ""},         {"0", "ENDTAB"},   {"0", "TABLE"},
+        {"2", "DIMSTYLE"},  {"70", "1"},       {"0", "DIMSTYLE"}, {"2", "STANDARD"},
+        {"70", "0"},        {"40", "50.0000"}, {"41", "0.9000"},  {"42", "1.0000"},
+        {"44", "1.5000"},   {"140", "2.5000"}, {"141", "0.9000"}, {"142", "0.9000"},
+        {"0", "ENDTAB"},    {"0", "ENDSEC"},   {"0", "SECTION"},  {"2", "BLOCKS"},
+        {"0", "ENDSEC"},    {"0", "SECTION"},  {"2", "ENTITIES"}, {"0", "ENDSEC"},
+        {"0", "EOF"}};
     EXPECT_EQ(rest, tail);
     EXPECT_EQ(text.substr(text.size() - 5), "EOF\r\n");
     EXPECT_EQ(text.find('\n') - 1, text.find("\r\n")); // no bare line feeds anywhere

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,31 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
             }
         }
     }
+    std::string layers;
+    for (int i = 0; i < LayerCount; ++i) {
+        for (int k = 0; k < d.Count(); ++k) {
+            if (d.GetPrim(k).Layer == i) {
+                layers += std::string(layers.empty() ? "" : ",") + "[" +
+                          JsonString(LayerNames[static_cast<std::size_t>(i)]) + "," +
+                          std::to_string(LayerDxfColors[static_cast<std::size_t>(i)]) + "," +
+                          JsonString(i == lyOsi ? "DASHED" : "CONTINUOUS") + "]";
+                break;
+            }
+        }
+    }
+    std::string dims;
+    for (const TDimension& dim : d.Dimensions()) {
+        std::string text;
+        for (int k = 0; k < d.Count(); ++k) {
+            if (d.GetPrim(k).Group == dim.Group && d.GetPrim(k).Kind == pkText) {
+                text = ShownText(d.GetPrim(k).Text);
+            }
+        }
+        const double measured =
+            dim.Vertical ? std::fabs(dim.To.Y - dim.From.Y) : std::fabs(dim.To.X - dim.From.X);
+        dims += std::string(dims.empty() ? "" : ",") + "[" + FormatFixed(measured, 6) + "," +
+                JsonString(text) + "]";
+    }
     const TExtents e = d.GetExtents();
     std::string counted;
     for (const auto& [key, n] : counts) {
@@ -110,7 +136,9 @@ void CheckWithEzdxf(const TDrawing& d, const std::string& name) {
                         << FormatFixed(e.MinX, 6) << "," << FormatFixed(e.MinY, 6) << ","
                         << FormatFixed(e.MaxX, 6) << "," << FormatFixed(e.MaxY, 6)
                         << "],\"dashed\":" << dashed << ",\"counts\":{" << counted
-                        << "},\"texts\":[" << texts << "],\"red\":[" << red << "]}";
+                        << "},\"texts\":[" << texts << "],\"red\":[" << red << "],\"layers\":["
+                        << layers << "],\"dims\":[" << dims
+                        << "],\"margin\":" << FormatFixed(d.Paper(DxfExtentsMarginMm), 6) << "}";
 
     const std::string cmd = "/usr/bin/python3 '" + std::string(BRENVIK_SOURCE_DIR) +
                             "/tests/readers/check_dxf.py' '" + dxf.string() + "' '" +

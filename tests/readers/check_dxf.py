@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a DXF file with ezdxf (an independent DXF library) and checks it against what the
 drawing holds: no audit errors, nothing that recover had to fix, the layer and line-type
-tables, the entity counts per layer and every text as a CAD program shows it.
+tables, the entity counts per layer (a dimension's entities counted in its block), every text as
+a CAD program shows it, and the dimensions as DIMENSION entities with their measured values.
 
 Usage: check_dxf.py FILE.dxf EXPECTED.json
 """
@@ -12,12 +13,6 @@ from collections import Counter
 import ezdxf
 from ezdxf import recover
 from ezdxf.tools.text import plain_text
-
-LAYERS = [("0", 7, "CONTINUOUS"), ("KONTURA", 7, "CONTINUOUS"), ("ARMATURA", 1, "CONTINUOUS"),
-          ("ARM_GLAVNA", 1, "CONTINUOUS"), ("KOTE", 3, "CONTINUOUS"), ("TEKST", 7, "CONTINUOUS"),
-          ("OSI", 4, "DASHED"), ("SRAFURA", 8, "CONTINUOUS"), ("MODEL", 5, "CONTINUOUS"),
-          ("DIJAGRAM", 6, "CONTINUOUS"), ("OPTERECENJE", 30, "CONTINUOUS"), ("ISKAZ", 7, "CONTINUOUS")]
-
 
 def shown(text):
     """A TEXT value as CAD shows it. ezdxf's plain_text decodes %%c, %%d and %%p but not
@@ -46,17 +41,23 @@ def main(path, expected_path):
         problems.append(f"encoding {doc.encoding}")
     if abs(doc.header["$LTSCALE"] - exp["scale"]) > 1e-9:
         problems.append(f"$LTSCALE {doc.header['$LTSCALE']}")
+    # The extents hold the drawing with a margin, so that CAD's zoom to them clips no text.
     ext = list(doc.header["$EXTMIN"])[:2] + list(doc.header["$EXTMAX"])[:2]
-    if any(abs(a - b) > 1e-4 for a, b in zip(ext, exp["extents"])):
-        problems.append(f"extents {ext}, expected {exp['extents']}")
+    lo, hi = exp["extents"][:2], exp["extents"][2:]
+    m = exp["margin"]
+    if not (ext[0] <= lo[0] - m and ext[1] <= lo[1] - m and ext[2] >= hi[0] + m and ext[3] >= hi[1] + m):
+        problems.append(f"extents {ext} do not hold {exp['extents']} with a margin of {m}")
 
+    # Only the layers used, each with its colour; main bars and mesh apart.
     layers = {l.dxf.name: (l.dxf.color, l.dxf.linetype) for l in doc.layers}
-    for name, colour, ltype in LAYERS:
-        if layers.get(name) != (colour, ltype):
-            problems.append(f"layer {name}: {layers.get(name)}, expected {(colour, ltype)}")
-    extra = set(layers) - {n for n, _, _ in LAYERS} - {"Defpoints"}  # ezdxf adds Defpoints itself
-    if extra:
-        problems.append(f"unexpected layers {sorted(extra)}")
+    expected = {name: (colour, ltype) for name, colour, ltype in exp["layers"]}
+    expected["0"] = (7, "CONTINUOUS")
+    got = {k: v for k, v in layers.items() if k != "Defpoints"}  # ezdxf adds Defpoints itself
+    if got != expected:
+        problems.append(f"layers {got}, expected {expected}")
+    for main, mesh in (("ARM_GLAVNA", "ARMATURA"), ("PRESJEK_GLAVNA", "PRESJEK_ARMATURA")):
+        if main in layers and mesh in layers and layers[main][0] == layers[mesh][0]:
+            problems.append(f"{main} and {mesh} share colour {layers[main][0]}")
     ltypes = {lt.dxf.name.upper(): lt for lt in doc.linetypes}
     if "CONTINUOUS" not in ltypes or "DASHED" not in ltypes:
         problems.append(f"line types {sorted(ltypes)}")
@@ -68,18 +69,34 @@ def main(path, expected_path):
         problems.append(f"unexpected line types {sorted(ltypes)}")
 
     msp = doc.modelspace()
-    counts = Counter(f"{e.dxf.layer}|{e.dxftype()}" for e in msp)
+    dims = [e for e in msp if e.dxftype() == "DIMENSION"]
+    # The entities as drawn: a dimension stands for the entities of its block.
+    drawn = []
+    for e in msp:
+        if e.dxftype() == "DIMENSION":
+            block = doc.blocks.get(e.dxf.geometry)
+            if block is None:
+                problems.append(f"dimension without its block {e.dxf.geometry}")
+                continue
+            drawn += list(block)
+        else:
+            drawn.append(e)
+    got_dims = [[round(d.get_measurement(), 4), shown(d.dxf.text)] for d in dims]
+    want_dims = [[round(v, 4), t] for v, t in exp["dims"]]
+    if got_dims != want_dims:
+        problems.append(f"dimensions {got_dims[:5]}, expected {want_dims[:5]}")
+    counts = Counter(f"{e.dxf.layer}|{e.dxftype()}" for e in drawn)
     if counts != Counter(exp["counts"]):
         problems.append(f"entity counts {dict(counts)}, expected {exp['counts']}")
-    dashed_count = sum(1 for e in msp if e.dxf.get("linetype", "BYLAYER") == "DASHED")
+    dashed_count = sum(1 for e in drawn if e.dxf.get("linetype", "BYLAYER") == "DASHED")
     if dashed_count != exp["dashed"]:
         problems.append(f"{dashed_count} dashed entities, expected {exp['dashed']}")
-    texts = [shown(e.dxf.text) for e in msp if e.dxftype() == "TEXT"]
+    texts = [shown(e.dxf.text) for e in drawn if e.dxftype() == "TEXT"]
     if texts != exp["texts"]:
         diff = [(a, b) for a, b in zip(texts, exp["texts"]) if a != b][:5]
         problems.append(f"texts differ ({len(texts)} vs {len(exp['texts'])}): {diff}")
     # Texts drawn in red whatever their layer's colour (AutoCAD colour index 1).
-    red = [e.plain_text() for e in msp if e.dxftype() == "TEXT" and e.dxf.get("color", 256) == 1]
+    red = [e.plain_text() for e in drawn if e.dxftype() == "TEXT" and e.dxf.get("color", 256) == 1]
     if red != exp.get("red", []):
         problems.append(f"red texts {red}, expected {exp.get('red', [])}")
 
@@ -89,7 +106,7 @@ def main(path, expected_path):
             print("  " + p)
         return 1
     print(f"{path}: {sum(counts.values())} entities on {len({k.split('|')[0] for k in counts})} layers, "
-          f"{len(texts)} texts, clean audit")
+          f"{len(texts)} texts, {len(dims)} dimensions, clean audit")
     return 0
 
 
