@@ -5,9 +5,9 @@
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
 #include "base/uFileName.h"
+#include "base/uFileOut.h"
 #include "base/uText.h"
 #include "calc/uBVInput.h"
-#include "drawing/uEmf.h"
 #include "export/uBeamFile.h"
 #include "export/uDxf.h"
 #include "export/uIfc.h"
@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 namespace brenvik {
 
@@ -770,17 +771,19 @@ void TMainForm::WordClick() {
     if (!EnsureCalculated()) {
         return;
     }
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
     THourglass hourglass;
-    // A metafile that cannot be written is a file error like any other, shown by the caller.
-    const TWordPictures pictures = SaveWordPictures(Design.System, Design.Plan, temp);
+    // The documents go into a folder of the window's own that only the user may enter, made
+    // again should it have gone; one that cannot be made is a file error like any other.
+    std::error_code missing;
+    if (wordFolder_.empty() || !std::filesystem::is_directory(wordFolder_, missing)) {
+        wordFolder_ = MakePrivateFolder("brenvik-");
+    }
     try {
         // A fresh document each time: one still open in the word processor is never touched.
         // Named by the mark alone (a project's name may be long); headed like every report.
         const std::string document = FreshFileName(
-            temp.string(), MarkupToPlain(TMarkupView(WordTitle(Design.Beam.Input.Mark))), ".docx");
-        ExportToWord(Design.Report, pictures.Files, pictures.Aspects, ReportTitle(Design.Beam),
-                     document);
+            wordFolder_, MarkupToPlain(TMarkupView(WordTitle(Design.Beam.Input.Mark))), ".docx");
+        SaveBeamDocx(Design, document);
         const QString path = QString::fromStdString(document);
         if (!dialogs_->OpenDocument(path)) {
             // Written all the same: the user is told where, and can open its folder.
@@ -792,7 +795,7 @@ void TMainForm::WordClick() {
                                    "dokumente. Datoteku možete otvoriti na drugom računalu ili "
                                    "je spremiti drugdje naredbom \"Spremi izvještaj kao "
                                    ".docx…\"."),
-                QString::fromStdString(temp.string()));
+                QString::fromStdString(wordFolder_));
             return;
         }
         SetStatus(QStringLiteral("Izvještaj je otvoren u Wordu."));

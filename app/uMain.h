@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -197,6 +198,7 @@ class TMainForm : public QMainWindow {
     bool filling_ = false;   // fields being filled by the program, not typed
     bool canonical_ = false; // fields rewritten in canonical form: no change of input
     QWidget* invalidField_ = nullptr;
+    std::string wordFolder_; // the Word command's private folder, made at its first use
 };
 
 } // namespace brenvik

@@ -1,5 +1,5 @@
-// How long the whole report-to-document export takes (design, report, both drawings, both
-// metafiles and the .docx written to disk), for every benchmark beam.
+// How long the whole report-to-document export takes (design, report, both drawings as
+// metafiles in memory and the .docx written to disk), for every benchmark beam.
 #include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
 
@@ -26,11 +26,14 @@ void BM_WordExport(benchmark::State& state) {
     fs::create_directories(dir);
     const std::string file = (dir / "report.docx").string();
     for (auto _ : state) {
-        brenvik::ExportBeamToWord(brenvik::DesignBeam(bench.Beam.Input), file, dir);
+        brenvik::SaveBeamDocx(brenvik::DesignBeam(bench.Beam.Input), file);
     }
     state.counters["docx_bytes"] = static_cast<double>(fs::file_size(file));
-    state.counters["emf_bytes"] = static_cast<double>(fs::file_size(dir / "bv_shema.emf") +
-                                                      fs::file_size(dir / "bv_nacrt.emf"));
+    double emf = 0;
+    for (const auto& p : brenvik::BeamFigurePictures(brenvik::DesignBeam(bench.Beam.Input))) {
+        emf += static_cast<double>(p.Data.size());
+    }
+    state.counters["emf_bytes"] = emf;
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

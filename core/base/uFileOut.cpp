@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -597,6 +598,19 @@ bool AwaitWriter(int Fd, std::string& Text, const std::string& Path) {
 }
 
 } // namespace
+
+std::string MakePrivateFolder(std::string_view Prefix) {
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string pattern =
+        ((ec ? fs::path("/tmp") : temp) / (std::string(Prefix) + "XXXXXX")).string();
+    // mkdtemp makes the folder with mode 0700, under a name nobody had.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("Privremena mapa " + pattern +
+                                 " ne može se stvoriti: " + SystemReason(errno));
+    }
+    return pattern;
+}
 
 std::string ReadFileUpTo(const std::string& Path, std::size_t Limit) {
     struct stat st {};

@@ -75,6 +75,11 @@ class TOutputFolder {
     std::string path_;
 };
 
+// Makes a new folder in the system's temporary folder that only the user may enter, named
+// Prefix and six random characters, and returns its path. Throws std::runtime_error with a
+// Croatian message and the system's reason when it cannot be made.
+std::string MakePrivateFolder(std::string_view Prefix);
+
 // Reads the file at Path, but no more than Limit + 1 bytes, so that a caller refuses a file
 // over its limit without reading (or holding) all of it. A named pipe that nobody writes to
 // within PipePartnerWait is refused. Throws std::runtime_error with a Croatian message naming

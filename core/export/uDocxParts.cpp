@@ -4,7 +4,9 @@
 #include "export/uXmlText.h"
 #include "export/uZip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace brenvik::docx {
 
@@ -20,7 +22,11 @@ const char* const RelBase = "http://schemas.openxmlformats.org/officeDocument/20
 std::string PictureRid(std::size_t i) {
     return "rIdPic" + std::to_string(i + 1);
 }
+// The package declares these kinds of picture, and no other.
 std::string PictureName(const TPicture& p, std::size_t i) {
+    if (p.Extension != "emf" && p.Extension != "png" && p.Extension != "jpeg") {
+        throw std::invalid_argument("Nepodržana vrsta slike: " + p.Extension);
+    }
     return "image" + std::to_string(i + 1) + "." + p.Extension;
 }
 
@@ -48,7 +54,7 @@ struct TDocumentParts {
 // The one place that decides which optional parts the package holds: a header when the
 // document has header text, a footer when it has page numbers, and a first page of its own
 // (with the header repeated and a blank footer) when the page number leaves the first page.
-TDocumentParts DocumentParts(const TWordDocument& d) {
+TDocumentParts DocumentParts(const TDocument& d) {
     TDocumentParts parts;
     int rids = 0;
     int headers = 0;
@@ -60,15 +66,15 @@ TDocumentParts DocumentParts(const TWordDocument& d) {
             {kind, first, KindName(kind) + std::to_string(n) + ".xml", nextRid()});
     };
     parts.StylesRid = nextRid();
-    const bool header = !d.HeaderText().empty();
-    const bool footer = d.PageNumberAlignment().has_value();
+    const bool header = !d.HeaderText.empty();
+    const bool footer = d.PageNumbers.has_value();
     if (header) {
         add(TPageTextKind::Header, false);
     }
     if (footer) {
         add(TPageTextKind::Footer, false);
     }
-    parts.TitlePage = footer && !d.PageNumberOnFirstPage();
+    parts.TitlePage = footer && !d.PageNumbersOnFirstPage;
     if (parts.TitlePage) {
         if (header) {
             add(TPageTextKind::Header, true);
@@ -102,7 +108,7 @@ void OnOff(std::string& o, const char* elem, const std::optional<bool>& v) {
     }
 }
 
-void RunProps(std::string& o, const TWordFont& f) {
+void RunProps(std::string& o, const TFont& f) {
     std::string p;
     if (f.Name) {
         const std::string& n = *f.Name;
@@ -127,44 +133,36 @@ void RunProps(std::string& o, const TWordFont& f) {
     }
     if (f.Vert) {
         ValElem(p, "w:vertAlign",
-                *f.Vert == TWordVertAlign::Subscript     ? "subscript"
-                : *f.Vert == TWordVertAlign::Superscript ? "superscript"
-                                                         : "baseline");
+                *f.Vert == TVertAlign::Subscript     ? "subscript"
+                : *f.Vert == TVertAlign::Superscript ? "superscript"
+                                                     : "baseline");
     }
     if (!p.empty()) {
         o += "<w:rPr>" + p + "</w:rPr>";
     }
 }
 
-const char* AlignName(TWordAlign a) {
+const char* AlignName(TAlign a) {
     switch (a) {
-    case TWordAlign::Center:
+    case TAlign::Center:
         return "center";
-    case TWordAlign::Right:
+    case TAlign::Right:
         return "right";
-    case TWordAlign::Justify:
+    case TAlign::Justify:
         return "both";
-    case TWordAlign::Left:
+    case TAlign::Left:
         break;
     }
     return "left";
 }
 
 // The line pitch in 240ths of a line.
-int LinePitch(TWordLineSpacing s) {
-    switch (s) {
-    case TWordLineSpacing::OneAndHalf:
-        return 360;
-    case TWordLineSpacing::Double:
-        return 480;
-    case TWordLineSpacing::Single:
-        break;
-    }
-    return 240;
+long LinePitch(double Lines) {
+    return std::lround(Lines * 240);
 }
 
 // The paragraph properties shared by styles and paragraphs, in schema order.
-void ParaPropsBody(std::string& o, const TWordParaFormat& f, bool keepNext, int outline) {
+void ParaPropsBody(std::string& o, const TParaFormat& f, bool keepNext, int outline) {
     if (keepNext) {
         o += "<w:keepNext/>";
     }
@@ -195,13 +193,13 @@ void ParaPropsBody(std::string& o, const TWordParaFormat& f, bool keepNext, int 
     }
 }
 
-const char* StyleId(TWordStyleId builtin) {
+const char* StyleId(TStyleId builtin) {
     switch (builtin) {
-    case TWordStyleId::Heading1:
+    case TStyleId::Heading1:
         return "Heading1";
-    case TWordStyleId::Heading2:
+    case TStyleId::Heading2:
         return "Heading2";
-    case TWordStyleId::Normal:
+    case TStyleId::Normal:
         break;
     }
     return "Normal";
@@ -242,7 +240,7 @@ void PictureRun(std::string& o, const TPicture& p, std::size_t i) {
     Attr(o, "id", id);
     Attr(o, "name", "Slika " + id);
     o += "/><wp:cNvGraphicFramePr><a:graphicFrameLocks";
-    Attr(o, "noChangeAspect", p.LockAspectRatio ? "1" : "0");
+    Attr(o, "noChangeAspect", "1"); // resized, a picture keeps its proportions
     o += "/></wp:cNvGraphicFramePr>";
     o += "<a:graphic><a:graphicData "
          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>";
@@ -259,9 +257,8 @@ void PictureRun(std::string& o, const TPicture& p, std::size_t i) {
     o += "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
-void SectionProps(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
-                  std::size_t s) {
-    const TWordPageSetup& ps = d.Sections()[s];
+void SectionProps(std::string& o, const TDocument& d, const TDocumentParts& parts, std::size_t s) {
+    const TPageSetup& ps = d.Sections[s];
     o += "<w:sectPr>";
     // Later sections carry on the first section's header and footer.
     if (s == 0) {
@@ -276,9 +273,9 @@ void SectionProps(std::string& o, const TWordDocument& d, const TDocumentParts& 
     }
     ValElem(o, "w:type", "nextPage");
     o += "<w:pgSz";
-    Attr(o, "w:w", std::to_string(Twips(ps.PageWidth)));
-    Attr(o, "w:h", std::to_string(Twips(ps.PageHeight)));
-    if (ps.Orientation == TWordOrientation::Landscape) {
+    Attr(o, "w:w", std::to_string(Twips(ps.Width)));
+    Attr(o, "w:h", std::to_string(Twips(ps.Height)));
+    if (ps.Landscape) {
         Attr(o, "w:orient", "landscape");
     }
     o += "/><w:pgMar";
@@ -296,10 +293,10 @@ void SectionProps(std::string& o, const TWordDocument& d, const TDocumentParts& 
     o += "</w:sectPr>";
 }
 
-void Paragraph(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
+void Paragraph(std::string& o, const TDocument& d, const TDocumentParts& parts,
                const TParagraph& p) {
     o += "<w:p><w:pPr>";
-    if (p.Style != TWordStyleId::Normal) {
+    if (p.Style != TStyleId::Normal) {
         ValElem(o, "w:pStyle", StyleId(p.Style));
     }
     ParaPropsBody(o, p.Format, false, -1);
@@ -311,8 +308,8 @@ void Paragraph(std::string& o, const TWordDocument& d, const TDocumentParts& par
     for (const TRun& r : p.Runs) {
         o += "<w:r>";
         RunProps(o, r.Font);
-        if (r.Kind == TRunKind::Picture) {
-            PictureRun(o, d.Pictures()[r.Picture], r.Picture);
+        if (r.Picture) {
+            PictureRun(o, d.Pictures.at(*r.Picture), *r.Picture);
         } else {
             TextWithBreaks(o, r.Text);
         }
@@ -334,8 +331,20 @@ void Margin(std::string& o, const char* side, long tw) {
     o += " w:type=\"dxa\"/>";
 }
 
-void Table(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
-           const TTableData& t) {
+// 63 columns is the most a word-processor table holds; every row has a cell in each.
+void CheckTable(const TTable& t) {
+    const std::size_t columns = t.ColWidths.size();
+    const bool cellsFit = std::all_of(t.Rows.begin(), t.Rows.end(),
+                                      [&](const TRow& r) { return r.Cells.size() == columns; });
+    if (t.Rows.empty() || t.Rows.size() > 32767 || columns < 1 || columns > 63 || !cellsFit) {
+        throw std::invalid_argument(
+            "Neispravna veličina tablice: " + std::to_string(t.Rows.size()) + " x " +
+            std::to_string(columns));
+    }
+}
+
+void Table(std::string& o, const TDocument& d, const TDocumentParts& parts, const TTable& t) {
+    CheckTable(t);
     long total = 0;
     for (double w : t.ColWidths) {
         total += Twips(w);
@@ -343,8 +352,8 @@ void Table(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
     o += "<w:tbl><w:tblPr><w:tblW";
     Attr(o, "w:w", std::to_string(total));
     o += " w:type=\"dxa\"/>";
-    if (t.RowsAlignment != TWordAlign::Left) {
-        ValElem(o, "w:jc", AlignName(t.RowsAlignment));
+    if (t.Alignment != TAlign::Left) {
+        ValElem(o, "w:jc", AlignName(t.Alignment));
     }
     if (t.Borders) {
         o += "<w:tblBorders>";
@@ -365,15 +374,15 @@ void Table(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
         o += "/>";
     }
     o += "</w:tblGrid>";
-    for (int r = 0; r < t.RowCount; ++r) {
+    for (const TRow& row : t.Rows) {
         o += "<w:tr>";
-        if (t.HeadingRows[static_cast<std::size_t>(r)]) {
+        if (row.Heading) {
             o += "<w:trPr><w:tblHeader/></w:trPr>";
         }
-        for (int c = 0; c < t.ColCount; ++c) {
-            const TCell& cell = t.Cells[static_cast<std::size_t>(r * t.ColCount + c)];
+        for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+            const TCell& cell = row.Cells[c];
             o += "<w:tc><w:tcPr><w:tcW";
-            Attr(o, "w:w", std::to_string(Twips(t.ColWidths[static_cast<std::size_t>(c)])));
+            Attr(o, "w:w", std::to_string(Twips(t.ColWidths[c])));
             o += " w:type=\"dxa\"/>";
             if (cell.Shading) {
                 o += "<w:shd w:val=\"clear\" w:color=\"auto\"";
@@ -381,9 +390,7 @@ void Table(std::string& o, const TWordDocument& d, const TDocumentParts& parts,
                 o += "/>";
             }
             o += "</w:tcPr>";
-            for (const TParagraph& p : cell.Paras) {
-                Paragraph(o, d, parts, p);
-            }
+            Paragraph(o, d, parts, cell.Para);
             o += "</w:tc>";
         }
         o += "</w:tr>";
@@ -411,9 +418,9 @@ void Relationship(std::string& o, const std::string& id, const std::string& type
     o += "/>";
 }
 
-void StyleXml(std::string& o, const TWordDocument& d, TWordStyleId builtin) {
-    const TWordStyle& s = d.StyleAt(builtin);
-    const bool heading = builtin != TWordStyleId::Normal;
+void StyleXml(std::string& o, const TDocument& d, TStyleId builtin) {
+    const TStyle& s = d.Styles[static_cast<std::size_t>(builtin)];
+    const bool heading = builtin != TStyleId::Normal;
     o += "<w:style w:type=\"paragraph\"";
     if (!heading) {
         o += " w:default=\"1\"";
@@ -421,9 +428,9 @@ void StyleXml(std::string& o, const TWordDocument& d, TWordStyleId builtin) {
     Attr(o, "w:styleId", StyleId(builtin));
     o += ">";
     ValElem(o, "w:name",
-            builtin == TWordStyleId::Heading1   ? "heading 1"
-            : builtin == TWordStyleId::Heading2 ? "heading 2"
-                                                : "Normal");
+            builtin == TStyleId::Heading1   ? "heading 1"
+            : builtin == TStyleId::Heading2 ? "heading 2"
+                                            : "Normal");
     if (heading) {
         ValElem(o, "w:basedOn", "Normal");
         ValElem(o, "w:next", "Normal");
@@ -431,7 +438,7 @@ void StyleXml(std::string& o, const TWordDocument& d, TWordStyleId builtin) {
     }
     o += "<w:qFormat/><w:pPr>";
     // Heading n is outline level n - 1.
-    ParaPropsBody(o, s.ParagraphFormat, heading, heading ? static_cast<int>(builtin) - 1 : -1);
+    ParaPropsBody(o, s.Format, heading, heading ? static_cast<int>(builtin) - 1 : -1);
     o += "</w:pPr>";
     RunProps(o, s.Font);
     o += "</w:style>";
@@ -439,12 +446,11 @@ void StyleXml(std::string& o, const TWordDocument& d, TWordStyleId builtin) {
 
 } // namespace
 
-std::string ColorHex(std::int32_t WordColor) {
-    if (WordColor < 0) {
-        return "auto"; // automatic, and the theme colours this writer does not keep
+std::string ColorHex(std::int32_t Color) {
+    if (Color < 0) {
+        return "auto";
     }
-    const auto v = static_cast<std::uint32_t>(WordColor);
-    const unsigned rgb = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    const auto rgb = static_cast<std::uint32_t>(Color);
     static const char* const Hex = "0123456789ABCDEF";
     std::string s(6, '0');
     for (int k = 0; k < 6; ++k) {
@@ -460,7 +466,7 @@ long long Emu(double Pt) {
     return std::llround(Pt * 12700);
 }
 
-std::string ContentTypesXml(const TWordDocument& Doc) {
+std::string ContentTypesXml(const TDocument& Doc) {
     const std::string wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
     std::string o = XmlDecl;
     o += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
@@ -493,7 +499,7 @@ std::string PackageRelsXml() {
     return o;
 }
 
-std::string DocumentRelsXml(const TWordDocument& Doc) {
+std::string DocumentRelsXml(const TDocument& Doc) {
     std::string o = XmlDecl;
     o += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     const TDocumentParts parts = DocumentParts(Doc);
@@ -501,39 +507,38 @@ std::string DocumentRelsXml(const TWordDocument& Doc) {
     for (const TPageTextPart& p : parts.PageTexts) {
         Relationship(o, p.Rid, KindName(p.Kind), p.Name);
     }
-    for (std::size_t i = 0; i < Doc.Pictures().size(); ++i) {
-        Relationship(o, PictureRid(i), "image", "media/" + PictureName(Doc.Pictures()[i], i));
+    for (std::size_t i = 0; i < Doc.Pictures.size(); ++i) {
+        Relationship(o, PictureRid(i), "image", "media/" + PictureName(Doc.Pictures[i], i));
     }
     o += "</Relationships>";
     return o;
 }
 
-std::string DocumentXml(const TWordDocument& Doc) {
+std::string DocumentXml(const TDocument& Doc) {
     const TDocumentParts parts = DocumentParts(Doc);
     std::string o;
     PartStart(o, "w:document");
     o += " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
          " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
          " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
-    for (const TBlock& b : Doc.Blocks()) {
-        if (b.IsTable) {
-            Table(o, Doc, parts, Doc.Tables()[b.Index]);
+    for (const TBlock& b : Doc.Body) {
+        if (const auto* table = std::get_if<TTable>(&b)) {
+            Table(o, Doc, parts, *table);
         } else {
-            Paragraph(o, Doc, parts, Doc.Paragraphs()[b.Index]);
+            Paragraph(o, Doc, parts, std::get<TParagraph>(b));
         }
     }
-    SectionProps(o, Doc, parts, Doc.Sections().size() - 1);
+    SectionProps(o, Doc, parts, Doc.Sections.size() - 1);
     o += "</w:body></w:document>";
     return o;
 }
 
-std::string StylesXml(const TWordDocument& Doc) {
+std::string StylesXml(const TDocument& Doc) {
     std::string o;
     PartStart(o, "w:styles");
     o += "><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"hr-HR\"/></w:rPr></w:rPrDefault>"
          "<w:pPrDefault/></w:docDefaults>";
-    for (const TWordStyleId id :
-         {TWordStyleId::Normal, TWordStyleId::Heading1, TWordStyleId::Heading2}) {
+    for (const TStyleId id : {TStyleId::Normal, TStyleId::Heading1, TStyleId::Heading2}) {
         StyleXml(o, Doc, id);
     }
     o += "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
@@ -548,25 +553,25 @@ std::string StylesXml(const TWordDocument& Doc) {
     return o;
 }
 
-std::string HeaderXml(const TWordDocument& Doc) {
+std::string HeaderXml(const TDocument& Doc) {
     std::string o;
     PartStart(o, "w:hdr");
     o += "><w:p><w:pPr>";
-    RunProps(o, Doc.HeaderFont());
+    RunProps(o, Doc.HeaderFont);
     o += "</w:pPr><w:r>";
-    RunProps(o, Doc.HeaderFont());
-    TextWithBreaks(o, Doc.HeaderText());
+    RunProps(o, Doc.HeaderFont);
+    TextWithBreaks(o, Doc.HeaderText);
     o += "</w:r></w:p></w:hdr>";
     return o;
 }
 
-std::string FooterXml(const TWordDocument& Doc, bool WithPageNumber) {
+std::string FooterXml(const TDocument& Doc, bool WithPageNumber) {
     std::string o;
     PartStart(o, "w:ftr");
     o += "><w:p>";
     if (WithPageNumber) {
         o += "<w:pPr>";
-        ValElem(o, "w:jc", AlignName(Doc.PageNumberAlignment().value_or(TWordAlign::Center)));
+        ValElem(o, "w:jc", AlignName(Doc.PageNumbers.value_or(TAlign::Center)));
         o += "</w:pPr><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
              "<w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
              "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
@@ -576,28 +581,23 @@ std::string FooterXml(const TWordDocument& Doc, bool WithPageNumber) {
     return o;
 }
 
-} // namespace brenvik::docx
-
-namespace brenvik {
-
-std::string TWordDocument::Package(const TDocxStamp& Stamp) const {
-    using namespace docx;
+std::string Package(const TDocument& Doc, const TDocxStamp& Stamp) {
     std::vector<TZipEntry> parts;
-    parts.push_back({"[Content_Types].xml", ContentTypesXml(*this)});
+    parts.push_back({"[Content_Types].xml", ContentTypesXml(Doc)});
     parts.push_back({"_rels/.rels", PackageRelsXml()});
-    parts.push_back({"word/document.xml", DocumentXml(*this)});
-    parts.push_back({"word/_rels/document.xml.rels", DocumentRelsXml(*this)});
-    parts.push_back({"word/styles.xml", StylesXml(*this)});
-    for (const TPageTextPart& p : DocumentParts(*this).PageTexts) {
+    parts.push_back({"word/document.xml", DocumentXml(Doc)});
+    parts.push_back({"word/_rels/document.xml.rels", DocumentRelsXml(Doc)});
+    parts.push_back({"word/styles.xml", StylesXml(Doc)});
+    for (const TPageTextPart& p : DocumentParts(Doc).PageTexts) {
         // The first page's footer is blank: its page number is left off.
         parts.push_back({"word/" + p.Name, p.Kind == TPageTextKind::Header
-                                               ? HeaderXml(*this)
-                                               : FooterXml(*this, !p.FirstPage)});
+                                               ? HeaderXml(Doc)
+                                               : FooterXml(Doc, !p.FirstPage)});
     }
-    for (std::size_t i = 0; i < Pictures_.size(); ++i) {
-        parts.push_back({"word/media/" + PictureName(Pictures_[i], i), Pictures_[i].Data});
+    for (std::size_t i = 0; i < Doc.Pictures.size(); ++i) {
+        parts.push_back({"word/media/" + PictureName(Doc.Pictures[i], i), Doc.Pictures[i].Data});
     }
     return ZipArchive(parts, Stamp);
 }
 
-} // namespace brenvik
+} // namespace brenvik::docx

@@ -7,16 +7,16 @@
 
 namespace brenvik::docx {
 
-std::string ContentTypesXml(const TWordDocument& Doc);
+std::string ContentTypesXml(const TDocument& Doc);
 std::string PackageRelsXml();
-std::string DocumentRelsXml(const TWordDocument& Doc);
-std::string DocumentXml(const TWordDocument& Doc);
-std::string StylesXml(const TWordDocument& Doc);
-std::string HeaderXml(const TWordDocument& Doc);
-std::string FooterXml(const TWordDocument& Doc, bool WithPageNumber);
+std::string DocumentRelsXml(const TDocument& Doc);
+std::string DocumentXml(const TDocument& Doc);
+std::string StylesXml(const TDocument& Doc);
+std::string HeaderXml(const TDocument& Doc);
+std::string FooterXml(const TDocument& Doc, bool WithPageNumber);
 
-// Word colour value as the six hexadecimal digits of a document, or "auto".
-std::string ColorHex(std::int32_t WordColor);
+// A colour (0xRRGGBB, or AutoColor) as the six hexadecimal digits of a document, or "auto".
+std::string ColorHex(std::int32_t Color);
 
 // Points to twentieths of a point, and to drawing units (EMU).
 long Twips(double Pt);

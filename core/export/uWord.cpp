@@ -1,234 +1,294 @@
 // The calculation report as a formatted word-processor document (.docx) with both drawings.
 #include "export/uWord.h"
 
-#include "base/uFileOut.h"
 #include "base/uText.h"
 #include "report/uReportStyle.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
 
 namespace brenvik {
 
 namespace {
 
-// A colour of the report (0xRRGGBB) as the word processor's value (0x00BBGGRR).
-std::int32_t WordColor(std::uint32_t Rgb) {
-    return static_cast<std::int32_t>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
-}
+using namespace docx;
 
-TWordAlign WordAlign(TReportAlign a) {
+TAlign DocAlign(TReportAlign a) {
     switch (a) {
     case raCenter:
-        return TWordAlign::Center;
+        return TAlign::Center;
     case raRight:
-        return TWordAlign::Right;
+        return TAlign::Right;
     case raJustify:
-        return TWordAlign::Justify;
+        return TAlign::Justify;
     case raLeft:
         break;
     }
-    return TWordAlign::Left;
+    return TAlign::Left;
 }
 
-// Puts the paragraph back to plain body text.
-void SetParagraph(TWordDocument& doc, TWordAlign alignment, double indentCm) {
-    doc.SetSelectionStyle(TWordStyleId::Normal);
-    doc.SelectionParagraphFormat().SetLeftIndent(CmToPt(indentCm));
-    doc.SelectionParagraphFormat().SetAlignment(alignment);
-    TWordFont& f = doc.SelectionFont();
-    f.SetItalic(false);
-    f.SetBold(false);
-    f.SetSize(StyleLook(TReportStyle::Normal).SizePt);
-    f.SetColor(WdColorAutomatic);
+TFont PlainFont(double SizePt) {
+    TFont f;
+    f.Bold = false;
+    f.Italic = false;
+    f.Size = SizePt;
+    f.Color = AutoColor;
+    return f;
 }
 
-// Types a markup text as its formatted runs. Text outside bold groups keeps the boldness the
-// paragraph had before typing, so that a heading typed through its style stays bold.
-void TypeMarkup(TWordDocument& doc, std::string_view text) {
-    TWordFont& f = doc.SelectionFont();
-    const std::optional<bool> baseBold = f.Bold;
-    for (const TMarkupRun& run : MarkupRuns(text)) {
-        f.SetSubscript(run.Subscript);
-        f.SetSuperscript(run.Superscript);
-        f.Bold = run.Bold ? std::optional<bool>(true) : baseBold;
-        doc.TypeText(run.Text);
+// A paragraph of body text, its mark in the plain body font.
+TParagraph BodyParagraph(TAlign Alignment, double IndentCm) {
+    TParagraph p;
+    p.Format.LeftIndent = CmToPt(IndentCm);
+    p.Format.Alignment = Alignment;
+    p.MarkFont = PlainFont(StyleLook(TReportStyle::Normal).SizePt);
+    return p;
+}
+
+// Text at the end of the paragraph; it joins the last run when that has the same font.
+void AddText(TParagraph& p, const TFont& font, std::u16string_view text) {
+    if (text.empty()) {
+        return;
     }
-    f.SetSubscript(false);
-    f.SetSuperscript(false);
-    f.Bold = baseBold;
+    if (!p.Runs.empty() && !p.Runs.back().Picture && p.Runs.back().Font == font) {
+        p.Runs.back().Text += text;
+        return;
+    }
+    p.Runs.push_back({font, std::u16string(text), std::nullopt});
 }
 
-// Margins and header distances of a page; the sheet itself turns with the orientation.
-void Margins(TWordPageSetup& ps, const TPageLook& page) {
+// A markup text as its formatted runs over Base: bold groups bold, the rest as bold as Base,
+// so that a heading's text takes the boldness of its style.
+void AddMarkup(TParagraph& p, std::string_view text, const TFont& base) {
+    for (const TMarkupRun& run : MarkupRuns(text)) {
+        TFont f = base;
+        f.Vert = run.Superscript ? TVertAlign::Superscript
+                 : run.Subscript ? TVertAlign::Subscript
+                                 : TVertAlign::Baseline;
+        if (run.Bold) {
+            f.Bold = true;
+        }
+        AddText(p, f, run.Text);
+    }
+    p.MarkFont.Vert = TVertAlign::Baseline;
+}
+
+// Formatting laid over a paragraph's mark and every run of it.
+template <typename F> void EditFonts(TParagraph& p, F edit) {
+    edit(p.MarkFont);
+    for (TRun& r : p.Runs) {
+        edit(r.Font);
+    }
+}
+
+TPageSetup PageSetup(bool landscape) {
+    const TPageLook page = PageLook(landscape);
+    TPageSetup ps;
+    ps.Width = CmToPt(page.Width);
+    ps.Height = CmToPt(page.Height);
     ps.TopMargin = CmToPt(page.Top);
     ps.BottomMargin = CmToPt(page.Bottom);
     ps.LeftMargin = CmToPt(page.Left);
     ps.RightMargin = CmToPt(page.Right);
-}
-
-void PageSetup(TWordPageSetup& ps) {
-    const TPageLook page = PageLook(false);
-    ps.PageWidth = CmToPt(page.Width);
-    ps.PageHeight = CmToPt(page.Height);
-    Margins(ps, page);
     ps.HeaderDistance = CmToPt(page.HeaderDistance);
     ps.FooterDistance = CmToPt(page.FooterDistance);
+    ps.Landscape = page.Landscape;
+    return ps;
 }
 
-void StyleFrom(TWordStyle& style, TReportStyle look) {
+TStyle StyleOf(TReportStyle look) {
     const TStyleLook l = StyleLook(look);
-    style.Font.SetName(ReportFont);
-    style.Font.SetSize(l.SizePt);
+    TStyle s;
+    s.Font.Name = ReportFont;
+    s.Font.Size = l.SizePt;
     if (l.Bold) {
-        style.Font.SetBold(true);
+        s.Font.Bold = true;
     }
+    s.Format.SpaceBefore = CmToPt(l.SpaceBeforeCm);
+    s.Format.SpaceAfter = CmToPt(l.SpaceAfterCm);
+    return s;
 }
 
-void Styles(TWordDocument& doc) {
-    TWordStyle& normal = doc.Style(TWordStyleId::Normal);
-    StyleFrom(normal, TReportStyle::Normal);
-    normal.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Normal).SpaceBeforeCm));
-    normal.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Normal).SpaceAfterCm));
-    normal.ParagraphFormat.SetLineSpacing(TWordLineSpacing::Single);
-
-    TWordStyle& h1 = doc.Style(TWordStyleId::Heading1);
-    StyleFrom(h1, TReportStyle::Heading1);
-    h1.Font.SetColor(WdColorAutomatic);
-    h1.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Heading1).SpaceBeforeCm));
-    h1.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Heading1).SpaceAfterCm));
-
-    TWordStyle& h2 = doc.Style(TWordStyleId::Heading2);
-    StyleFrom(h2, TReportStyle::Heading2);
-    h2.Font.SetItalic(false);
-    h2.Font.SetColor(WdColorAutomatic);
-    h2.ParagraphFormat.SetSpaceBefore(CmToPt(StyleLook(TReportStyle::Heading2).SpaceBeforeCm));
-    h2.ParagraphFormat.SetSpaceAfter(CmToPt(StyleLook(TReportStyle::Heading2).SpaceAfterCm));
+void Styles(TDocument& doc) {
+    TStyle& normal = doc.Styles[static_cast<std::size_t>(TStyleId::Normal)];
+    normal = StyleOf(TReportStyle::Normal);
+    normal.Format.LineSpacing = 1;
+    TStyle& h1 = doc.Styles[static_cast<std::size_t>(TStyleId::Heading1)];
+    h1 = StyleOf(TReportStyle::Heading1);
+    h1.Font.Color = AutoColor;
+    TStyle& h2 = doc.Styles[static_cast<std::size_t>(TStyleId::Heading2)];
+    h2 = StyleOf(TReportStyle::Heading2);
+    h2.Font.Italic = false;
+    h2.Font.Color = AutoColor;
 }
 
-void TypeTitle(TWordDocument& doc, const TRepItem& item, const TDocxStamp& now) {
-    SetParagraph(doc, TWordAlign::Center, 0);
-    doc.SelectionFont().SetSize(TitleSizePt);
-    doc.SelectionFont().SetBold(true);
-    doc.SelectionParagraphFormat().SetSpaceAfter(CmToPt(TitleSpaceAfterCm));
-    doc.TypeText(PlainRun(item.Text));
-    doc.TypeParagraph();
-    SetParagraph(doc, TWordAlign::Center, 0);
-    doc.TypeText(MarkupToWide(TMarkupView(DateLine({now.Year, now.Month, now.Day}))));
-    doc.TypeParagraph();
-}
+// The report's items block by block. The body goes on in an empty paragraph formatted like the
+// last one of body text (a heading is followed by a plain one, a table by a gap): such a
+// paragraph closes each section and the body.
+class TBuilder {
+  public:
+    TBuilder(TDocument& Doc, const std::vector<TFigurePicture>& Pictures)
+        : doc_(Doc), pictures_(Pictures) {}
 
-// Prose, formulas, checks and warnings.
-void TypeBody(TWordDocument& doc, const TRepItem& item) {
-    const TItemLook look = ItemLook(item);
-    SetParagraph(doc, WordAlign(look.Align), look.IndentCm);
-    if (look.Color) {
-        doc.SelectionFont().SetColor(WordColor(*look.Color));
-    }
-    TypeMarkup(doc, item.Text);
-    if (look.Color) {
-        doc.SelectionFont().SetColor(WdColorAutomatic);
-    }
-    doc.TypeParagraph();
-}
-
-void PageBreak(TWordDocument& doc, bool landscape) {
-    doc.InsertBreak(TWordBreak::SectionNextPage);
-    TWordPageSetup& ps = doc.SelectionPageSetup();
-    if (!landscape) {
-        // Back to the pages the report starts on.
-        PageSetup(ps);
-        ps.SetOrientation(TWordOrientation::Portrait);
-        return;
-    }
-    ps.SetOrientation(TWordOrientation::Landscape);
-    Margins(ps, PageLook(true));
-}
-
-bool FileExists(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(name), ec);
-}
-
-void Figure(TWordDocument& doc, const TRepItem& item, const std::vector<TFigurePicture>& pictures,
-            bool landscape) {
-    const std::int32_t k = item.FigureIndex;
-    if (k < 0 || static_cast<std::size_t>(k) >= pictures.size() ||
-        pictures[static_cast<std::size_t>(k)].Data.empty()) {
-        return;
-    }
-    const TFigurePicture& picture = pictures[static_cast<std::size_t>(k)];
-    SetParagraph(doc, TWordAlign::Center, 0);
-    const TFigureLook size = FigureLook(picture.Aspect, landscape);
-    TWordShape shape = doc.AddPictureData(picture.Data, picture.Extension);
-    shape.SetLockAspectRatio(true);
-    shape.SetWidth(CmToPt(size.WidthCm));
-    shape.SetHeight(CmToPt(size.HeightCm));
-    doc.TypeParagraph();
-    SetParagraph(doc, TWordAlign::Center, 0);
-    doc.SelectionFont().SetItalic(true);
-    doc.SelectionFont().SetSize(CaptionSizePt);
-    doc.TypeText(PlainRun(item.Text));
-    doc.SelectionFont().SetItalic(false);
-    doc.TypeParagraph();
-}
-
-void Table(TWordDocument& doc, const TRepItem& item) {
-    if (item.Rows.empty()) {
-        return;
-    }
-    SetParagraph(doc, TWordAlign::Left, 0);
-    std::vector<std::string> cells;
-    const int columns = TableColumns(item);
-    const int rows = static_cast<int>(item.Rows.size());
-    TWordTable table = doc.AddTable(rows, columns);
-    table.SetBordersEnable(true);
-    table.SetRowsAlignment(TWordAlign::Center);
-    table.Range().EditFont([](TWordFont& f) { f.SetSize(TableSizePt); });
-    table.Range().EditParagraphFormat([](TWordParaFormat& p) {
-        p.SetSpaceBefore(0);
-        p.SetSpaceAfter(0);
-        p.SetLeftIndent(0);
-        p.SetAlignment(TWordAlign::Center);
-    });
-    table.SetTopPadding(CmToPt(CellPaddingCm));
-    table.SetBottomPadding(CmToPt(CellPaddingCm));
-    for (int i = 1; i <= columns; ++i) {
-        if (static_cast<std::size_t>(i - 1) < item.ColWidths.size()) {
-            table.SetColumnWidth(i, CmToPt(item.ColWidths[static_cast<std::size_t>(i - 1)]));
+    void Item(const TRepItem& item, const TDocxStamp& now) {
+        switch (item.Kind) {
+        case TRepKind::Title:
+            Title(item, now);
+            break;
+        case TRepKind::Chapter:
+        case TRepKind::Section:
+            Heading(item);
+            break;
+        case TRepKind::Paragraph:
+        case TRepKind::Formula:
+        case TRepKind::Check:
+        case TRepKind::Warning:
+            Body(item);
+            break;
+        case TRepKind::PageBreak:
+            PageBreak(item.Landscape);
+            break;
+        case TRepKind::Figure:
+            Figure(item);
+            break;
+        case TRepKind::Table:
+            Table(item);
+            break;
         }
     }
-    for (int r = 0; r < rows; ++r) {
-        const int n = SplitCells(item.Rows[static_cast<std::size_t>(r)], cells);
-        for (int c = 0; c < n && c < columns; ++c) {
-            const std::string& text = cells[static_cast<std::size_t>(c)];
-            if (IsBlankCell(text)) {
-                continue;
+
+    void End() { doc_.Body.emplace_back(next_); }
+
+  private:
+    // The body goes on formatted like a paragraph of body text, after a heading as plain text.
+    void Add(TParagraph p) {
+        next_ = {};
+        if (p.Style == TStyleId::Normal) {
+            next_.Format = p.Format;
+            next_.MarkFont = p.MarkFont;
+        }
+        doc_.Body.emplace_back(std::move(p));
+    }
+
+    void Title(const TRepItem& item, const TDocxStamp& now) {
+        TParagraph title = BodyParagraph(TAlign::Center, 0);
+        title.MarkFont.Size = TitleSizePt;
+        title.MarkFont.Bold = true;
+        title.Format.SpaceAfter = CmToPt(TitleSpaceAfterCm);
+        AddText(title, title.MarkFont, PlainRun(item.Text));
+        Add(std::move(title));
+        TParagraph date = BodyParagraph(TAlign::Center, 0);
+        AddText(date, date.MarkFont,
+                MarkupToWide(TMarkupView(DateLine({now.Year, now.Month, now.Day}))));
+        Add(std::move(date));
+    }
+
+    void Heading(const TRepItem& item) {
+        TParagraph p;
+        p.Style = ItemLook(item).Style == TReportStyle::Heading1 ? TStyleId::Heading1
+                                                                 : TStyleId::Heading2;
+        AddMarkup(p, item.Text, p.MarkFont);
+        Add(std::move(p));
+    }
+
+    // Prose, formulas, checks and warnings; a coloured item's mark stays automatic.
+    void Body(const TRepItem& item) {
+        const TItemLook look = ItemLook(item);
+        TParagraph p = BodyParagraph(DocAlign(look.Align), look.IndentCm);
+        TFont font = p.MarkFont;
+        if (look.Color) {
+            font.Color = static_cast<std::int32_t>(*look.Color);
+        }
+        AddMarkup(p, item.Text, font);
+        Add(std::move(p));
+    }
+
+    void PageBreak(bool landscape) {
+        TParagraph end = next_;
+        end.EndsSection = doc_.Sections.size() - 1;
+        doc_.Body.emplace_back(std::move(end));
+        doc_.Sections.push_back(PageSetup(landscape));
+    }
+
+    void Figure(const TRepItem& item) {
+        const std::int32_t k = item.FigureIndex;
+        if (k < 0 || static_cast<std::size_t>(k) >= pictures_.size() ||
+            pictures_[static_cast<std::size_t>(k)].Data.empty()) {
+            return;
+        }
+        const TFigurePicture& picture = pictures_[static_cast<std::size_t>(k)];
+        const TFigureLook size = FigureLook(picture.Aspect, doc_.Sections.back().Landscape);
+        doc_.Pictures.push_back(
+            {picture.Extension, picture.Data, CmToPt(size.WidthCm), CmToPt(size.HeightCm)});
+        TParagraph shown = BodyParagraph(TAlign::Center, 0);
+        shown.Runs.push_back({shown.MarkFont, {}, doc_.Pictures.size() - 1});
+        Add(std::move(shown));
+        TParagraph caption = BodyParagraph(TAlign::Center, 0);
+        caption.MarkFont.Size = CaptionSizePt;
+        TFont italic = caption.MarkFont;
+        italic.Italic = true;
+        AddText(caption, italic, PlainRun(item.Text));
+        Add(std::move(caption));
+    }
+
+    void Table(const TRepItem& item) {
+        if (item.Rows.empty()) {
+            return;
+        }
+        const auto columns = static_cast<std::size_t>(std::max(TableColumns(item), 0));
+        TTable t;
+        t.Borders = true;
+        t.Alignment = TAlign::Center;
+        t.TopPadding = CmToPt(CellPaddingCm);
+        t.BottomPadding = CmToPt(CellPaddingCm);
+        // Columns without a width share the text width evenly.
+        const TPageSetup& page = doc_.Sections.back();
+        t.ColWidths.assign(columns, (page.Width - page.LeftMargin - page.RightMargin) /
+                                        static_cast<double>(std::max<std::size_t>(columns, 1)));
+        for (std::size_t c = 0; c < columns && c < item.ColWidths.size(); ++c) {
+            t.ColWidths[c] = CmToPt(item.ColWidths[c]);
+        }
+        TCell blank;
+        blank.Para.Format.Alignment = TAlign::Center;
+        blank.Para.Format.LeftIndent = 0;
+        blank.Para.Format.SpaceBefore = 0;
+        blank.Para.Format.SpaceAfter = 0;
+        blank.Para.MarkFont = PlainFont(TableSizePt);
+        std::vector<std::string> cells;
+        for (std::size_t r = 0; r < item.Rows.size(); ++r) {
+            TRow row;
+            row.Heading = r == 0;
+            row.Cells.assign(columns, blank);
+            const auto n = static_cast<std::size_t>(SplitCells(item.Rows[r], cells));
+            for (std::size_t c = 0; c < n && c < columns; ++c) {
+                if (IsBlankCell(cells[c])) {
+                    continue;
+                }
+                TParagraph& p = row.Cells[c].Para;
+                p.Format.Alignment = DocAlign(CellAlign(item, r, c));
+                AddMarkup(p, cells[c], p.MarkFont);
             }
-            table.SelectCell(r + 1, c + 1);
-            const TReportAlign align =
-                CellAlign(item, static_cast<std::size_t>(r), static_cast<std::size_t>(c));
-            if (align != raCenter) {
-                doc.SelectionParagraphFormat().SetAlignment(WordAlign(align));
+            for (TCell& cell : row.Cells) {
+                if (r == 0) {
+                    cell.Shading = static_cast<std::int32_t>(ReportGrey);
+                    EditFonts(cell.Para, [](TFont& f) { f.Bold = true; });
+                }
+                if (IsAlertRow(item, r)) {
+                    EditFonts(cell.Para,
+                              [](TFont& f) { f.Color = static_cast<std::int32_t>(ReportRed); });
+                }
             }
-            TypeMarkup(doc, text);
+            t.Rows.push_back(std::move(row));
         }
+        doc_.Body.emplace_back(std::move(t));
+        next_ = BodyParagraph(TAlign::Left, 0);
+        next_.Format.SpaceBefore = CmToPt(AfterTableSpaceCm);
     }
-    table.RowRange(1).EditFont([](TWordFont& f) { f.SetBold(true); });
-    for (int r = 0; r < rows; ++r) {
-        if (IsAlertRow(item, static_cast<std::size_t>(r))) {
-            table.RowRange(r + 1).EditFont([](TWordFont& f) { f.SetColor(WordColor(ReportRed)); });
-        }
-    }
-    table.SetRowShading(1, WordColor(ReportGrey));
-    table.SetRowHeadingFormat(1, true);
-    doc.EndKey(TWordUnit::Story);
-    SetParagraph(doc, TWordAlign::Left, 0);
-    doc.SelectionParagraphFormat().SetSpaceBefore(CmToPt(AfterTableSpaceCm));
-}
+
+    TDocument& doc_;
+    const std::vector<TFigurePicture>& pictures_;
+    TParagraph next_; // how the body goes on
+};
 
 } // namespace
 
@@ -240,85 +300,26 @@ TDocxStamp LocalClock() {
     return LocalTimeNow();
 }
 
-std::vector<TFigurePicture> FigurePicturesOfFiles(const std::vector<std::string>& Files,
-                                                  const std::vector<double>& Aspects) {
-    std::vector<TFigurePicture> pictures(std::min(Files.size(), Aspects.size()));
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        if (FileExists(Files[k])) {
-            TPictureFile file = ReadPictureFile(Files[k]);
-            pictures[k] = {std::move(file.Data), std::move(file.Extension), Aspects[k]};
-        }
-    }
-    return pictures;
-}
-
-void TypeReport(TWordDocument& Doc, const TReport& Report,
-                const std::vector<TFigurePicture>& Pictures, std::string_view Title,
-                const TDocxStamp& Now) {
-    PageSetup(Doc.PageSetup());
-    Styles(Doc);
-    Doc.SetHeaderText(PlainRun(Title));
-    Doc.EditHeaderFont([](TWordFont& f) { f.SetSize(HeaderSizePt); });
-    Doc.AddPageNumbers(TWordAlign::Center, true);
-
-    bool landscape = false;
+docx::TDocument ReportDocument(const TReport& Report, const std::vector<TFigurePicture>& Pictures,
+                               std::string_view Title, const TDocxStamp& Now) {
+    TDocument doc;
+    doc.Sections = {PageSetup(false)};
+    Styles(doc);
+    doc.HeaderText = PlainRun(Title);
+    doc.HeaderFont.Size = HeaderSizePt;
+    doc.PageNumbers = TAlign::Center;
+    TBuilder builder(doc, Pictures);
     for (int i = 0; i < Report.Count(); ++i) {
-        const TRepItem& item = Report.GetItem(i);
-        switch (item.Kind) {
-        case TRepKind::Title:
-            TypeTitle(Doc, item, Now);
-            break;
-        case TRepKind::Chapter:
-        case TRepKind::Section:
-            Doc.SetSelectionStyle(ItemLook(item).Style == TReportStyle::Heading1
-                                      ? TWordStyleId::Heading1
-                                      : TWordStyleId::Heading2);
-            TypeMarkup(Doc, item.Text);
-            Doc.TypeParagraph();
-            break;
-        case TRepKind::Paragraph:
-        case TRepKind::Formula:
-        case TRepKind::Check:
-        case TRepKind::Warning:
-            TypeBody(Doc, item);
-            break;
-        case TRepKind::PageBreak:
-            PageBreak(Doc, item.Landscape);
-            landscape = item.Landscape;
-            break;
-        case TRepKind::Figure:
-            Figure(Doc, item, Pictures, landscape);
-            break;
-        case TRepKind::Table:
-            Table(Doc, item);
-            break;
-        }
+        builder.Item(Report.GetItem(i), Now);
     }
-}
-
-void TypeReport(TWordDocument& Doc, const TReport& Report, const std::vector<std::string>& Pictures,
-                const std::vector<double>& Aspects, std::string_view Title, const TDocxStamp& Now) {
-    TypeReport(Doc, Report, FigurePicturesOfFiles(Pictures, Aspects), Title, Now);
+    builder.End();
+    return doc;
 }
 
 std::string WordReportBytes(const TReport& Report, const std::vector<TFigurePicture>& Pictures,
                             std::string_view Title, const TWordClock& Clock) {
     const TDocxStamp now = Clock ? Clock() : LocalClock();
-    TWordDocument doc;
-    TypeReport(doc, Report, Pictures, Title, now);
-    return doc.Package(now);
-}
-
-std::string WordReportBytes(const TReport& Report, const std::vector<std::string>& Pictures,
-                            const std::vector<double>& Aspects, std::string_view Title,
-                            const TWordClock& Clock) {
-    return WordReportBytes(Report, FigurePicturesOfFiles(Pictures, Aspects), Title, Clock);
-}
-
-void ExportToWord(const TReport& Report, const std::vector<std::string>& Pictures,
-                  const std::vector<double>& Aspects, std::string_view Title,
-                  const std::string& FileName, const TWordClock& Clock) {
-    WriteFileAtomic(FileName, WordReportBytes(Report, Pictures, Aspects, Title, Clock));
+    return Package(ReportDocument(Report, Pictures, Title, now), now);
 }
 
 } // namespace brenvik

@@ -8,26 +8,9 @@
 
 namespace brenvik {
 
-TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
-                               const std::filesystem::path& Folder) {
-    TWordPictures p;
-    p.Files = {(Folder / "bv_shema.emf").string(), (Folder / "bv_nacrt.emf").string()};
-    p.Aspects.assign(2, 1.0);
-    SaveMetafile(System, p.Files[0], FigurePictureWidth[0], p.Aspects[0]);
-    SaveMetafile(Plan, p.Files[1], FigurePictureWidth[1], p.Aspects[1]);
-    return p;
-}
-
 std::string WordTitle(std::string_view Mark, std::string_view Project) {
     const std::string title = "Proračun brenvik " + PlainToMarkup(Mark);
     return Project.empty() ? title : PlainToMarkup(Project) + " - " + title;
-}
-
-void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
-                      const std::filesystem::path& PictureFolder, const TWordClock& Clock) {
-    const TWordPictures pictures = SaveWordPictures(Run.System, Run.Plan, PictureFolder);
-    ExportToWord(Run.Report, pictures.Files, pictures.Aspects,
-                 WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), FileName, Clock);
 }
 
 std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run) {

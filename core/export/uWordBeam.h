@@ -1,48 +1,30 @@
-// The whole report-to-document export of one calculated beam: both drawings as metafiles,
-// then the report document that shows them.
+// The whole report-to-document export of one calculated beam: both drawings as metafiles in
+// memory, and the report document that shows them.
 #pragma once
 
 #include "export/uWord.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brenvik {
 
-class TDrawing;
 struct TDesignRun;
-
-// The metafiles the report's figures show, by figure index, with their aspect ratios.
-struct TWordPictures {
-    std::vector<std::string> Files;
-    std::vector<double> Aspects;
-};
 
 // Pixel widths of the report's pictures by figure index: the static system and the
 // reinforcement plan. Their aspect ratios size the figures in every form of the report.
 inline constexpr int FigurePictureWidth[2] = {1800, 2600};
 
-// Writes the static system as "bv_shema.emf" at 1800 pixels and the reinforcement plan as
-// "bv_nacrt.emf" at 2600 pixels into Folder, replacing earlier ones.
-TWordPictures SaveWordPictures(const TDrawing& System, const TDrawing& Plan,
-                               const std::filesystem::path& Folder);
-
-// The page header of the report document (markup): "Proračun brenvik " and the beam mark, after the
-// project's name when there is one.
+// The page header of the report document, as markup: "Proračun brenvik " and the beam mark
+// as typed, after the project's name when there is one.
 std::string WordTitle(std::string_view Mark, std::string_view Project = {});
-
-// The metafiles (into PictureFolder) and the document (FileName) of a designed beam.
-void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
-                      const std::filesystem::path& PictureFolder,
-                      const TWordClock& Clock = LocalClock);
 
 // The report's pictures of a designed beam in memory: both drawings as metafiles.
 std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run);
 
-// The document alone, its pictures made in memory, so that no file but the document is ever
-// written: as bytes, and written to FileName.
+// The document of a designed beam, so that no file but the document is ever written: as
+// bytes, and written to FileName in one piece (temporary file, then rename).
 std::string BeamDocxBytes(const TDesignRun& Run, const TWordClock& Clock = LocalClock);
 void SaveBeamDocx(const TDesignRun& Run, const std::string& FileName);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -155,26 +157,72 @@ TEST_F(ExportCommands, UnwritableFileIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(fs::exists(dir / "ok.ifc"));
 }
 
-TEST_F(ExportCommands, WordWritesMetafilesAndAFreshDocumentAndOpensIt) {
+// TMPDIR, the system's temporary folder, set for one test.
+class TTempFolderSet {
+  public:
+    explicit TTempFolderSet(const fs::path& Folder) {
+        if (const char* v = std::getenv("TMPDIR")) {
+            old_ = v;
+        }
+        ::setenv("TMPDIR", Folder.c_str(), 1);
+    }
+    ~TTempFolderSet() {
+        if (old_) {
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TTempFolderSet(const TTempFolderSet&) = delete;
+    TTempFolderSet& operator=(const TTempFolderSet&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
+// The Word command writes no metafile: a fresh document each time, in a folder of the window's
+// own in the temporary folder that only the user may enter, and opens it.
+TEST_F(ExportCommands, WordWritesAFreshDocumentInAPrivateFolderAndOpensIt) {
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    const TTempFolderSet tempSet(temp);
     QTest::mouseClick(form.BtnWord, Qt::LeftButton);
     QTest::mouseClick(form.BtnWord, Qt::LeftButton);
     ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
     ASSERT_EQ(log.Opened.size(), 2u);
     EXPECT_NE(log.Opened[0], log.Opened[1]) << "the second run never overwrites the first";
+    const fs::path folder = fs::path(log.Opened[0].toStdString()).parent_path();
+    EXPECT_EQ(folder.parent_path(), temp);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    std::vector<fs::path> written;
+    for (const auto& e : fs::recursive_directory_iterator(temp)) {
+        written.push_back(e.path());
+    }
+    std::sort(written.begin(), written.end());
+    std::vector<fs::path> expected{folder};
     for (const QString& doc : log.Opened) {
         const fs::path p(doc.toStdString());
+        expected.push_back(p);
         EXPECT_EQ(p.extension(), ".docx");
         EXPECT_EQ(ReadAll(p).substr(0, 2), "PK");
-        fs::remove(p);
     }
-    const fs::path temp = fs::temp_directory_path();
-    EXPECT_GT(fs::file_size(temp / "bv_shema.emf"), 1000u);
-    EXPECT_GT(fs::file_size(temp / "bv_nacrt.emf"), 1000u);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected) << "nothing but the two documents in one folder";
     EXPECT_EQ(Status(), QStringLiteral("Izvještaj je otvoren u Wordu."));
+
+    // A folder that has gone (a cleaner of the temporary folder) is made again.
+    fs::remove_all(folder);
+    QTest::mouseClick(form.BtnWord, Qt::LeftButton);
+    ASSERT_EQ(log.Opened.size(), 3u);
+    const fs::path again = fs::path(log.Opened[2].toStdString());
+    EXPECT_EQ(again.parent_path().parent_path(), temp);
+    EXPECT_EQ(ReadAll(again).substr(0, 2), "PK");
+    EXPECT_TRUE(log.Errors.empty());
 }
 
 // Written but opened by nothing: an information box with the path and its folder, no error.
 TEST_F(ExportCommands, WordWithoutAnApplicationTellsWhereTheDocumentIs) {
+    const TTempFolderSet tempSet(dir);
     log.OpenSucceeds = false;
     QTest::mouseClick(form.BtnWord, Qt::LeftButton);
     EXPECT_TRUE(log.Errors.empty());
@@ -186,7 +234,7 @@ TEST_F(ExportCommands, WordWithoutAnApplicationTellsWhereTheDocumentIs) {
               fs::path(document.toStdString()).parent_path());
     EXPECT_EQ(Status(), QStringLiteral("Izvještaj spremljen: ") + document);
     EXPECT_EQ(ReadAll(document.toStdString()).substr(0, 2), "PK");
-    fs::remove(document.toStdString());
+    EXPECT_EQ(fs::path(document.toStdString()).parent_path().parent_path(), dir);
 }
 
 // An output added to the table is a command of the window's file menu, with its own filter,

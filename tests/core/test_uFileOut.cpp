@@ -15,13 +15,16 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using brenvik::WriteFileAtomic;
@@ -432,6 +435,39 @@ TEST_F(FileOut, SignalRemovesRegisteredTemporaryFiles) {
         EXPECT_FALSE(fs::exists(Dir / ".brenvik-1.tmp"));
         EXPECT_TRUE(fs::exists(Dir / "ostaje"));
     }
+}
+
+// A private folder is new each time, in the system's temporary folder, and only the user may
+// enter it; one that cannot be made is refused with the system's reason.
+TEST_F(FileOut, PrivateFoldersAreNewAndTheUsersAlone) {
+    const char* was = std::getenv("TMPDIR");
+    const std::string old = was != nullptr ? was : "";
+    ::setenv("TMPDIR", Dir.c_str(), 1);
+    std::vector<std::string> made;
+    std::string refused;
+    try {
+        made = {brenvik::MakePrivateFolder("brenvik-"), brenvik::MakePrivateFolder("brenvik-")};
+        brenvik::MakePrivateFolder("nema/");
+    } catch (const std::runtime_error& e) {
+        refused = e.what();
+    }
+    if (was != nullptr) {
+        ::setenv("TMPDIR", old.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NE(made[0], made[1]);
+    for (const std::string& f : made) {
+        EXPECT_EQ(fs::path(f).parent_path(), Dir);
+        EXPECT_EQ(fs::path(f).filename().string().size(), std::string("brenvik-XXXXXX").size());
+        EXPECT_TRUE(fs::is_directory(f));
+        EXPECT_TRUE(fs::is_empty(f));
+        EXPECT_EQ(fs::status(f).permissions(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(EntryCount(), 2u);
+    EXPECT_NE(refused.find("ne može se stvoriti"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("datoteka ili mapa ne postoji"), std::string::npos) << refused;
 }
 
 } // namespace

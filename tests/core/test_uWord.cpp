@@ -1,23 +1,29 @@
 // Word export: the written .docx read back by an independent reader (python-docx).
+#include "base/uFileOut.h"
 #include "export/uDocx.h"
 #include "export/uDocxParts.h"
 #include "export/uWord.h"
+#include "export/uWordBeam.h"
 #include "export/uXmlText.h"
+#include "pipeline/uDesignRun.h"
 #include "report/uReport.h"
 
 #include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 using namespace brenvik;
@@ -83,6 +89,12 @@ std::string TinyEmf() {
     return s;
 }
 
+docx::TParagraph TextParagraph(std::u16string text) {
+    docx::TParagraph p;
+    p.Runs.push_back({{}, std::move(text), std::nullopt});
+    return p;
+}
+
 void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream f(p, std::ios::binary);
     f << bytes;
@@ -126,11 +138,10 @@ struct Written {
     std::vector<std::string> L;
 };
 
-Written WriteAndRead(const TReport& r, const std::vector<std::string>& pics,
-                     const std::vector<double>& aspects, const std::string& title,
-                     const TempDir& dir) {
+Written WriteAndRead(const TReport& r, const std::vector<TFigurePicture>& pics,
+                     const std::string& title, const TempDir& dir) {
     const fs::path file = dir.Path / "report.docx";
-    ExportToWord(r, pics, aspects, title, file.string(), FixedNow);
+    WriteFileAtomic(file.string(), WordReportBytes(r, pics, title, FixedNow));
     Written w;
     w.Text = Dump(file);
     w.L = Lines(w.Text);
@@ -141,9 +152,6 @@ Written WriteAndRead(const TReport& r, const std::vector<std::string>& pics,
 class WordReport : public ::testing::Test {
   protected:
     void SetUp() override {
-        Pics = {(Dir.Path / "bv_shema.emf").string(), (Dir.Path / "bv_nacrt.emf").string()};
-        WriteFile(Pics[0], TinyEmf());
-        WriteFile(Pics[1], TinyEmf());
         R.AddTitle("STATIČKI PRORAČUN *{zidnog} nosača");
         R.AddChapter("1. Ulazni podaci");
         R.AddSection("1.1. Beton");
@@ -171,12 +179,11 @@ class WordReport : public ::testing::Test {
 
     TempDir Dir;
     TReport R;
-    std::vector<std::string> Pics;
-    std::vector<double> Aspects{1.5, 0.5};
+    std::vector<TFigurePicture> Pics{{TinyEmf(), "emf", 1.5}, {TinyEmf(), "emf", 0.5}};
 };
 
 TEST_F(WordReport, TitleDateHeadingsAndMarkupRuns) {
-    const Written w = WriteAndRead(R, Pics, Aspects, "Proračun brenvik BV-1", Dir);
+    const Written w = WriteAndRead(R, Pics, "Proračun brenvik BV-1", Dir);
     const auto& L = w.L;
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
 
@@ -238,7 +245,7 @@ TEST_F(WordReport, TitleDateHeadingsAndMarkupRuns) {
 }
 
 TEST_F(WordReport, PageSetupStylesHeaderAndLandscapeSection) {
-    const Written w = WriteAndRead(R, Pics, Aspects, "Proračun brenvik BV-1", Dir);
+    const Written w = WriteAndRead(R, Pics, "Proračun brenvik BV-1", Dir);
     const auto& L = w.L;
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
     EXPECT_GE(Find(L, "section 0 orient=PORTRAIT w=21.00 h=29.70 top=2.00 bottom=2.00 "
@@ -265,7 +272,7 @@ TEST_F(WordReport, PageSetupStylesHeaderAndLandscapeSection) {
 }
 
 TEST_F(WordReport, FiguresSizedForTheirPageAndOthersSkipped) {
-    const Written w = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    const Written w = WriteAndRead(R, Pics, "T", Dir);
     const auto& L = w.L;
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
     // Index 2 and -1 leave no trace: two pictures in all.
@@ -281,15 +288,58 @@ TEST_F(WordReport, FiguresSizedForTheirPageAndOthersSkipped) {
     EXPECT_EQ(Find(L, "r \"ne postoji\""), -1);
     EXPECT_EQ(Find(L, "r \"bez slike\""), -1);
 
-    // A deleted metafile is skipped as well.
-    fs::remove(Pics[1]);
-    const Written w2 = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    // A picture without bytes is skipped as well.
+    Pics[1].Data.clear();
+    const Written w2 = WriteAndRead(R, Pics, "T", Dir);
     EXPECT_EQ(Find(w2.L, "shape w=26.00"), -1) << w2.Text;
     EXPECT_EQ(Find(w2.L, "r \"Slika 2: Nacrt\""), -1);
 }
 
+// The document holds the pictures as given, sized for their page; the body goes on in an empty
+// paragraph formatted like the text before it, which closes each section and the body.
+TEST_F(WordReport, DocumentHoldsThePicturesAndClosesEachSection) {
+    const docx::TDocument doc = ReportDocument(R, Pics, "T", FixedNow());
+    ASSERT_EQ(doc.Pictures.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(doc.Pictures[k].Data, Pics[k].Data);
+        EXPECT_EQ(doc.Pictures[k].Extension, "emf");
+    }
+    EXPECT_NEAR(doc.Pictures[0].Height, CmToPt(20), 1e-9);
+    EXPECT_NEAR(doc.Pictures[1].Width, CmToPt(26), 1e-9);
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_FALSE(doc.Sections[0].Landscape);
+    EXPECT_TRUE(doc.Sections[1].Landscape);
+
+    std::vector<const docx::TParagraph*> paras;
+    for (const docx::TBlock& b : doc.Body) {
+        if (const auto* p = std::get_if<docx::TParagraph>(&b)) {
+            paras.push_back(p);
+        }
+    }
+    const auto end = std::find_if(paras.begin(), paras.end(),
+                                  [](const docx::TParagraph* p) { return p->EndsSection; });
+    ASSERT_NE(end, paras.end());
+    ASSERT_GE(end - paras.begin(), 2);
+    EXPECT_EQ((*end)->EndsSection, std::optional<std::size_t>(0));
+    EXPECT_TRUE((*end)->Runs.empty());
+    const docx::TParagraph& caption = **(end - 1);
+    ASSERT_EQ(caption.Runs.size(), 1u);
+    EXPECT_EQ(caption.Runs[0].Text, u"Slika 1: Statički sustav");
+    EXPECT_EQ((*end)->MarkFont, caption.MarkFont);
+    EXPECT_EQ((*end)->Format.Alignment, caption.Format.Alignment);
+    const docx::TParagraph& shown = **(end - 2);
+    ASSERT_EQ(shown.Runs.size(), 1u);
+    EXPECT_EQ(shown.Runs[0].Picture, std::optional<std::size_t>(0));
+    EXPECT_TRUE(shown.Runs[0].Text.empty());
+
+    const docx::TParagraph& last = *paras.back();
+    EXPECT_TRUE(last.Runs.empty());
+    EXPECT_FALSE(last.EndsSection);
+    EXPECT_EQ(last.MarkFont, paras[paras.size() - 2]->MarkFont);
+}
+
 TEST_F(WordReport, TablesWithHeaderRowWidthsAndCells) {
-    const Written w = WriteAndRead(R, Pics, Aspects, "T", Dir);
+    const Written w = WriteAndRead(R, Pics, "T", Dir);
     const auto& L = w.L;
     ASSERT_EQ(Find(L, "READER FAILED"), -1) << w.Text;
     // Four rows, three columns from the first row; widths in cm.
@@ -343,7 +393,7 @@ TEST(WordText, EscapedAndForbiddenCharactersGiveAValidDocument) {
     r.AddTitle(nasty);
     r.AddParagraph(nasty);
     r.AddTable({2.0}, false).Rows = {nasty + "|b"};
-    const Written w = WriteAndRead(r, {}, {}, nasty, dir);
+    const Written w = WriteAndRead(r, {}, nasty, dir);
     ASSERT_EQ(Find(w.L, "READER FAILED"), -1) << w.Text;
     EXPECT_GE(Find(w.L, "header \"<&>\"'  tab\there 😀 α\""), 0) << w.Text;
     EXPECT_GE(Find(w.L, "r \"<&>\"'  tab\there 😀 α\" b=True"), 0) << w.Text;
@@ -365,7 +415,7 @@ TEST(WordText, DeepGroupsAndLoneBracesDoNotUnbalanceTheRuns) {
         s += "}";
     }
     r.AddParagraph(s + " after }}");
-    const Written w = WriteAndRead(r, {}, {}, "T", dir);
+    const Written w = WriteAndRead(r, {}, "T", dir);
     ASSERT_EQ(Find(w.L, "READER FAILED"), -1) << w.Text;
     EXPECT_GE(Find(w.L, "r \"deep\" b=True"), 0) << w.Text;
     EXPECT_GE(Find(w.L, "r \"}}}} after }}\" b=False"), 0) << w.Text;
@@ -378,14 +428,14 @@ TEST(WordText, AttributeValuesAreEscapedOnceByTheWriter) {
 
     // A font name is passed as it is; the reader gets it back unchanged.
     TempDir dir;
-    TWordDocument doc;
-    doc.Style(TWordStyleId::Normal).Font.SetName("A&B <\"Sans\"> 'x'");
-    doc.TypeText(u"x");
+    docx::TDocument doc;
+    doc.Styles[0].Font.Name = "A&B <\"Sans\"> 'x'";
+    doc.Body.emplace_back(TextParagraph(u"x"));
     EXPECT_NE(
         docx::StylesXml(doc).find("w:ascii=\"A&amp;B &lt;&quot;Sans&quot;&gt; &apos;x&apos;\""),
         std::string::npos);
     const fs::path file = dir.Path / "font.docx";
-    WriteFile(file, doc.Package(FixedNow()));
+    WriteFile(file, docx::Package(doc, FixedNow()));
     const std::vector<std::string> L = Lines(Dump(file));
     EXPECT_GE(Find(L, "style Normal font=A&B <\"Sans\"> 'x' "), 0) << Dump(file);
 }
@@ -432,15 +482,18 @@ TEST(WordPackage, OptionalPartsAndTheirRelationshipIds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Header) + std::to_string(c.PageNumbers) +
                      std::to_string(c.OnFirstPage));
-        TWordDocument doc;
+        docx::TDocument doc;
         if (c.Header) {
-            doc.SetHeaderText(u"Zaglavlje");
+            doc.HeaderText = u"Zaglavlje";
         }
         if (c.PageNumbers) {
-            doc.AddPageNumbers(TWordAlign::Right, c.OnFirstPage);
+            doc.PageNumbers = docx::TAlign::Right;
+            doc.PageNumbersOnFirstPage = c.OnFirstPage;
         }
-        doc.TypeText(u"x");
-        doc.AddPictureData(TinyEmf(), "emf");
+        docx::TParagraph p = TextParagraph(u"x");
+        doc.Pictures.push_back({"emf", TinyEmf(), 50, 30});
+        p.Runs.push_back({{}, {}, 0});
+        doc.Body.emplace_back(std::move(p));
 
         const std::string rels = docx::DocumentRelsXml(doc);
         std::vector<std::string> got;
@@ -472,7 +525,7 @@ TEST(WordPackage, OptionalPartsAndTheirRelationshipIds) {
         }
         TempDir dir;
         const fs::path file = dir.Path / "parts.docx";
-        WriteFile(file, doc.Package(FixedNow()));
+        WriteFile(file, docx::Package(doc, FixedNow()));
         const std::string dump = Dump(file);
         const std::vector<std::string> L = Lines(dump);
         ASSERT_EQ(Find(L, "READER FAILED"), -1) << dump;
@@ -488,12 +541,11 @@ TEST(WordPackage, OptionalPartsAndTheirRelationshipIds) {
 TEST(WordPackage, SameInputSameBytesAndTheClockInTheDateLine) {
     TReport r;
     r.AddTitle("Naslov");
-    const std::string a = WordReportBytes(r, {}, {}, "T", FixedNow);
-    const std::string b = WordReportBytes(r, {}, {}, "T", FixedNow);
+    const std::string a = WordReportBytes(r, {}, "T", FixedNow);
+    const std::string b = WordReportBytes(r, {}, "T", FixedNow);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.rfind("PK\x03\x04", 0), 0u);
-    TWordDocument doc;
-    TypeReport(doc, r, {}, {}, "T", {1999, 12, 31, 23, 59, 58});
+    const docx::TDocument doc = ReportDocument(r, {}, "T", {1999, 12, 31, 23, 59, 58});
     EXPECT_NE(docx::DocumentXml(doc).find("Datum: 31.12.1999."), std::string::npos);
 }
 
@@ -508,13 +560,35 @@ TEST(WordPackage, FailuresAreReportedNotWritten) {
     }
     r.AddTable({}, false).Rows = {row};
     const fs::path target = dir.Path / "r.docx";
-    EXPECT_THROW(ExportToWord(r, {}, {}, "T", target.string(), FixedNow), std::exception);
+    EXPECT_THROW(WriteFileAtomic(target.string(), WordReportBytes(r, {}, "T", FixedNow)),
+                 std::invalid_argument);
     EXPECT_FALSE(fs::exists(target));
     // A folder that does not exist.
-    TReport ok;
-    ok.AddTitle("x");
-    EXPECT_THROW(ExportToWord(ok, {}, {}, "T", (dir.Path / "no" / "r.docx").string(), FixedNow),
+    EXPECT_THROW(SaveBeamDocx(DesignBeam(TBVUlaz{}), (dir.Path / "no" / "r.docx").string()),
                  std::runtime_error);
+}
+
+// The drawings go into the package as the metafiles made in memory, and nothing but the
+// document is written.
+TEST(WordBeam, PicturesReachThePackageAsMade) {
+    TempDir dir;
+    const TDesignRun run = DesignBeam(TBVUlaz{});
+    ASSERT_TRUE(run.Ok);
+    const fs::path file = dir.Path / "BV-1.docx";
+    SaveBeamDocx(run, file.string());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path), fs::directory_iterator()), 1);
+    const fs::path parts = dir.Path / "parts";
+    const auto r = brenvik::testing::RunCommand(
+        Python() +
+            " -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' '" +
+            file.string() + "' '" + parts.string() + "'",
+        true);
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const std::vector<TFigurePicture> pictures = BeamFigurePictures(run);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(brenvik::testing::ReadAll(parts / "word" / "media" / "image1.emf"), pictures[0].Data);
+    EXPECT_EQ(brenvik::testing::ReadAll(parts / "word" / "media" / "image2.emf"), pictures[1].Data);
+    EXPECT_GT(pictures[1].Data.size(), 1000u);
 }
 
 TEST(WordCli, DefaultBeamDocumentWithBothDrawings) {
@@ -606,12 +680,13 @@ TEST(WordCli, ProjectTableAndHeader) {
     EXPECT_GE(Find(L, "cell 1 1 shade=None align=CENTER \"Grad\"", head), 0);
 }
 
-TEST(WordColors, WordValuesToDocumentColours) {
-    EXPECT_EQ(docx::ColorHex(WdColorAutomatic), "auto");
-    EXPECT_EQ(docx::ColorHex(255), "FF0000");
-    EXPECT_EQ(docx::ColorHex(192), "C00000");
-    EXPECT_EQ(docx::ColorHex(14277081), "D9D9D9");
-    EXPECT_EQ(docx::ColorHex(0xFF0000), "0000FF");
+TEST(WordColors, ColoursAsTheDocumentWritesThem) {
+    EXPECT_EQ(docx::ColorHex(docx::AutoColor), "auto");
+    EXPECT_EQ(docx::ColorHex(0xFF0000), "FF0000");
+    EXPECT_EQ(docx::ColorHex(0xC00000), "C00000");
+    EXPECT_EQ(docx::ColorHex(0xD9D9D9), "D9D9D9");
+    EXPECT_EQ(docx::ColorHex(0x0000FF), "0000FF");
+    EXPECT_EQ(docx::ColorHex(0x0A0B0C), "0A0B0C");
 }
 
 } // namespace
