@@ -2,6 +2,7 @@
 #include "cli/uCliOutputs.h"
 
 #include "base/uText.h"
+#include "cli/uCliModule.h"
 #include "cli/uCliPdf.h"
 #include "drawing/uRender.h"
 #include "export/uWordBeam.h"
@@ -23,6 +24,11 @@ const TPictureSession& TCliPictures::Session(bool NeedQt) {
 
 namespace {
 
+// A module of another build is refused before anything is written.
+void CheckModule(const std::string&) {
+    CheckPicturesModule(PicturesModulePath());
+}
+
 void CheckPictureName(const std::string& File) {
     const std::optional<TPictureKind> kind = PictureKindOf(File);
     if (!kind) {
@@ -30,6 +36,9 @@ void CheckPictureName(const std::string& File) {
     }
     if (!PictureKindAvailable(*kind)) {
         throw std::invalid_argument("Ova izvedba piše samo .emf slike: " + File);
+    }
+    if (PictureNeedsQt(*kind)) {
+        CheckModule(File);
     }
 }
 
@@ -57,8 +66,9 @@ TOutputs CliOutputs(TCliPictures& Pictures, std::ostream& Warnings) {
     BindPicture(*FindOutput(outputs, "system"), false, Pictures, Warnings);
     BindPicture(*FindOutput(outputs, "plan"), true, Pictures, Warnings);
     if (ReportPdfAvailable()) {
-        FindOutput(outputs, "pdf")->Write = [](const TDesignRun& Run, const std::string& Path,
-                                               const TOutputRequest&) {
+        TOutput& pdf = *FindOutput(outputs, "pdf");
+        pdf.Check = CheckModule;
+        pdf.Write = [](const TDesignRun& Run, const std::string& Path, const TOutputRequest&) {
             SaveReportPdfFile(Run, std::filesystem::absolute(Path).string());
         };
     }

@@ -1,13 +1,10 @@
 // The formatted report of brenvik-cli as a PDF, through the Qt pictures module.
 #include "cli/uCliPdf.h"
 
+#include "base/uFileOut.h"
+#include "cli/uCliModule.h"
 #include "cli/uCliPictures.h"
-
-#ifdef BRENVIK_HAS_QTCANVAS
-#include "qtcanvas/uPicturesModule.h"
-#endif
-
-#include <stdexcept>
+#include "export/uReportPdf.h"
 
 namespace brenvik {
 
@@ -16,21 +13,8 @@ bool ReportPdfAvailable() {
 }
 
 void SaveReportPdfFile(const TDesignRun& Run, const std::string& FileName) {
-#ifdef BRENVIK_HAS_QTCANVAS
-    const TPictureSession session(true);
-    const auto write =
-        reinterpret_cast<TBrenvikReportPdf>(session.ModuleFunction("brenvik_report_pdf"));
-    if (write == nullptr) {
-        throw std::runtime_error("Modul za slike ne piše PDF izvještaj.");
-    }
-    char error[512] = {};
-    if (write(&Run, FileName.c_str(), error, sizeof error) != 0) {
-        throw std::runtime_error(error);
-    }
-#else
-    (void)Run;
-    throw std::runtime_error("Ova izvedba ne piše PDF izvještaj: " + FileName);
-#endif
+    const TPicturesModule module;
+    WriteFileAtomic(FileName, module.ReportPdf(Run, Today()));
 }
 
 } // namespace brenvik

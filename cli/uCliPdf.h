@@ -8,12 +8,12 @@ namespace brenvik {
 
 struct TDesignRun;
 
-// False when this build has no Qt pictures module beside the program.
+// False when no Qt pictures module stands beside the program.
 bool ReportPdfAvailable();
 
 // Writes the report of the designed beam, with both drawings, to FileName; the previous file
 // is replaced only once the new one is complete. Throws std::runtime_error when the module
-// cannot be loaded or the file cannot be written.
+// is of another build or cannot be loaded, or the file cannot be written.
 void SaveReportPdfFile(const TDesignRun& Run, const std::string& FileName);
 
 } // namespace brenvik

@@ -9,14 +9,15 @@
 namespace brenvik {
 
 class TDrawing;
+class TPicturesModule;
 
-// False for the raster and vector kinds when this build has no Qt canvas.
+// False for the raster and vector kinds when no Qt pictures module stands beside the program.
 bool PictureKindAvailable(TPictureKind Kind);
 
 // Keeps what the picture writers need alive while pictures are written: for PNG, SVG and PDF
 // the Qt pictures module, loaded from beside the program, with its Qt application object (on
 // the offscreen platform unless the user chose another one). Throws std::runtime_error when
-// the module is needed and cannot be loaded.
+// the module is needed and is of another build or cannot be loaded.
 class TPictureSession {
   public:
     explicit TPictureSession(bool NeedQt);
@@ -24,12 +25,8 @@ class TPictureSession {
     TPictureSession(const TPictureSession&) = delete;
     TPictureSession& operator=(const TPictureSession&) = delete;
 
-    // A function of the loaded module by its name; nullptr without the module or the function.
-    void* ModuleFunction(const char* Name) const;
-
   private:
-    struct TState;
-    std::unique_ptr<TState> state;
+    std::unique_ptr<TPicturesModule> module_;
     friend int SavePicture(const TPictureSession&, const TDrawing&, const std::string&, int);
 };
 

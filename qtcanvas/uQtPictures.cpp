@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <utility>
 #include <vector>
 
 #include <stdexcept>
@@ -30,9 +31,13 @@ namespace {
 
 constexpr int PixelsPerInch = 96;
 
-void Write(const std::string& FileName, const QByteArray& Data) {
-    WriteFileAtomic(FileName,
-                    std::string_view(Data.constData(), static_cast<std::size_t>(Data.size())));
+std::string StdBytes(const QByteArray& Data) {
+    return std::string(Data.constData(), static_cast<std::size_t>(Data.size()));
+}
+
+TPictureSize Save(const std::string& FileName, const TPictureBytes& Picture) {
+    WriteFileAtomic(FileName, Picture.Bytes);
+    return Picture.Size;
 }
 
 void Paint(QPainter& Painter, const TPictureSize& Size, const TDrawing& Drawing) {
@@ -191,7 +196,7 @@ class TBandCuts : public TCanvas {
 
 } // namespace
 
-TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+TPictureBytes PngBytes(const TDrawing& Drawing, int WidthPx) {
     // The pixel count is bounded (RasterWidth): the height follows the drawing, and a tall one
     // at a large width would take minutes and gigabytes of file.
     const TPictureSize size = PictureSize(Drawing, RasterWidth(Drawing, WidthPx));
@@ -245,11 +250,10 @@ TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int W
     }
     if (!PngEnd(out))
         throw std::runtime_error("Slika crteža se ne može sažeti u PNG.");
-    WriteFileAtomic(FileName, out.Bytes);
-    return size;
+    return {std::move(out.Bytes), size};
 }
 
-TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+TPictureBytes SvgBytes(const TDrawing& Drawing, int WidthPx) {
     const TPictureSize size = PictureSize(Drawing, WidthPx);
     QByteArray data;
     QBuffer buffer(&data);
@@ -264,11 +268,10 @@ TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int W
         QPainter painter(&svg);
         Paint(painter, size, Drawing);
     }
-    Write(FileName, data);
-    return size;
+    return {StdBytes(data), size};
 }
 
-TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+TPictureBytes PdfBytes(const TDrawing& Drawing, int WidthPx) {
     const TPictureSize size = PictureSize(Drawing, WidthPx);
     QByteArray data;
     QBuffer buffer(&data);
@@ -285,26 +288,41 @@ TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int W
         QPainter painter(&pdf);
         Paint(painter, size, Drawing);
     }
-    Write(FileName, data);
-    return size;
+    return {StdBytes(data), size};
+}
+
+TPictureBytes PictureBytes(TPictureKind Kind, const TDrawing& Drawing, int WidthPx) {
+    switch (Kind) {
+    case TPictureKind::Emf: {
+        TPictureBytes file{{}, PictureSize(Drawing, WidthPx)};
+        file.Bytes = MetafileBytes(Drawing, WidthPx, file.Size.Aspect);
+        return file;
+    }
+    case TPictureKind::Png:
+        return PngBytes(Drawing, WidthPx);
+    case TPictureKind::Svg:
+        return SvgBytes(Drawing, WidthPx);
+    case TPictureKind::Pdf:
+        return PdfBytes(Drawing, WidthPx);
+    }
+    throw std::invalid_argument("Nepodržana vrsta slike.");
+}
+
+TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+    return Save(FileName, PngBytes(Drawing, WidthPx));
+}
+
+TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+    return Save(FileName, SvgBytes(Drawing, WidthPx));
+}
+
+TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx) {
+    return Save(FileName, PdfBytes(Drawing, WidthPx));
 }
 
 TPictureSize SavePicture(TPictureKind Kind, const TDrawing& Drawing, const std::string& FileName,
                          int WidthPx) {
-    switch (Kind) {
-    case TPictureKind::Emf: {
-        TPictureSize size = PictureSize(Drawing, WidthPx);
-        SaveMetafile(Drawing, FileName, WidthPx, size.Aspect);
-        return size;
-    }
-    case TPictureKind::Png:
-        return SavePng(Drawing, FileName, WidthPx);
-    case TPictureKind::Svg:
-        return SaveSvg(Drawing, FileName, WidthPx);
-    case TPictureKind::Pdf:
-        return SavePdf(Drawing, FileName, WidthPx);
-    }
-    throw std::invalid_argument("Nepodržana vrsta slike.");
+    return Save(FileName, PictureBytes(Kind, Drawing, WidthPx));
 }
 
 } // namespace brenvik

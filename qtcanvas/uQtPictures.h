@@ -15,16 +15,28 @@ namespace brenvik {
 // narrower when that many pixels would pass MaxRasterPixels (RasterWidth).
 QImage RenderToImage(const TDrawing& Drawing, int WidthPx);
 
-// Each writes the whole file through a temporary file and a rename, and returns the picture
-// size; failures throw std::runtime_error (std::invalid_argument for an impossible size).
-// The PNG is narrower than asked when RasterWidth says so.
+// A picture's file, made whole in memory, and its size.
+struct TPictureBytes {
+    std::string Bytes;
+    TPictureSize Size;
+};
+
+// Failures throw std::runtime_error (std::invalid_argument for an impossible size). The PNG is
+// narrower than asked when RasterWidth says so.
+TPictureBytes PngBytes(const TDrawing& Drawing, int WidthPx);
+TPictureBytes SvgBytes(const TDrawing& Drawing, int WidthPx);
+// One page of the picture's size at 96 pixels per inch.
+TPictureBytes PdfBytes(const TDrawing& Drawing, int WidthPx);
+
+// A picture of the kind through its maker above (the metafile through the core's writer), the
+// same way for the window and the command line's pictures module.
+TPictureBytes PictureBytes(TPictureKind Kind, const TDrawing& Drawing, int WidthPx);
+
+// Each writes the whole file through a temporary file and a rename (WriteFileAtomic) and
+// returns the picture size.
 TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
-// One page of the picture's size at 96 pixels per inch.
 TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
-
-// Writes Drawing as a picture of the kind through its writer above (the metafile through
-// SaveMetafile), the same way for the window and the command line's pictures module.
 TPictureSize SavePicture(TPictureKind Kind, const TDrawing& Drawing, const std::string& FileName,
                          int WidthPx);
 

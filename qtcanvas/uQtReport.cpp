@@ -1,10 +1,8 @@
 // The formatted report in Qt's rich text, on screen and on A4 pages.
 #include "qtcanvas/uQtReport.h"
 
-#include "base/uClock.h"
 #include "base/uFileOut.h"
 #include "base/uText.h"
-#include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uRender.h"
 #include "export/uWordBeam.h"
@@ -638,15 +636,6 @@ std::string ReportPdfBytes(const TReportPages& Pages, std::string_view Title) {
 
 void SaveReportPdf(const TReportPages& Pages, std::string_view Title, const std::string& FileName) {
     WriteFileAtomic(FileName, ReportPdfBytes(Pages, Title));
-}
-
-std::string ReportTitle(const TBrenvik& Beam) {
-    return WordTitle(Beam.Input.Mark, Beam.Project.Project);
-}
-
-TReportDate Today() {
-    const TLocalTime now = LocalTimeNow();
-    return {now.Year, now.Month, now.Day};
 }
 
 void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName,

@@ -3,6 +3,7 @@
 // report rules (uReportStyle), as the Word export does.
 #pragma once
 
+#include "export/uReportPdf.h"
 #include "report/uReport.h"
 #include "report/uReportStyle.h"
 
@@ -19,7 +20,6 @@ class QBuffer;
 
 namespace brenvik {
 
-class TBrenvik;
 struct TDesignRun;
 class TDrawing;
 
@@ -66,11 +66,6 @@ class TReportPages {
 // The paged report as PDF bytes, and written whole (WriteFileAtomic).
 std::string ReportPdfBytes(const TReportPages& Pages, std::string_view Title);
 void SaveReportPdf(const TReportPages& Pages, std::string_view Title, const std::string& FileName);
-
-// The page header of a beam's report and the date it carries: the same for the window and the
-// command line.
-std::string ReportTitle(const TBrenvik& Beam);
-TReportDate Today();
 
 // Report and drawings of a calculated beam, as the window shows them, written as a PDF.
 void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName, const TReportDate& Date);

@@ -17,6 +17,7 @@ namespace brenvik {
 struct TPt {
     double X = 0;
     double Y = 0;
+    friend bool operator==(const TPt&, const TPt&) = default;
 };
 
 inline TPt Pt(double X, double Y) {
@@ -56,6 +57,7 @@ struct TPrim {
     bool Alert = false; // drawn in AlertColor instead of its layer's colour
     TPrimRole Role = prPlain;
     int Group = 0; // the composite the primitive belongs to; 0 for none
+    friend bool operator==(const TPrim&, const TPrim&) = default;
 };
 
 // What a dimension measures, kept beside the primitives that draw it so that CAD can be given a

@@ -36,7 +36,8 @@ using TOutputProduce =
 // through Qt). Throws std::runtime_error with the reason.
 using TOutputWrite =
     std::function<void(const TDesignRun& Run, const std::string& Path, const TOutputRequest&)>;
-// Refuses a target before anything is designed: throws std::invalid_argument with the reason.
+// Refuses a target before anything is designed: throws std::invalid_argument with the reason,
+// or std::runtime_error where what would write it is unfit (a module of another build).
 using TOutputCheck = std::function<void(const std::string& Path)>;
 
 struct TOutput {

@@ -33,6 +33,7 @@ struct TRepItem {
     std::int32_t FigureIndex = -1;      // Figure: 0 = static system, 1 = reinforcement drawing
     bool Ok = true;                     // Check: the verdict
     bool Landscape = true;              // PageBreak: the pages after it are landscape
+    friend bool operator==(const TRepItem&, const TRepItem&) = default;
 };
 
 class TReport {
