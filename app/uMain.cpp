@@ -216,6 +216,8 @@ void TMainForm::BuildMenu() {
     ActWord = add(QStringLiteral("Izvještaj u &Word..."), QKeySequence(), &TMainForm::WordClick);
     AddExportActions();
     ActPrint = add(QStringLiteral("&Ispis…"), QKeySequence::Print, &TMainForm::PrintClick);
+    ActPrintSheet =
+        add(QStringLiteral("Ispis &nacrta…"), QKeySequence(), &TMainForm::PrintSheetClick);
     MnuFile->addSeparator();
     for (QAction*& recent : ActRecent) {
         recent = MnuFile->addAction(QString());
@@ -745,7 +747,7 @@ void TMainForm::CalculateClick() {
         return;
     }
     Design = std::move(run);
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.Plan}, Today());
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
     FillSchedule();
     Calculated = true;
     UpdateStale();
@@ -773,7 +775,7 @@ void TMainForm::WordClick() {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     THourglass hourglass;
     // A metafile that cannot be written is a file error like any other, shown by the caller.
-    const TWordPictures pictures = SaveWordPictures(Design.System, Design.Plan, temp);
+    const TWordPictures pictures = SaveWordPictures(Design.System, Design.PlanFigure, temp);
     try {
         // A fresh document each time: one still open in the word processor is never touched.
         // Named by the mark alone (a project's name may be long); headed like every report.

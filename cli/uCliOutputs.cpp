@@ -61,6 +61,10 @@ TOutputs CliOutputs(TCliPictures& Pictures, std::ostream& Warnings) {
                                                const TOutputRequest&) {
             SaveReportPdfFile(Run, std::filesystem::absolute(Path).string());
         };
+        FindOutput(outputs, "sheet")->Produce =
+            [&Pictures](const TDesignRun& Run, const TOutputRequest&, const TChunkSink& Sink) {
+                ProduceSheetPdf(Pictures.Session(true), Run, Sink);
+            };
     }
     return outputs;
 }

@@ -27,10 +27,18 @@ using TBrenvikPicturesSave = int (*)(const brenvik::TDrawing* Drawing, const cha
 using TBrenvikReportPdf = int (*)(const brenvik::TDesignRun* Run, const char* FileName, char* Error,
                                   std::size_t ErrorSize);
 
+// Makes the drawing sheet of a designed beam as a PDF page and hands its bytes to Sink; 0 when
+// made, else 1 with the reason in Error.
+using TBrenvikSheetSink = void (*)(void* Context, const char* Data, std::size_t Size);
+using TBrenvikSheetPdf = int (*)(const brenvik::TDesignRun* Run, TBrenvikSheetSink Sink,
+                                 void* Context, char* Error, std::size_t ErrorSize);
+
 void* brenvik_pictures_open();
 void brenvik_pictures_close(void* Session);
 int brenvik_pictures_save(const brenvik::TDrawing* Drawing, const char* FileName, int Kind,
                           int WidthPx, char* Error, std::size_t ErrorSize);
 int brenvik_report_pdf(const brenvik::TDesignRun* Run, const char* FileName, char* Error,
                        std::size_t ErrorSize);
+int brenvik_sheet_pdf(const brenvik::TDesignRun* Run, TBrenvikSheetSink Sink, void* Context,
+                      char* Error, std::size_t ErrorSize);
 }

@@ -19,8 +19,9 @@ QImage RenderToImage(const TDrawing& Drawing, int WidthPx);
 // size; failures throw std::runtime_error (std::invalid_argument for an impossible size).
 // The PNG is narrower than asked when RasterWidth says so.
 TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+// The SVG and PDF pictures are as large as the drawing at its scale (PaperPicture): the SVG's
+// width and height in millimetres, the PDF's page in millimetres.
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
-// One page of the picture's size at 96 pixels per inch.
 TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 
 // Writes Drawing as a picture of the kind through its writer above (the metafile through

@@ -4,6 +4,7 @@
 #include "qtcanvas/uPicturesModule.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
+#include "qtcanvas/uQtSheet.h"
 
 #include "pipeline/uDesignRun.h"
 
@@ -73,6 +74,20 @@ int brenvik_report_pdf(const brenvik::TDesignRun* Run, const char* FileName, cha
                        std::size_t ErrorSize) {
     try {
         brenvik::SaveBeamReportPdf(*Run, FileName, brenvik::Today());
+        return 0;
+    } catch (const std::exception& e) {
+        CopyError(e.what(), Error, ErrorSize);
+    } catch (...) {
+        CopyError("Nepoznata greška.", Error, ErrorSize);
+    }
+    return 1;
+}
+
+int brenvik_sheet_pdf(const brenvik::TDesignRun* Run, TBrenvikSheetSink Sink, void* Context,
+                      char* Error, std::size_t ErrorSize) {
+    try {
+        const std::string bytes = brenvik::BeamSheetPdf(*Run, brenvik::Today());
+        Sink(Context, bytes.data(), bytes.size());
         return 0;
     } catch (const std::exception& e) {
         CopyError(e.what(), Error, ErrorSize);

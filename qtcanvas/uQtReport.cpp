@@ -652,7 +652,7 @@ TReportDate Today() {
 void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName,
                        const TReportDate& Date) {
     const std::string title = ReportTitle(Run.Beam);
-    const TReportPages pages(Run.Report, {&Run.System, &Run.Plan}, title, Date);
+    const TReportPages pages(Run.Report, {&Run.System, &Run.PlanFigure}, title, Date);
     SaveReportPdf(pages, title, FileName);
 }
 

@@ -25,14 +25,14 @@ std::string WordTitle(std::string_view Mark, std::string_view Project) {
 
 void ExportBeamToWord(const TDesignRun& Run, const std::string& FileName,
                       const std::filesystem::path& PictureFolder, const TWordClock& Clock) {
-    const TWordPictures pictures = SaveWordPictures(Run.System, Run.Plan, PictureFolder);
+    const TWordPictures pictures = SaveWordPictures(Run.System, Run.PlanFigure, PictureFolder);
     ExportToWord(Run.Report, pictures.Files, pictures.Aspects,
                  WordTitle(Run.Beam.Input.Mark, Run.Beam.Project.Project), FileName, Clock);
 }
 
 std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run) {
     std::vector<TFigurePicture> pictures(2);
-    const TDrawing* drawings[2] = {&Run.System, &Run.Plan};
+    const TDrawing* drawings[2] = {&Run.System, &Run.PlanFigure};
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         pictures[k].Extension = "emf";
         pictures[k].Data = MetafileBytes(*drawings[k], FigurePictureWidth[k], pictures[k].Aspect);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/uWord.h"
+#include "report/uReportStyle.h"
 
 #include <filesystem>
 #include <string>
@@ -19,10 +20,6 @@ struct TWordPictures {
     std::vector<std::string> Files;
     std::vector<double> Aspects;
 };
-
-// Pixel widths of the report's pictures by figure index: the static system and the
-// reinforcement plan. Their aspect ratios size the figures in every form of the report.
-inline constexpr int FigurePictureWidth[2] = {1800, 2600};
 
 // Writes the static system as "bv_shema.emf" at 1800 pixels and the reinforcement plan as
 // "bv_nacrt.emf" at 2600 pixels into Folder, replacing earlier ones.
