@@ -64,7 +64,7 @@ double PictureShown(const TDrawing& Drawing, int WidthPx, double WidthCm) {
     const TExtents e = Drawing.GetExtents();
     const double dx = e.MaxX - e.MinX;
     const double dy = e.MaxY - e.MinY;
-    if (!(dx >= 1e-6) || !(dy >= 1e-6) || size.Width <= 0) {
+    if (Drawing.Count() == 0 || !(dx >= 1e-6) || !(dy >= 1e-6) || size.Width <= 0) {
         return 1.0;
     }
     // The zoom RenderDrawing takes, in pixels a model unit, then pixels to paper millimetres.
