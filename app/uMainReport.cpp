@@ -79,8 +79,8 @@ void TMainForm::PrintSheetClick() {
     QPainter painter(&printer);
     PaintSheet(painter, sheet, printer.resolution());
     painter.end();
-    StatusBar->showMessage(QStringLiteral("Nacrt je poslan na ispis (list %1).")
-                               .arg(QString::fromStdU16String(PlainRun(SheetSizeText(sheet)))));
+    StatusBar->showMessage(
+        QStringLiteral("Nacrt je poslan na ispis (list %1).").arg(Q(sheet.Format.Name)));
 }
 
 void TMainForm::SaveDrawingAs(bool Plan) {

@@ -20,79 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using brenvik::testing::BeamOutline;
 using brenvik::testing::PdfPageSizes;
+using brenvik::testing::PdfStrokes;
 using brenvik::testing::PdfText;
 using brenvik::testing::TCommandResult;
+using brenvik::testing::TPdfStroke;
 
 TCommandResult RunCli(const std::string& args) {
     return brenvik::testing::RunCommand(std::string("'") + BRENVIK_CLI + "' " + args, true);
-}
-
-constexpr double PtPerMm = 72 / 25.4;
-
-// A stroked path of straight lines as pdftocairo writes it in SVG, its box in millimetres.
-struct TStroke {
-    double Width = 0; // the pen, in the path's own units
-    int Points = 0;
-    double W = 0;
-    double H = 0;
-};
-
-std::vector<TStroke> Strokes(const fs::path& Pdf) {
-    const std::string svg =
-        brenvik::testing::RunCommand("pdftocairo -svg '" + Pdf.string() + "' -", false).Out;
-    std::vector<TStroke> strokes;
-    std::istringstream lines(svg);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t width = line.find("stroke-width:");
-        const std::size_t d = line.find(" d=\"");
-        if (line.rfind("<path", 0) != 0 || width == std::string::npos || d == std::string::npos) {
-            continue;
-        }
-        const std::string path = line.substr(d + 4, line.find('"', d + 4) - d - 4);
-        if (path.find_first_not_of("MLZ0123456789.- ") != std::string::npos) {
-            continue; // curves: glyphs and dots
-        }
-        double scale = 1;
-        if (const std::size_t m = line.find("matrix("); m != std::string::npos) {
-            scale = std::atof(line.c_str() + m + 7);
-        }
-        std::istringstream tokens(path);
-        std::string token;
-        std::vector<double> numbers;
-        while (tokens >> token) {
-            if (token != "M" && token != "L" && token != "Z") {
-                numbers.push_back(std::atof(token.c_str()));
-            }
-        }
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
-            x0 = std::min(x0, numbers[i]);
-            x1 = std::max(x1, numbers[i]);
-            y0 = std::min(y0, numbers[i + 1]);
-            y1 = std::max(y1, numbers[i + 1]);
-        }
-        TStroke s;
-        s.Width = std::atof(line.c_str() + width + 13);
-        s.Points = static_cast<int>(numbers.size() / 2);
-        s.W = (x1 - x0) * scale / PtPerMm;
-        s.H = (y1 - y0) * scale / PtPerMm;
-        strokes.push_back(s);
-    }
-    return strokes;
-}
-
-// The beam's outline in the elevation: the heaviest closed rectangle in the beam's proportions.
-std::optional<TStroke> BeamOutline(const std::vector<TStroke>& Strokes, double Ltot, double H) {
-    std::optional<TStroke> best;
-    for (const TStroke& s : Strokes) {
-        if (s.Points >= 5 && s.H > 0 && std::fabs(s.W / s.H / (Ltot / H) - 1) < 0.01 &&
-            (!best || s.Width > best->Width || (s.Width == best->Width && s.W > best->W))) {
-            best = s;
-        }
-    }
-    return best;
 }
 
 class CliSheet : public ::testing::Test {
@@ -156,7 +92,7 @@ TEST_F(CliSheet, FourBeamsAtTheirStatedScalesOnIsoSheets) {
         std::smatch m;
         ASSERT_TRUE(std::regex_search(text, m, std::regex("POGLED +M 1:(\\d+)"))) << text;
         const int scale = std::stoi(m[1]);
-        const std::optional<TStroke> outline = BeamOutline(Strokes(pdf), c.Ltot, c.H);
+        const std::optional<TPdfStroke> outline = BeamOutline(PdfStrokes(pdf), c.Ltot, c.H);
         ASSERT_TRUE(outline);
         const double perMetre = outline->W / (c.Ltot / 1000);
         EXPECT_NEAR(perMetre / (1000.0 / scale), 1, 0.005)

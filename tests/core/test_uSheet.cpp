@@ -4,6 +4,7 @@
 #include "calc/uBVCalc.h"
 #include "drawing/uRender.h"
 #include "drawing/uScale.h"
+#include "export/uWordBeam.h"
 #include "pipeline/uDesignRun.h"
 #include "report/uReportStyle.h"
 #include "tests/core/bvdraw_probe.h"
@@ -98,6 +99,17 @@ TEST(PlanFigure, ScaleTextsSayTheSizeTheFigureShows) {
     EXPECT_EQ(Texts(run.PlanFigure, view).size(), 1u) << view;
     EXPECT_EQ(Texts(run.PlanFigure, "PRESJEK A-A  " + ScaleLabel(20, shown)).size(), 1u);
     EXPECT_NE(view.find("(umanjeno)"), std::string::npos);
+
+    // The Word document's picture of the plan is that figure: its text records say so.
+    const std::vector<TFigurePicture> pictures = BeamFigurePictures(run);
+    ASSERT_EQ(pictures.size(), 2u);
+    std::string utf16;
+    for (const char c : std::string("(umanjeno)")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_NE(pictures[1].Data.find(utf16), std::string::npos);
+    EXPECT_EQ(pictures[0].Data.find(utf16), std::string::npos);
 }
 
 struct TSheetCase {
