@@ -41,21 +41,6 @@ TExtents Grown(TExtents E, double By) {
     return E;
 }
 
-// The box a primitive covers.
-TExtents PrimBox(const TPrim& P) {
-    if (P.Kind == pkText) {
-        return TextBox(P);
-    }
-    TExtents e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (const TPt& q : P.Pts) {
-        e.MinX = std::min(e.MinX, q.X - P.Radius);
-        e.MinY = std::min(e.MinY, q.Y - P.Radius);
-        e.MaxX = std::max(e.MaxX, q.X + P.Radius);
-        e.MaxY = std::max(e.MaxY, q.Y + P.Radius);
-    }
-    return e;
-}
-
 // A user's text for a cell Width mm wide: smaller down to MinTextHeight when it is long, and
 // cut with an ellipsis when even that does not hold it (widths as the drawing estimates them).
 std::pair<std::string, double> FitText(std::string_view Plain, double Width) {
@@ -318,6 +303,20 @@ class TSheetBuilder {
 };
 
 } // namespace
+
+TExtents PrimBox(const TPrim& P) {
+    if (P.Kind == pkText) {
+        return TextBox(P);
+    }
+    TExtents e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const TPt& q : P.Pts) {
+        e.MinX = std::min(e.MinX, q.X - P.Radius);
+        e.MinY = std::min(e.MinY, q.Y - P.Radius);
+        e.MaxX = std::max(e.MaxX, q.X + P.Radius);
+        e.MaxY = std::max(e.MaxY, q.Y + P.Radius);
+    }
+    return e;
+}
 
 std::string SheetSizeText(const TSheet& Sheet) {
     return std::string(Sheet.Format.Name) + " (" + FormatNum(Sheet.Width, 0) + "~x" +

@@ -51,6 +51,9 @@ struct TSheet {
     TDrawing Drawing;
 };
 
+// The box a primitive covers on the drawing (a text's as TextBox estimates it).
+TExtents PrimBox(const TPrim& P);
+
 // The sheet's name as the title block gives it: "A3 (420~x297 mm)".
 std::string SheetSizeText(const TSheet& Sheet);
 

@@ -151,20 +151,6 @@ bool Inside(const TExtents& Box, const TExtents& In) {
            Box.MaxY <= In.MaxY + 1e-9;
 }
 
-TExtents BoxOf(const TPrim& p) {
-    if (p.Kind == pkText) {
-        return TextBox(p);
-    }
-    TExtents e{1e300, 1e300, -1e300, -1e300};
-    for (const TPt& q : p.Pts) {
-        e.MinX = std::min(e.MinX, q.X - p.Radius);
-        e.MinY = std::min(e.MinY, q.Y - p.Radius);
-        e.MaxX = std::max(e.MaxX, q.X + p.Radius);
-        e.MaxY = std::max(e.MaxY, q.Y + p.Radius);
-    }
-    return e;
-}
-
 TEST(PlanSheet, ViewsAtTheirScalesInTheFrameClearOfTheTitleBlock) {
     for (const TSheetCase& c : SheetCases) {
         SCOPED_TRACE(c.Name);
@@ -184,7 +170,7 @@ TEST(PlanSheet, ViewsAtTheirScalesInTheFrameClearOfTheTitleBlock) {
         const TPrim& frame = d.GetPrim(0);
         ASSERT_EQ(frame.Kind, pkPolyline);
         ASSERT_TRUE(frame.Closed);
-        const TExtents f = BoxOf(frame);
+        const TExtents f = PrimBox(frame);
         EXPECT_DOUBLE_EQ(f.MinX, 20);
         EXPECT_DOUBLE_EQ(f.MinY, 10);
         EXPECT_DOUBLE_EQ(f.MaxX, sheet.Width - 10);
@@ -200,13 +186,13 @@ TEST(PlanSheet, ViewsAtTheirScalesInTheFrameClearOfTheTitleBlock) {
         const double k = sheet.ViewScale;
         const double ltot = c.Ln + 2 * c.T;
         const auto outline = Prims(d, [&](const TPrim& p) {
-            const TExtents e = BoxOf(p);
+            const TExtents e = PrimBox(p);
             return p.Layer == lyKontura && p.Kind == pkPolyline && p.Closed && p.Weight == 2 &&
                    std::fabs(e.MinX - sheet.Origin.X) < 1e-9 &&
                    std::fabs(e.MinY - sheet.Origin.Y) < 1e-9;
         });
         ASSERT_EQ(outline.size(), 1u);
-        const TExtents o = BoxOf(*outline[0]);
+        const TExtents o = PrimBox(*outline[0]);
         EXPECT_NEAR(o.MaxX - o.MinX, ltot / k, 1e-9);
         EXPECT_NEAR(o.MaxY - o.MinY, c.H / k, 1e-9);
         EXPECT_EQ(Texts(d, "POGLED  M 1:" + std::to_string(sheet.ViewScale)).size(), 1u);
@@ -216,8 +202,8 @@ TEST(PlanSheet, ViewsAtTheirScalesInTheFrameClearOfTheTitleBlock) {
         int first = 1;
         int last = d.Count();
         for (int i = 1; i < d.Count(); ++i) {
-            if (d.GetPrim(i).Layer == lyIskaz && BoxOf(d.GetPrim(i)).MinX >= t.MinX - 1e-9 &&
-                BoxOf(d.GetPrim(i)).MaxY <= t.MaxY + 1e-9 && d.GetPrim(i).Weight == 2) {
+            if (d.GetPrim(i).Layer == lyIskaz && PrimBox(d.GetPrim(i)).MinX >= t.MinX - 1e-9 &&
+                PrimBox(d.GetPrim(i)).MaxY <= t.MaxY + 1e-9 && d.GetPrim(i).Weight == 2) {
                 last = i; // the title block's border opens its primitives
                 break;
             }
@@ -226,18 +212,18 @@ TEST(PlanSheet, ViewsAtTheirScalesInTheFrameClearOfTheTitleBlock) {
         const TExtents inner{f.MinX + SheetViewGap, f.MinY + SheetViewGap, f.MaxX - SheetViewGap,
                              f.MaxY - SheetViewGap};
         for (int i = first; i < last; ++i) {
-            const TExtents b = BoxOf(d.GetPrim(i));
+            const TExtents b = PrimBox(d.GetPrim(i));
             ASSERT_TRUE(Inside(b, inner)) << i;
             ASSERT_FALSE(b.MaxX > t.MinX && b.MinY < t.MaxY) << i;
         }
         for (int i = last; i < d.Count(); ++i) {
-            ASSERT_TRUE(Inside(BoxOf(d.GetPrim(i)), t)) << i;
+            ASSERT_TRUE(Inside(PrimBox(d.GetPrim(i)), t)) << i;
         }
 
         // The scale bar of the elevation: filled divisions of one step each at 1:ViewScale.
         const auto solids = Of(d, lyIskaz, pkSolid);
         ASSERT_FALSE(solids.empty());
-        const TExtents s = BoxOf(*solids[0]);
+        const TExtents s = PrimBox(*solids[0]);
         EXPECT_NEAR(s.MaxX - s.MinX, ScaleBarStep(sheet.ViewScale) * 1000 / k, 1e-9);
     }
 }
@@ -272,7 +258,7 @@ TEST(PlanSheet, TitleBlockHoldsTheProjectTheBeamTheScalesAndTheVerdict) {
     const TSheet failing = DrawPlanSheet(beam, "18.12.2026.");
     const auto notes = Texts(failing.Drawing, "NE ZADOVOLJAVA - nije za izvedbu");
     ASSERT_EQ(notes.size(), 2u); // under the plan's title and in the title block
-    EXPECT_TRUE(Inside(BoxOf(*notes[1]), failing.TitleBlock));
+    EXPECT_TRUE(Inside(PrimBox(*notes[1]), failing.TitleBlock));
     EXPECT_TRUE(notes[1]->Alert);
     EXPECT_EQ(Texts(failing.Drawing, "18.12.2026.").size(), 1u);
 }
