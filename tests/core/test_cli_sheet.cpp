@@ -144,4 +144,26 @@ TEST_F(CliSheet, ProjectDataInTheTitleBlockAndABatchWritesEveryRowsSheet) {
     }
 }
 
+// A PDF or SVG picture of the plan is as large as the plan at its scale: the default beam's
+// 5,6 m at 1:25 are 224 mm of the PDF's page, and the SVG is as large as that page.
+TEST_F(CliSheet, PicturesOfThePlanAreAsLargeAsItsScaleMakesThem) {
+    const TCommandResult r = RunCli("--plan " + Quoted("p.pdf"));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const TCommandResult svg = RunCli("--plan " + Quoted("p.svg"));
+    ASSERT_EQ(svg.Code, 0) << svg.Out;
+    const auto outline = BeamOutline(PdfStrokes(dir / "p.pdf"), 5600, 3000);
+    ASSERT_TRUE(outline);
+    EXPECT_NEAR(outline->W, 224, 224 * 0.005);
+    EXPECT_NEAR(outline->H, 120, 120 * 0.005);
+
+    const auto page = PdfPageSizes(dir / "p.pdf");
+    ASSERT_EQ(page.size(), 1u);
+    const std::string text = brenvik::testing::ReadAll(dir / "p.svg");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m,
+                                  std::regex("<svg width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\"")));
+    EXPECT_NEAR(std::stod(m[1]), page[0].first / brenvik::testing::PtPerMm, 0.5);
+    EXPECT_NEAR(std::stod(m[2]), page[0].second / brenvik::testing::PtPerMm, 0.5);
+}
+
 } // namespace
