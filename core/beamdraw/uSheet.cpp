@@ -45,7 +45,14 @@ TExtents Grown(TExtents E, double By) {
 // cut with an ellipsis when even that does not hold it (widths as the drawing estimates them).
 std::pair<std::string, double> FitText(std::string_view Plain, double Width) {
     const auto chars = static_cast<double>(Utf8Length(Plain));
-    const double perChar = 0.75; // of the height, as TextBox takes it
+    // A character's width a millimetre of height, as the drawing estimates a text's box.
+    TPrim one;
+    one.Kind = pkText;
+    one.Pts = {Pt(0, 0)};
+    one.Text = "M";
+    one.Height = 1;
+    const TExtents box = TextBox(one);
+    const double perChar = box.MaxX - box.MinX;
     if (chars * perChar * TextHeight <= Width) {
         return {PlainToMarkup(Plain), TextHeight};
     }
