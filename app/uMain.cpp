@@ -217,6 +217,8 @@ void TMainForm::BuildMenu() {
     ActWord = add(QStringLiteral("Izvještaj u &Word..."), QKeySequence(), &TMainForm::WordClick);
     AddExportActions();
     ActPrint = add(QStringLiteral("&Ispis…"), QKeySequence::Print, &TMainForm::PrintClick);
+    ActPrintSheet =
+        add(QStringLiteral("Ispis &nacrta…"), QKeySequence(), &TMainForm::PrintSheetClick);
     MnuFile->addSeparator();
     for (QAction*& recent : ActRecent) {
         recent = MnuFile->addAction(QString());
@@ -746,7 +748,7 @@ void TMainForm::CalculateClick() {
         return;
     }
     Design = std::move(run);
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.Plan}, Today());
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
     FillSchedule();
     Calculated = true;
     UpdateStale();

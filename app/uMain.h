@@ -91,6 +91,7 @@ class TMainForm : public QMainWindow {
     QAction* ActDocxAs = nullptr;
     QAction* ActPdf = nullptr;
     QAction* ActPrint = nullptr;
+    QAction* ActPrintSheet = nullptr;
     QAction* ActExit = nullptr;
     QMenu* MnuView = nullptr;
     QAction* ActZoomIn = nullptr;
@@ -125,6 +126,8 @@ class TMainForm : public QMainWindow {
     // Writes the output of the id where the user chooses.
     void ExportClick(std::string_view Id);
     void PrintClick();
+    // Prints the plan's drawing sheet at 100 % on the sheet's paper.
+    void PrintSheetClick();
     void AboutClick();
     // The program's last choice of bars becomes the engineer's, in the fields.
     void TakeChoiceClick();

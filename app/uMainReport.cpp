@@ -9,9 +9,11 @@
 #include "export/uWordBeam.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
+#include "qtcanvas/uQtSheet.h"
 #include "report/uAbout.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -33,6 +35,10 @@ TOutputs WindowOutputs() {
                                            const TOutputRequest&) {
         SaveBeamReportPdf(Run, Path, Today());
     };
+    FindOutput(outputs, "sheet")->Produce = [](const TDesignRun& Run, const TOutputRequest&,
+                                               const TChunkSink& Sink) {
+        Sink(BeamSheetPdf(Run, Today()));
+    };
     return outputs;
 }
 
@@ -48,10 +54,33 @@ void TMainForm::PrintClick() {
         return;
     }
     THourglass hourglass;
-    const TReportPages pages(Design.Report, {&Design.System, &Design.Plan}, title, Today());
+    const TReportPages pages(Design.Report, {&Design.System, &Design.PlanFigure}, title, Today());
     pages.Paint(printer);
     StatusBar->showMessage(
         QStringLiteral("Izvještaj je poslan na ispis (%1 str.).").arg(pages.PageCount()));
+}
+
+void TMainForm::PrintSheetClick() {
+    if (!EnsureCalculated()) {
+        return;
+    }
+    const TSheet sheet = BeamSheet(Design, Today());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Nacrt armature ") + Q(Design.Beam.Input.Mark));
+    printer.setCreator(QStringLiteral("Brenvik"));
+    printer.setFullPage(true);
+    SetSheetPage(printer, sheet);
+    if (!dialogs_->AskPrint(this, printer)) {
+        return;
+    }
+    THourglass hourglass;
+    // At 100 %, from the paper's corner: a sheet fitted to another paper would lie about its
+    // scales.
+    QPainter painter(&printer);
+    PaintSheet(painter, sheet, printer.resolution());
+    painter.end();
+    StatusBar->showMessage(
+        QStringLiteral("Nacrt je poslan na ispis (list %1).").arg(Q(sheet.Format.Name)));
 }
 
 void TMainForm::SaveDrawingAs(bool Plan) {

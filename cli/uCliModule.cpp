@@ -3,6 +3,7 @@
 
 #include "drawing/uDrawingBytes.h"
 #include "export/uReportPdf.h"
+#include "pipeline/uDesignRun.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -189,6 +190,13 @@ std::string TPicturesModule::ReportPdf(const TDesignRun& Run, const TReportDate&
     const std::string request = ReportPdfRequest(Run, Date);
     return FromModule([&](std::string* Bytes, char* Error, std::size_t ErrorSize) {
         return api_->report_pdf(request.data(), request.size(), TakeBytes, Bytes, Error, ErrorSize);
+    });
+}
+
+std::string TPicturesModule::SheetPdf(const TDesignRun& Run, const TReportDate& Date) const {
+    const std::string request = SheetPdfRequest(BeamSheet(Run, Date), SheetTitle(Run.Beam));
+    return FromModule([&](std::string* Bytes, char* Error, std::size_t ErrorSize) {
+        return api_->sheet_pdf(request.data(), request.size(), TakeBytes, Bytes, Error, ErrorSize);
     });
 }
 

@@ -42,6 +42,8 @@ class TPicturesModule {
     std::string Picture(const TDrawing& Drawing, TPictureKind Kind, int WidthPx) const;
     // The formatted report's PDF pages of a designed beam, dated Date.
     std::string ReportPdf(const TDesignRun& Run, const TReportDate& Date) const;
+    // The drawing sheet's PDF page of a designed beam, dated Date where the project gives none.
+    std::string SheetPdf(const TDesignRun& Run, const TReportDate& Date) const;
 
   private:
     const brenvik_pictures_api* api_ = nullptr;

@@ -71,6 +71,10 @@ TOutputs CliOutputs(TCliPictures& Pictures, std::ostream& Warnings) {
         pdf.Write = [](const TDesignRun& Run, const std::string& Path, const TOutputRequest&) {
             SaveReportPdfFile(Run, std::filesystem::absolute(Path).string());
         };
+        FindOutput(outputs, "sheet")->Produce =
+            [&Pictures](const TDesignRun& Run, const TOutputRequest&, const TChunkSink& Sink) {
+                ProduceSheetPdf(Pictures.Session(true), Run, Sink);
+            };
     }
     return outputs;
 }

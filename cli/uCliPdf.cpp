@@ -17,4 +17,12 @@ void SaveReportPdfFile(const TDesignRun& Run, const std::string& FileName) {
     WriteFileAtomic(FileName, module.ReportPdf(Run, Today()));
 }
 
+void ProduceSheetPdf(const TPictureSession& Session, const TDesignRun& Run,
+                     const TChunkSink& Sink) {
+    if (!Session.module_) {
+        throw std::runtime_error("Ova izvedba ne piše nacrt na listu.");
+    }
+    Sink(Session.module_->SheetPdf(Run, Today()));
+}
+
 } // namespace brenvik

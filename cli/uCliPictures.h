@@ -1,6 +1,7 @@
 // Pictures of the two beam drawings written by brenvik-cli, chosen by the file's extension.
 #pragma once
 
+#include "base/uFileOut.h"
 #include "drawing/uPictureKind.h"
 
 #include <memory>
@@ -10,6 +11,7 @@ namespace brenvik {
 
 class TDrawing;
 class TPicturesModule;
+struct TDesignRun;
 
 // False for the raster and vector kinds when no Qt pictures module stands beside the program.
 bool PictureKindAvailable(TPictureKind Kind);
@@ -28,6 +30,7 @@ class TPictureSession {
   private:
     std::unique_ptr<TPicturesModule> module_;
     friend int SavePicture(const TPictureSession&, const TDrawing&, const std::string&, int);
+    friend void ProduceSheetPdf(const TPictureSession&, const TDesignRun&, const TChunkSink&);
 };
 
 // Writes Drawing as a picture WidthPx wide inside its margins; the previous file is replaced

@@ -1,15 +1,15 @@
 // The boundary of the Qt pictures module (brenvik_pictures.so) that brenvik-cli loads from beside
-// itself on demand. Plain C: a request crosses it as bytes (a drawing, or the report's pages, as
-// the core writes them) and the file comes back as bytes, so that no object of one side's copy
-// of the core ever reaches the other. The module states its build in a section of its file,
-// read before the module is loaded: one of another build is refused, never loaded.
+// itself on demand. Plain C: a request crosses it as bytes (a drawing, the report's pages or the
+// drawing sheet, as the core writes them) and the file comes back as bytes, so that no object of
+// one side's copy of the core ever reaches the other. The module states its build in a section of
+// its file, read before the module is loaded: one of another build is refused, never loaded.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 // Raised whenever this boundary or the bytes of a request change.
-#define BRENVIK_PICTURES_ABI 1u
+#define BRENVIK_PICTURES_ABI 2u
 // The section of the module's file that holds its stamp.
 #define BRENVIK_PICTURES_SECTION ".brenvik_pictures"
 #define BRENVIK_PICTURES_MAGIC "brenvik-pictures"
@@ -47,6 +47,9 @@ struct brenvik_pictures_api {
     // The formatted report's PDF pages (the core's ReportPdfRequest).
     int (*report_pdf)(const void* request, size_t request_size, brenvik_pictures_sink sink,
                       void* context, char* error, size_t error_size);
+    // The drawing sheet as one PDF page of its size (the core's SheetPdfRequest).
+    int (*sheet_pdf)(const void* request, size_t request_size, brenvik_pictures_sink sink,
+                     void* context, char* error, size_t error_size);
 };
 
 // The module's one exported name.

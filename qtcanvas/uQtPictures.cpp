@@ -253,8 +253,36 @@ TPictureBytes PngBytes(const TDrawing& Drawing, int WidthPx) {
     return {std::move(out.Bytes), size};
 }
 
+namespace {
+
+// Sets the width and height of the SVG element to the picture's size on paper, in millimetres.
+QByteArray SvgInMillimetres(const QByteArray& Svg, const TPaperPicture& Paper) {
+    const qsizetype start = Svg.indexOf("<svg");
+    const qsizetype end = start < 0 ? -1 : Svg.indexOf('>', start);
+    if (end < 0)
+        throw std::runtime_error("SVG crteža nije ispravan.");
+    QByteArray head = Svg.mid(start, end - start);
+    const auto set = [&head](const QByteArray& Name, double Mm) {
+        const QByteArray value = Name + "=\"" + QByteArray::number(Mm, 'f', 3) + "mm\"";
+        const qsizetype at = head.indexOf(" " + Name + "=\"");
+        if (at < 0) {
+            head += " " + value;
+            return;
+        }
+        const qsizetype close = head.indexOf('"', at + Name.size() + 3);
+        head.replace(at + 1, close - at, value);
+    };
+    set("width", Paper.WidthMm);
+    set("height", Paper.HeightMm);
+    return Svg.left(start) + head + Svg.mid(end);
+}
+
+} // namespace
+
 TPictureBytes SvgBytes(const TDrawing& Drawing, int WidthPx) {
-    const TPictureSize size = PictureSize(Drawing, WidthPx);
+    // WidthPx pixels across the drawing, the picture as large as the drawing's scale makes it.
+    const TPaperPicture paper = PaperPicture(Drawing, WidthPx);
+    const TPictureSize& size = paper.Pixels;
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -268,11 +296,14 @@ TPictureBytes SvgBytes(const TDrawing& Drawing, int WidthPx) {
         QPainter painter(&svg);
         Paint(painter, size, Drawing);
     }
-    return {StdBytes(data), size};
+    buffer.close();
+    return {StdBytes(SvgInMillimetres(data, paper)), size};
 }
 
 TPictureBytes PdfBytes(const TDrawing& Drawing, int WidthPx) {
-    const TPictureSize size = PictureSize(Drawing, WidthPx);
+    // A page of the drawing's size at its scale, WidthPx pixels across the drawing.
+    const TPaperPicture paper = PaperPicture(Drawing, WidthPx);
+    const TPictureSize& size = paper.Pixels;
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -280,12 +311,13 @@ TPictureBytes PdfBytes(const TDrawing& Drawing, int WidthPx) {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Brenvik"));
         pdf.setResolution(PixelsPerInch);
-        const double toPoints = 72.0 / PixelsPerInch;
         pdf.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(size.Width * toPoints, size.Height * toPoints),
-                                  QPageSize::Point, QString(), QPageSize::ExactMatch),
-                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+            QPageLayout(QPageSize(QSizeF(paper.WidthMm, paper.HeightMm), QPageSize::Millimeter,
+                                  QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter painter(&pdf);
+        const double scale = paper.WidthMm / 25.4 * PixelsPerInch / size.Width;
+        painter.scale(scale, scale);
         Paint(painter, size, Drawing);
     }
     return {StdBytes(data), size};

@@ -35,6 +35,8 @@ TPictureBytes PictureBytes(TPictureKind Kind, const TDrawing& Drawing, int Width
 // Each writes the whole file through a temporary file and a rename (WriteFileAtomic) and
 // returns the picture size.
 TPictureSize SavePng(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
+// The SVG and PDF pictures are as large as the drawing at its scale (PaperPicture): the SVG's
+// width and height in millimetres, the PDF's page in millimetres.
 TPictureSize SaveSvg(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 TPictureSize SavePdf(const TDrawing& Drawing, const std::string& FileName, int WidthPx);
 TPictureSize SavePicture(TPictureKind Kind, const TDrawing& Drawing, const std::string& FileName,

@@ -7,6 +7,7 @@
 #include "export/uReportPdf.h"
 #include "qtcanvas/uQtPictures.h"
 #include "qtcanvas/uQtReport.h"
+#include "qtcanvas/uQtSheet.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -113,7 +114,18 @@ int ReportPdf(const void* Request, std::size_t RequestSize, brenvik_pictures_sin
         Sink, Context, Error, ErrorSize);
 }
 
+int SheetPdf(const void* Request, std::size_t RequestSize, brenvik_pictures_sink Sink,
+             void* Context, char* Error, std::size_t ErrorSize) {
+    return Deliver(
+        [&] {
+            const brenvik::TSheetPdfData d = brenvik::ReadSheetPdfRequest(
+                std::string_view(static_cast<const char*>(Request), RequestSize));
+            return brenvik::SheetPdfBytes(d.Sheet, d.Title);
+        },
+        Sink, Context, Error, ErrorSize);
+}
+
 } // namespace
 
 extern "C" [[gnu::visibility("default")]] const brenvik_pictures_api brenvik_pictures = {
-    &Stamp, Open, Close, Picture, ReportPdf};
+    &Stamp, Open, Close, Picture, ReportPdf, SheetPdf};

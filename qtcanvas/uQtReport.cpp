@@ -641,7 +641,7 @@ void SaveReportPdf(const TReportPages& Pages, std::string_view Title, const std:
 void SaveBeamReportPdf(const TDesignRun& Run, const std::string& FileName,
                        const TReportDate& Date) {
     const std::string title = ReportTitle(Run.Beam);
-    const TReportPages pages(Run.Report, {&Run.System, &Run.Plan}, title, Date);
+    const TReportPages pages(Run.Report, {&Run.System, &Run.PlanFigure}, title, Date);
     SaveReportPdf(pages, title, FileName);
 }
 

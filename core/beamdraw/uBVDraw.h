@@ -13,16 +13,27 @@ class TDrawing;
 // (PlaceLabels) unless PlaceTexts is false.
 void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true);
 
+// How the reinforcement plan is wanted beyond its content.
+struct TPlanLook {
+    // The project's title block beside the schedule and a frame around the plan; a drawing
+    // sheet brings its own.
+    bool TitleBlock = true;
+    // The size the plan is shown at against its scale (a report's figure fitted into the
+    // page): its scale texts say so (ScaleLabel).
+    double Shown = 1.0;
+};
+
 // Rebuilds Drawing as the reinforcement plan: elevation with every bar, section A-A and,
 // below them, the bar schedule table; then places the labels unless PlaceTexts is false.
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true);
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true,
+                           const TPlanLook& Look = {});
 
 // Draws the bar schedule with its upper left corner at (X, Y) in model units; the drawing's
 // Scale must already be set.
 void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double Y);
 
-// The plan scales tried, 1:n.
-inline constexpr std::array<int, 7> PlanScales{20, 25, 50, 75, 100, 150, 200};
+// The plan scales tried, 1:n: the ISO 5455 series from 1:20 on.
+inline constexpr std::array<int, 5> PlanScales{20, 25, 50, 100, 200};
 
 // Paper millimetres between the plan and its frame.
 inline constexpr double PlanFrameMarginMm = 8;

@@ -6,6 +6,7 @@
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
 #include "drawing/uLabels.h"
+#include "drawing/uScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -452,14 +453,14 @@ void DrawSectionBLeaders(const PlanContext& p, const TPlanSection& s) {
 }
 
 // The section's width and depth dimensioned, and its title.
-void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name) {
+void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name, double Shown) {
     TDrawing& d = p.D;
     d.AddDimH(DimText(p.B), s.SectionX(0), s.SectionX(p.B), s.SectionY(0) - d.Paper(12),
               s.SectionY(0));
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
-    d.AddText(std::string("PRESJEK ") + Name + "-" + Name +
-                  "  M 1:" + Num(static_cast<int>(std::lround(d.Scale / s.F))),
+    d.AddText(std::string("PRESJEK ") + Name + "-" + Name + "  " +
+                  ScaleLabel(static_cast<int>(std::lround(d.Scale / s.F)), Shown),
               lyTekst, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5,
               THAlign::Left, TVAlign::Baseline);
 }
@@ -518,7 +519,8 @@ int PlanScaleFor(double Ltot, double H) {
     return k;
 }
 
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) {
+void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts,
+                           const TPlanLook& Look) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
 
@@ -538,8 +540,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
                   THAlign::Left, TVAlign::Baseline)
             .Alert = true;
     }
-    d.AddText("POGLED  M 1:" + Num(k), lyTekst, 0, p.H + d.Paper(23), 3.5, THAlign::Left,
-              TVAlign::Baseline);
+    d.AddText("POGLED  " + ScaleLabel(k, Look.Shown), lyTekst, 0, p.H + d.Paper(23), 3.5,
+              THAlign::Left, TVAlign::Baseline);
 
     DrawConcrete(p);
     DrawElevationBars(p);
@@ -559,7 +561,7 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     DrawSectionOutline(p, s);
     DrawSectionBars(p, s, cutA);
     DrawSectionLeaders(p, s);
-    DrawSectionFrame(p, s, "A");
+    DrawSectionFrame(p, s, "A", Look.Shown);
     DrawLayerChain(d, Beam, s.SectionX(0) - d.Paper(16), s.SectionX(0),
                    [&s](double z) { return s.SectionY(z); });
     if (cutB) {
@@ -569,19 +571,24 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
         DrawSectionBars(p, sb, *cutB);
         DrawSectionBacks(p, sb);
         DrawSectionBLeaders(p, sb);
-        DrawSectionFrame(p, sb, "B");
+        DrawSectionFrame(p, sb, "B", Look.Shown);
     }
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
-    DrawTitleBlock(
-        Beam, d, d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
+    if (Look.TitleBlock) {
+        DrawTitleBlock(
+            Beam, d,
+            d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
+    }
     if (PlaceTexts) {
         PlaceLabels(d);
     }
     // A frame around everything, so that the plan is a sheet whatever it is printed on.
-    const TExtents e = d.GetExtents();
-    const double margin = d.Paper(PlanFrameMarginMm);
-    d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
+    if (Look.TitleBlock) {
+        const TExtents e = d.GetExtents();
+        const double margin = d.Paper(PlanFrameMarginMm);
+        d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
+    }
 }
 
 } // namespace brenvik

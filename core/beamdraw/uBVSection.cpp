@@ -4,6 +4,7 @@
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uScale.h"
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ double TPlanSection::SectionY(double Z) const {
     return (Z - (H - Upper)) * F + Gap;
 }
 
+double SectionHeight(const TPlanSection& S) {
+    return S.Broken ? S.SectionY(S.H) : S.H * S.F;
+}
+
 bool TPlanSection::SectionVisible(double Z) const {
     return !(Broken && Lower + Eps < Z && Z < H - Upper - Eps);
 }
@@ -36,7 +41,6 @@ TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
     TPlanSection s;
     const double k = Drawing.Scale;
     s.H = Beam.Input.H;
-    s.F = k >= 40 ? k / 20 : k / 10;
     // The section's own title starts 8 paper mm left of the section; it keeps clear of the
     // plan's title (taken a text height per character) by 4 more.
     const double title = Drawing.Paper(PlanTitleHeight) *
@@ -47,8 +51,22 @@ TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
     const double pitch = std::max(Beam.Detailing.HPitch, 100.0);
     s.Lower = std::max(Beam.Model.Ht, topMain) + 2 * pitch + 100;
     s.Upper = 2 * pitch + 150;
-    s.Broken = s.Lower + s.Upper + 400 < s.H;
-    s.Gap = s.Broken ? s.Lower * s.F + Drawing.Paper(14) : 0;
+    // The most detailed scale of the series, from 1:10 (1:20 beside a coarse elevation), at
+    // which the section stands no taller than the elevation; at the elevation's own scale it
+    // always does. A tall section is broken where that makes it shorter.
+    const double first = k >= 40 ? 20 : 10;
+    for (const int scale : IsoScales) {
+        if (scale < first) {
+            continue;
+        }
+        s.F = scale >= k ? 1.0 : k / scale;
+        s.Broken = s.Lower + s.Upper + 400 < s.H &&
+                   (s.Lower + s.Upper) * s.F + Drawing.Paper(14) < s.H * s.F;
+        s.Gap = s.Broken ? s.Lower * s.F + Drawing.Paper(14) : 0;
+        if (s.F == 1.0 || SectionHeight(s) <= s.H) {
+            break;
+        }
+    }
     return s;
 }
 

@@ -24,12 +24,16 @@ struct TPlanSection {
     bool SectionVisible(double Z) const;
 };
 
+// The height the section takes in the drawing, break included.
+double SectionHeight(const TPlanSection& S);
+
 // The title of the reinforcement plan, in report markup, and its text height in paper mm.
 std::string PlanTitle(const TBrenvik& Beam);
 inline constexpr double PlanTitleHeight = 5;
 
-// The section of Beam for a drawing whose Scale is already set to the plan scale k. It stands
-// 45 paper mm right of the elevation, or farther when the plan's title would reach it.
+// The section of Beam for a drawing whose Scale is already set to the plan scale k, at a scale
+// of the ISO series that keeps it no taller than the elevation. It stands 45 paper mm right of
+// the elevation, or farther when the plan's title would reach it.
 TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing);
 
 // A bar of the section standing at y from height z1 to z2, without the cut-out part.

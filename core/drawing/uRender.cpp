@@ -39,6 +39,40 @@ TPictureSize PictureSize(const TDrawing& Drawing, int WidthPx) {
     return size;
 }
 
+TPaperPicture PaperPicture(const TDrawing& Drawing, int WidthPx) {
+    TPaperPicture p;
+    p.Pixels = PictureSize(Drawing, WidthPx);
+    const TExtents e = Drawing.GetExtents();
+    const double dx = e.MaxX - e.MinX;
+    if (!(dx >= 1e-6) || WidthPx <= 0 || !(Drawing.Scale > 0)) {
+        // Nothing to measure: a picture of 96 pixels an inch.
+        p.WidthMm = p.Pixels.Width * 25.4 / 96;
+        p.HeightMm = p.Pixels.Height * 25.4 / 96;
+        return p;
+    }
+    const double zoom = WidthPx / dx;
+    p.Pixels.Height = static_cast<int>(std::ceil((e.MaxY - e.MinY) * zoom)) + 2 * RenderMargin;
+    p.Pixels.Aspect = static_cast<double>(p.Pixels.Height) / p.Pixels.Width;
+    const double mmPerPx = dx / Drawing.Scale / WidthPx;
+    p.WidthMm = p.Pixels.Width * mmPerPx;
+    p.HeightMm = p.Pixels.Height * mmPerPx;
+    return p;
+}
+
+double PictureShown(const TDrawing& Drawing, int WidthPx, double WidthCm) {
+    const TPictureSize size = PictureSize(Drawing, WidthPx);
+    const TExtents e = Drawing.GetExtents();
+    const double dx = e.MaxX - e.MinX;
+    const double dy = e.MaxY - e.MinY;
+    if (Drawing.Count() == 0 || !(dx >= 1e-6) || !(dy >= 1e-6) || size.Width <= 0) {
+        return 1.0;
+    }
+    // The zoom RenderDrawing takes, in pixels a model unit, then pixels to paper millimetres.
+    const double zoom =
+        std::min((size.Width - 2.0 * RenderMargin) / dx, (size.Height - 2.0 * RenderMargin) / dy);
+    return zoom * WidthCm * 10 / size.Width * Drawing.Scale;
+}
+
 int RasterWidth(const TDrawing& Drawing, int WidthPx) {
     const double aspect = DrawingAspect(Drawing);
     const auto pixels = [&](int w) {
@@ -218,6 +252,18 @@ class TRenderer {
 };
 
 } // namespace
+
+void RenderDrawingAt(TCanvas& Canvas, const TDrawing& Drawing, double MinX, double MaxY,
+                     double Zoom) {
+    TView view;
+    view.MinX = MinX;
+    view.MinY = MaxY;
+    view.Zoom = Zoom;
+    TRenderer renderer(Canvas, Drawing, view);
+    for (int i = 0; i < Drawing.Count(); ++i)
+        renderer.Draw(Drawing.GetPrim(i));
+    Canvas.SetBrushSolid(true);
+}
 
 void RenderDrawing(TCanvas& Canvas, const TDevRect& Rect, const TDrawing& Drawing) {
     const TExtents e = Drawing.GetExtents();

@@ -134,6 +134,19 @@ TOutputs StandardOutputs() {
         t.push_back(std::move(o));
     }
     {
+        // The plan's drawing sheet, a PDF page through Qt: bound by the window and the command
+        // line.
+        TOutput o;
+        o.Id = o.Option = "sheet";
+        o.Help = "Nacrt armature (list): pogled i presjeci u mjerilu na listu A4 do A0, PDF";
+        o.Filter = "PDF dokument (*.pdf)";
+        o.Suffix = "_list.pdf";
+        o.Batch = true;
+        o.Caption = "Nacrt u PDF (list)…";
+        o.SavedText = "Nacrt spremljen: ";
+        t.push_back(std::move(o));
+    }
+    {
         TOutput o;
         o.Id = o.Option = "dxf";
         o.Help = "plan armature, DXF R12";

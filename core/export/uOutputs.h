@@ -65,9 +65,9 @@ struct TOutput {
 
 using TOutputs = std::vector<TOutput>;
 
-// The outputs in the order a single run writes them. The formatted report's PDF pages and the
-// drawings' PNG, SVG and PDF pictures need Qt: their entries come without a writer, which the
-// window and the command line bind from what they have.
+// The outputs in the order a single run writes them. The formatted report's PDF pages, the
+// plan's drawing sheet and the drawings' PNG, SVG and PDF pictures need Qt: their entries come
+// without a writer, which the window and the command line bind from what they have.
 TOutputs StandardOutputs();
 
 // The entry of an id, or nullptr.

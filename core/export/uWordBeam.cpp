@@ -15,7 +15,7 @@ std::string WordTitle(std::string_view Mark, std::string_view Project) {
 
 std::vector<TFigurePicture> BeamFigurePictures(const TDesignRun& Run) {
     std::vector<TFigurePicture> pictures(2);
-    const TDrawing* drawings[2] = {&Run.System, &Run.Plan};
+    const TDrawing* drawings[2] = {&Run.System, &Run.PlanFigure};
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         pictures[k].Extension = "emf";
         pictures[k].Data = MetafileBytes(*drawings[k], FigurePictureWidth[k], pictures[k].Aspect);

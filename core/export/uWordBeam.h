@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/uWord.h"
+#include "report/uReportStyle.h"
 
 #include <string>
 #include <string_view>
@@ -11,10 +12,6 @@
 namespace brenvik {
 
 struct TDesignRun;
-
-// Pixel widths of the report's pictures by figure index: the static system and the
-// reinforcement plan. Their aspect ratios size the figures in every form of the report.
-inline constexpr int FigurePictureWidth[2] = {1800, 2600};
 
 // The page header of the report document, as markup: "Proračun brenvik " and the beam mark
 // as typed, after the project's name when there is one.

@@ -2,10 +2,37 @@
 #include "pipeline/uDesignRun.h"
 
 #include "beamdraw/uBVDraw.h"
+#include "drawing/uRender.h"
 #include "report/uBVReport.h"
+#include "report/uReportStyle.h"
 #include "report/uSchedule.h"
 
 namespace brenvik {
+
+namespace {
+
+// The size the report's figure shows the plan at.
+double PlanShown(const TDrawing& Plan, bool Landscape) {
+    const int width = FigurePictureWidth[1];
+    const double widthCm = FigureLook(PictureSize(Plan, width).Aspect, Landscape).WidthCm;
+    return PictureShown(Plan, width, widthCm);
+}
+
+} // namespace
+
+void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
+                    TDrawing& Figure) {
+    const bool landscape = FigureLandscape(Report, 1);
+    TPlanLook look;
+    look.Shown = PlanShown(Plan, landscape);
+    DrawReinforcementPlan(Beam, Figure, true, look);
+    // Longer scale texts widen the figure only where one of them is its widest part; then the
+    // figure is measured once more on itself.
+    if (const double shown = PlanShown(Figure, landscape); shown != look.Shown) {
+        look.Shown = shown;
+        DrawReinforcementPlan(Beam, Figure, true, look);
+    }
+}
 
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
     TDesignRun run;
@@ -20,6 +47,7 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
     WriteReport(run.Beam, run.Report);
     DrawStaticSystem(run.Beam, run.System);
     DrawReinforcementPlan(run.Beam, run.Plan);
+    DrawPlanFigure(run.Beam, run.Report, run.Plan, run.PlanFigure);
     run.Schedule = ScheduleLines(run.Beam);
     run.Model = BuildBeamModel(run.Beam, LocalTimeNow());
     return run;

@@ -21,9 +21,15 @@ struct TDesignRun {
     TReport Report;
     TDrawing System;                   // the static system
     TDrawing Plan;                     // the reinforcement plan with section and schedule
+    TDrawing PlanFigure;               // the plan as the report's figure shows it
     std::vector<std::string> Schedule; // the bar schedule listing, line by line
     TBeamModel Model;                  // what the IFC files and the JSON bars show
 };
+
+// The plan as the report's figure shows it, fitted to the page's width: its scale texts say
+// the size it is shown at (ScaleLabel), measured on the figure itself.
+void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
+                    TDrawing& Figure);
 
 // Designs one beam and builds every view of it, or returns the refusal. The model is stamped
 // with the local time of the calculation.

@@ -128,6 +128,19 @@ TFigureLook FigureLook(double Aspect, bool Landscape) {
     return {w, w * Aspect};
 }
 
+bool FigureLandscape(const TReport& Report, int FigureIndex) {
+    bool landscape = false;
+    for (int i = 0; i < Report.Count(); ++i) {
+        const TRepItem& item = Report.GetItem(i);
+        if (item.Kind == TRepKind::PageBreak) {
+            landscape = item.Landscape;
+        } else if (item.Kind == TRepKind::Figure && item.FigureIndex == FigureIndex) {
+            return landscape;
+        }
+    }
+    return false;
+}
+
 int TableColumns(const TRepItem& Item) {
     if (Item.Rows.empty()) {
         return 0;

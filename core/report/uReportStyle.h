@@ -110,6 +110,13 @@ struct TFigureLook {
 
 TFigureLook FigureLook(double Aspect, bool Landscape);
 
+// Pixel widths of the report's pictures by figure index: the static system and the
+// reinforcement plan. Their aspect ratios size the figures in every form of the report.
+inline constexpr int FigurePictureWidth[2] = {1800, 2600};
+
+// Whether the report shows its figure of that index on a landscape page.
+bool FigureLandscape(const TReport& Report, int FigureIndex);
+
 // The caption below a figure: centred, italic.
 inline constexpr double CaptionSizePt = 9;
 

@@ -39,8 +39,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using brenvik::testing::BeamOutline;
 using brenvik::testing::PdfImages;
 using brenvik::testing::PdfPageSizes;
+using brenvik::testing::PdfStrokes;
 using brenvik::testing::PdfText;
 using brenvik::testing::ReadAll;
 using brenvik::testing::TDialogLog;
@@ -229,6 +231,40 @@ TEST_F(ReportWindow, PrintGoesThroughThePrintDialogWithTheSamePages) {
     EXPECT_NE(PdfText(dir / "printed.pdf").find("ZADOVOLJAVA"), std::string::npos);
     EXPECT_EQ(printStatus,
               QStringLiteral("Izvještaj je poslan na ispis (%1 str.).").arg(printed.size()));
+}
+
+// The drawing sheet: saved as a PDF of its ISO size, and printed through the print dialog on
+// the same paper at 100 %, the beam at the scale the sheet states.
+TEST_F(ReportWindow, SheetIsSavedAndPrintedAtItsSize) {
+    QAction* save = nullptr;
+    for (const auto& [id, action] : form.ExportActions) {
+        save = id == "sheet" ? action : save;
+    }
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Nacrt u PDF (list)…"));
+    log.SaveAnswer = In("list.pdf");
+    save->trigger();
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
+    EXPECT_EQ(log.ProposedNames.back(), QStringLiteral("BV-1_list.pdf"));
+
+    EXPECT_EQ(form.ActPrintSheet->text().remove(QLatin1Char('&')), QStringLiteral("Ispis nacrta…"));
+    log.PrintTo = In("printed_list.pdf");
+    form.ActPrintSheet->trigger();
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Nacrt je poslan na ispis (list A2)."));
+
+    for (const char* name : {"list.pdf", "printed_list.pdf"}) {
+        SCOPED_TRACE(name);
+        const auto sizes = PdfPageSizes(dir / name);
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_NEAR(sizes[0].first, 1683.78, 1); // A2 lying
+        EXPECT_NEAR(sizes[0].second, 1190.55, 1);
+        EXPECT_NE(PdfText(dir / name).find("POGLED M 1:25, PRESJECI M 1:20"), std::string::npos);
+        // 5,6 m of beam at 1:25: 224 mm.
+        const auto outline = BeamOutline(PdfStrokes(dir / name), 5600, 3000);
+        ASSERT_TRUE(outline);
+        EXPECT_NEAR(outline->W, 224, 224 * 0.005);
+    }
 }
 
 TEST_F(ReportWindow, DocxIsSavedWhereTheUserChooses) {

@@ -1,10 +1,15 @@
-// A written PDF read back by poppler's command-line tools (pdfinfo, pdftotext, pdfimages).
+// A written PDF read back by poppler's command-line tools (pdfinfo, pdftotext, pdfimages,
+// pdftocairo).
 #pragma once
 
 #include "tests/common/TestFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +100,74 @@ inline std::vector<TPdfImage> PdfImages(const std::filesystem::path& File) {
         }
     }
     return images;
+}
+
+inline constexpr double PtPerMm = 72 / 25.4;
+
+// A stroked path of straight lines of the first page as pdftocairo writes it in SVG, its box in
+// millimetres.
+struct TPdfStroke {
+    double Width = 0; // the pen, in the path's own units
+    int Points = 0;
+    double W = 0;
+    double H = 0;
+};
+
+inline std::vector<TPdfStroke> PdfStrokes(const std::filesystem::path& Pdf) {
+    const std::string svg = RunCommand("pdftocairo -svg " + Quoted(Pdf) + " -", false).Out;
+    std::vector<TPdfStroke> strokes;
+    std::istringstream lines(svg);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t width = line.find("stroke-width:");
+        const std::size_t d = line.find(" d=\"");
+        if (line.rfind("<path", 0) != 0 || width == std::string::npos || d == std::string::npos) {
+            continue;
+        }
+        const std::string path = line.substr(d + 4, line.find('"', d + 4) - d - 4);
+        if (path.find_first_not_of("MLZ0123456789.- ") != std::string::npos) {
+            continue; // curves: glyphs and dots
+        }
+        double scale = 1;
+        if (const std::size_t m = line.find("matrix("); m != std::string::npos) {
+            scale = std::atof(line.c_str() + m + 7);
+        }
+        std::istringstream tokens(path);
+        std::string token;
+        std::vector<double> numbers;
+        while (tokens >> token) {
+            if (token != "M" && token != "L" && token != "Z") {
+                numbers.push_back(std::atof(token.c_str()));
+            }
+        }
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+            x0 = std::min(x0, numbers[i]);
+            x1 = std::max(x1, numbers[i]);
+            y0 = std::min(y0, numbers[i + 1]);
+            y1 = std::max(y1, numbers[i + 1]);
+        }
+        TPdfStroke s;
+        s.Width = std::atof(line.c_str() + width + 13);
+        s.Points = static_cast<int>(numbers.size() / 2);
+        s.W = (x1 - x0) * scale / PtPerMm;
+        s.H = (y1 - y0) * scale / PtPerMm;
+        strokes.push_back(s);
+    }
+    return strokes;
+}
+
+// The beam's outline in the elevation: the heaviest closed rectangle in the beam's proportions.
+inline std::optional<TPdfStroke> BeamOutline(const std::vector<TPdfStroke>& Strokes, double Ltot,
+                                             double H) {
+    std::optional<TPdfStroke> best;
+    for (const TPdfStroke& s : Strokes) {
+        if (s.Points >= 5 && s.H > 0 && std::fabs(s.W / s.H / (Ltot / H) - 1) < 0.01 &&
+            (!best || s.Width > best->Width || (s.Width == best->Width && s.W > best->W))) {
+            best = s;
+        }
+    }
+    return best;
 }
 
 } // namespace brenvik::testing

@@ -145,9 +145,31 @@ TEST(ReportPdfRequest, CarriesTheReportBothDrawingsTheTitleAndTheDate) {
     EXPECT_EQ(d.Date.Day, 9);
     ExpectSameReport(run.Report, d.Report);
     ExpectSameDrawing(run.System, d.System);
-    ExpectSameDrawing(run.Plan, d.Plan);
+    ExpectSameDrawing(run.PlanFigure, d.Plan); // the plan as the report's figure shows it
     EXPECT_THROW(ReadReportPdfRequest(bytes.substr(0, bytes.size() - 1)), std::runtime_error);
     EXPECT_THROW(ReadReportPdfRequest(bytes + "x"), std::runtime_error);
+}
+
+TEST(SheetPdfRequest, CarriesTheSheetItsSizeAndTitle) {
+    TBVUlaz input;
+    input.Mark = "A_{1}";
+    const TDesignRun run = DesignBeam(input, {});
+    ASSERT_TRUE(run.Ok);
+    const TSheet sheet = BeamSheet(run, {2031, 4, 9});
+    const std::string bytes = SheetPdfRequest(sheet, SheetTitle(run.Beam));
+    const TSheetPdfData d = ReadSheetPdfRequest(bytes);
+    EXPECT_EQ(d.Title, SheetTitle(run.Beam));
+    EXPECT_STREQ(d.Sheet.Format.Name, sheet.Format.Name);
+    EXPECT_EQ(d.Sheet.Format.Width, sheet.Format.Width);
+    EXPECT_EQ(d.Sheet.Landscape, sheet.Landscape);
+    EXPECT_EQ(d.Sheet.Width, sheet.Width);
+    EXPECT_EQ(d.Sheet.Height, sheet.Height);
+    ExpectSameDrawing(sheet.Drawing, d.Sheet.Drawing);
+    EXPECT_THROW(ReadSheetPdfRequest(bytes.substr(0, bytes.size() - 1)), std::runtime_error);
+    // A sheet no build knows is refused, not drawn on some page.
+    std::string other = bytes;
+    other.replace(other.find(sheet.Format.Name), 2, "B9");
+    EXPECT_THROW(ReadSheetPdfRequest(other), std::runtime_error);
 }
 
 } // namespace

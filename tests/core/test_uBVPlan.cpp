@@ -4,6 +4,7 @@
 #include "beamdraw/uBVSection.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uScale.h"
 #include "tests/core/bvdraw_probe.h"
 
 #include "tests/common/BeamInputs.h"
@@ -31,7 +32,7 @@ TEST(PlanScale, SmallestScaleThatFits) {
     const Row rows[] = {
         {5600, 3000, 25},                        // 280 mm at 1:20 is too long
         {4600, 2800, 20},                        // fits 230 x 140 exactly
-        {12300, 1500, 75},                       // 246 mm at 1:50
+        {12300, 1500, 100},                      // 246 mm at 1:50; the series has no 1:75
         {46000, 28000, 200}, {46600, 3000, 200}, // fits nowhere, stays at the coarsest
         {5000, 30000, 200},
     };
@@ -54,18 +55,20 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
     Build();
     EXPECT_EQ(d.Scale, 25);
     const TPlanSection s = PlanSection(beam, d);
-    EXPECT_DOUBLE_EQ(s.F, 2.5);
+    // At 1:10 the broken section would stand 163,7 mm high beside a 120 mm elevation: 1:20.
+    EXPECT_DOUBLE_EQ(s.F, 1.25);
     EXPECT_EQ(Round(s.Lower, 2), 966.38);
     EXPECT_EQ(Round(s.Upper, 2), 531.38);
     EXPECT_TRUE(s.Broken);
-    // 966.384 x 2.5 + 14 x 25; the rounded lower bound gives 2765.95.
-    EXPECT_NEAR(s.Gap, 2765.95, 0.015);
+    // 966.384 x 1.25 + 14 x 25.
+    EXPECT_NEAR(s.Gap, 1557.98, 0.01);
+    EXPECT_LE(SectionHeight(s), beam.Input.H);
     EXPECT_DOUBLE_EQ(s.X0, 5600 + 45 * 25);
     EXPECT_TRUE(HasText(d, "BRENVIK BV-1 - PLAN ARMATURE"));
     EXPECT_TRUE(HasText(d, "POGLED  M 1:25"));
-    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:10"));
+    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:20"));
     // The end U-bars anchor the horizontal mesh: section B-B shows them, 60 paper mm on.
-    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:10"));
+    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:20"));
 
     // Two break lines of six points at the cut and where the top part resumes, in each
     // section.
@@ -73,7 +76,7 @@ TEST_F(PlanDrawing, DefaultBeamScaleAndSection) {
         return p.Layer == 0 && p.Kind == pkPolyline && p.Pts.size() == 6;
     });
     ASSERT_EQ(breaks.size(), 4u);
-    EXPECT_EQ(Round(breaks[0]->Pts[0].Y, 2), Round(s.Lower * 2.5, 2));
+    EXPECT_EQ(Round(breaks[0]->Pts[0].Y, 2), Round(s.Lower * 1.25, 2));
     EXPECT_DOUBLE_EQ(breaks[1]->Pts[0].Y, s.Gap);
     EXPECT_EQ(Round(breaks[0]->Pts[2].Y - breaks[0]->Pts[0].Y, 6), 1.5 * 25);
 
@@ -172,13 +175,49 @@ TEST_F(PlanDrawing, DefaultBeamBars) {
     EXPECT_EQ(Of(d, lyPresjekArmatura, pkDot).size(), 2 * visible + 2 * shownBacks);
 }
 
-TEST_F(PlanDrawing, LongBeamPrintsSectionAtOneToTwenty) {
+TEST_F(PlanDrawing, LongShallowBeamKeepsItsSectionAsLowAsTheElevation) {
+    // 12,3 m long: 1:100, the next scale of the series after 1:50. Any larger scale would make
+    // the 1,5 m deep section taller than the elevation.
     beam.Input.Ln = 11400;
     beam.Input.H = 1500;
     Build();
-    EXPECT_EQ(d.Scale, 75);
-    EXPECT_DOUBLE_EQ(PlanSection(beam, d).F, 3.75);
-    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:20"));
+    EXPECT_EQ(d.Scale, 100);
+    EXPECT_DOUBLE_EQ(PlanSection(beam, d).F, 1);
+    EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:100"));
+}
+
+// Every view's scale is one of the ISO 5455 series, and the section, broken or whole, stands no
+// taller than the elevation: across short, tall, long and thick beams.
+TEST_F(PlanDrawing, ScalesFromTheSeriesAndTheSectionNoTallerThanTheElevation) {
+    struct Row {
+        double Ln, H, B, T, Gk, Qk;
+        int View, Section;
+    };
+    const Row rows[] = {
+        {5000, 3000, 300, 300, 100, 50, 25, 20},       // the default beam
+        {20000, 20000, 500, 1000, 500, 300, 200, 100}, // tall: at 1:20, 244 mm beside 100
+        {14000, 6000, 300, 400, 60, 30, 100, 50},      {500, 500, 250, 150, 400, 200, 20, 20},
+        {3000, 1500, 300, 300, 100, 50, 20, 20},       {48000, 20000, 400, 800, 300, 150, 200, 50},
+    };
+    for (const Row& r : rows) {
+        beam.Input = TBVUlaz{};
+        beam.Input.Ln = r.Ln;
+        beam.Input.H = r.H;
+        beam.Input.B = r.B;
+        beam.Input.T = r.T;
+        beam.Input.Gk = r.Gk;
+        beam.Input.Qk = r.Qk;
+        Build();
+        const TPlanSection s = PlanSection(beam, d);
+        const int section = static_cast<int>(std::lround(d.Scale / s.F));
+        EXPECT_EQ(d.Scale, r.View) << r.Ln << " x " << r.H;
+        EXPECT_EQ(section, r.Section) << r.Ln << " x " << r.H;
+        EXPECT_LE(SectionHeight(s), r.H + 1e-9) << r.Ln << " x " << r.H;
+        for (const int scale : {static_cast<int>(d.Scale), section}) {
+            EXPECT_NE(std::find(IsoScales.begin(), IsoScales.end(), scale), IsoScales.end());
+        }
+        EXPECT_TRUE(HasText(d, "PRESJEK A-A  M 1:" + std::to_string(section)));
+    }
 }
 
 TEST_F(PlanDrawing, BeamThatFitsNowhereIsDrawnAtTwoHundred) {
@@ -325,7 +364,7 @@ TEST_F(PlanDrawing, ShortBeamSectionsShowTheLoops) {
     });
     // Two layers of the tie and their loops' legs, both faces.
     EXPECT_EQ(mainDots.size(), 2 * beam.Detailing.MainZ.size() * 2);
-    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:10"));
+    EXPECT_TRUE(HasText(d, "PRESJEK B-B  M 1:20"));
     EXPECT_EQ(Texts(d, "7 - U ~O25 (petlje)").size(), 2u); // elevation and B-B
 }
 

@@ -108,6 +108,10 @@ TEST_F(QtPictures, PngSvgAndPdfFiles) {
     const std::string svg = ReadAll(svgPath);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 1024 524\""), std::string::npos);
+    // As large as the drawing at 1:10: 200 x 100 mm across its 1000 x 500 pixels, with the
+    // margins of 12 pixels.
+    EXPECT_NE(svg.find("<svg width=\"204.800mm\" height=\"104.800mm\""), std::string::npos)
+        << svg.substr(0, 200);
     // Qt splits a text into runs by script: "1 Ø12 " and "γ"...
     EXPECT_NE(svg.find(">1 \xC3\x98"
                        "12 <"),
@@ -122,7 +126,8 @@ TEST_F(QtPictures, PngSvgAndPdfFiles) {
     if (info.empty())
         GTEST_SKIP() << "pdfinfo not installed";
     EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("768 x 393 pts"), std::string::npos) << info;
+    // 204,8 x 104,8 mm, the same size as the SVG's.
+    EXPECT_NE(info.find("581 x 297 pts"), std::string::npos) << info;
     const std::string text = Shell("pdftotext '" + pdfPath + "' - 2>/dev/null");
     EXPECT_NE(text.find("\xC3\x98"
                         "12"),
