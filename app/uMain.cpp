@@ -224,8 +224,6 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     inputArea_ = SbInput->widget();
 
     Pages = new QTabWidget(central);
-    // Every tab's name in view, however narrow the window.
-    Pages->setUsesScrollButtons(false);
     Splitter->addWidget(Pages);
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 3);
@@ -703,6 +701,10 @@ void TMainForm::TakeChoiceClick() {
 
 void TMainForm::UpdateStale() {
     const bool stale = !Calculated;
+    // Hidden, the note keeps no room beside the tabs: the tab widget leaves its corner widget
+    // the width of its text, seen or not.
+    LblStale->setText(stale ? QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun.")
+                            : QString());
     LblStale->setVisible(stale);
     ReportView->SetStale(stale);
     MemoSchedule->SetStale(stale);

@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -352,6 +353,11 @@ TEST_F(EngineerDay, EveryCommandInAMenuTheToolbarAndView) {
     for (const char* key : {"project", "client", "engineer"}) {
         EXPECT_GE(form->EditOf(key)->width(), 170) << key;
     }
+    // The window fits, the result tabs all in view, the outcome in the status bar too.
+    EXPECT_EQ(form->width(), 1024);
+    const QTabBar* tabs = form->Pages->tabBar();
+    EXPECT_LE(tabs->tabRect(form->Pages->count() - 1).right(), tabs->width());
+    EXPECT_LE(form->LblOutcome->mapTo(form.get(), QPoint(form->LblOutcome->width(), 0)).x(), 1024);
     Type(form->EditOf("gk"), QStringLiteral("50"));
     ASSERT_FALSE(form->Calculated);
     QTest::keyClick(form->EditOf("gk"), Qt::Key_F5);
