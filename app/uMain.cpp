@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -713,19 +714,25 @@ void TMainForm::UpdateStale() {
 }
 
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
-    // A stale drawing still shows until it is replaced; an empty one before the first design.
-    if (Calculated || Drawing.Count() > 0) {
-        RenderToPainter(Painter, Rect, Drawing, true);
-    }
-    // The static system shows a failing design as the plan does, so that no tab looks fine.
+    // The static system shows a failing design as the plan does, so that no tab looks fine: a
+    // line of its own above the drawing.
+    QRect area = Rect;
     if (&Drawing == &Design.System && Design.Ok && !Design.Beam.AllChecksOk()) {
         QFont font = Painter.font();
         font.setBold(true);
         font.setPointSizeF(std::max(font.pointSizeF(), 9.0) * 1.3);
+        Painter.save();
         Painter.setFont(font);
         Painter.setPen(QColor(0xc0, 0, 0));
-        Painter.drawText(Rect.adjusted(10, 8, -10, -8), Qt::AlignTop | Qt::AlignLeft,
+        const int line = QFontMetrics(font).height();
+        Painter.drawText(Rect.adjusted(10, 6, -10, 0), Qt::AlignTop | Qt::AlignLeft,
                          QString::fromUtf8(FailingMarkText));
+        Painter.restore();
+        area.setTop(Rect.top() + line + 12);
+    }
+    // A stale drawing still shows until it is replaced; an empty one before the first design.
+    if (Calculated || Drawing.Count() > 0) {
+        RenderToPainter(Painter, area, Drawing, true);
     }
 }
 
