@@ -223,6 +223,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     commands_->setFixedSize(285, buttonsY + 4);
     panelLayout->addWidget(commands_);
     inputArea_ = SbInput->widget();
+    WidenPanel(fieldsWidth_);
 
     Pages = new QTabWidget(central);
     Splitter->addWidget(Pages);
@@ -464,6 +465,16 @@ void TMainForm::WidenPanel(int Width) {
         }
         area->setFixedWidth(Width);
         fieldsWidth_ = Width;
+    }
+    // A mesh's two lists share their row after its "Ø / s".
+    for (const TFieldWidgets& w : Fields) {
+        if (w.Combos[1] != nullptr) {
+            constexpr int left = 70;
+            const int each = (fieldsWidth_ - 10 - left - 5) / 2;
+            w.Combos[0]->setGeometry(left, w.Combos[0]->y(), each, w.Combos[0]->height());
+            w.Combos[1]->setGeometry(fieldsWidth_ - 10 - each, w.Combos[1]->y(), each,
+                                     w.Combos[1]->height());
+        }
     }
     // The commands: Proračunaj across, the others two to a row.
     commands_->setFixedWidth(Width);
