@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
     brenvik::SetupApplication(app);
     brenvik::TMainForm form;
     form.show();
+    // A file given by name (a double click in a file manager) opens in the window.
+    form.OpenArguments(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

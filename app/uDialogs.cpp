@@ -91,12 +91,12 @@ std::optional<QString> TQtDialogs::AskOpenFile(QWidget* Parent, const QString& F
     return file;
 }
 
-TSaveChanges TQtDialogs::AskSaveChanges(QWidget* Parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenvik"),
-                    QStringLiteral("Spremiti promjene?"), QMessageBox::NoButton, Parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    box.addButton(QStringLiteral("Odustani"), QMessageBox::RejectRole);
+TSaveChanges TQtDialogs::AskSaveChanges(QWidget* Parent, const QString& Question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenvik"), Question,
+                    QMessageBox::NoButton, Parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral("&Odustani"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.exec();
     if (box.clickedButton() == yes) {

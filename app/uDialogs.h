@@ -26,8 +26,8 @@ class TUserDialogs {
     virtual bool OpenDocument(const QString& Path) = 0;
     // The open dialog for an existing file; std::nullopt when cancelled.
     virtual std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) = 0;
-    // "Spremiti promjene?" with Da / Ne / Odustani.
-    virtual TSaveChanges AskSaveChanges(QWidget* Parent) = 0;
+    // The question about unsaved changes (naming the beam's file) with Da / Ne / Odustani.
+    virtual TSaveChanges AskSaveChanges(QWidget* Parent, const QString& Question) = 0;
     // An information box about a document that was written but that no program could open:
     // Text, and a button that opens Folder.
     virtual void ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) = 0;
@@ -35,6 +35,9 @@ class TUserDialogs {
     virtual bool AskPrint(QWidget* Parent, QPrinter& Printer) = 0;
     // The "O programu" box; Text is rich text.
     virtual void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) = 0;
+    // The folder the file dialogs last used, kept from one start to the next; none by default.
+    virtual QString Folder() const { return {}; }
+    virtual void SetFolder(const QString& /*Folder*/) {}
 };
 
 // The real dialogs: QMessageBox, QFileDialog (overwrite prompt, existing folder), QPrintDialog
@@ -48,13 +51,15 @@ class TQtDialogs : public TUserDialogs {
                                        const QString& ProposedName) override;
     bool OpenDocument(const QString& Path) override;
     std::optional<QString> AskOpenFile(QWidget* Parent, const QString& Filter) override;
-    TSaveChanges AskSaveChanges(QWidget* Parent) override;
+    TSaveChanges AskSaveChanges(QWidget* Parent, const QString& Question) override;
     void ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) override;
     bool AskPrint(QWidget* Parent, QPrinter& Printer) override;
     void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) override;
 
     // The folder the next file dialog opens in.
     QString StartFolder() const;
+    QString Folder() const override { return lastFolder_; }
+    void SetFolder(const QString& Folder) override { lastFolder_ = Folder; }
 
   private:
     QString lastFolder_;

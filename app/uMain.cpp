@@ -1,9 +1,11 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
 
+#include "app/uHelp.h"
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
+#include "app/uSettings.h"
 #include "base/uFileName.h"
 #include "base/uFileOut.h"
 #include "base/uText.h"
@@ -24,18 +26,24 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,15 +61,6 @@ QString Q(const std::string& s) {
 
 std::string S(const QString& s) {
     return s.toStdString();
-}
-
-QFont FormFont() {
-    QFont f;
-    // Liberation Sans is narrower than DejaVu Sans, closer to Tahoma's widths.
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPointSize(8);
-    return f;
 }
 
 QFont MemoFont() {
@@ -104,24 +103,36 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
           SettingsFile.isEmpty()
               ? std::make_unique<QSettings>(QStringLiteral("Brenvik"), QStringLiteral("Brenvik"))
               : std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat)) {
-    setFont(FormFont());
     resize(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
 
+    // Project texts reach the results once typing pauses.
+    projectTimer_ = new QTimer(this);
+    projectTimer_->setSingleShot(true);
+    projectTimer_->setInterval(400);
+    connect(projectTimer_, &QTimer::timeout, this, [this] { Guarded([&] { RefreshProject(); }); });
     StatusBar = new QStatusBar(this);
     setStatusBar(StatusBar);
+    // The last design's outcome, in a part of the bar that no passing message covers.
+    LblOutcome = new QLabel(StatusBar);
+    LblOutcome->setTextFormat(Qt::PlainText);
+    StatusBar->addPermanentWidget(LblOutcome);
     BuildMenu();
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* row = new QHBoxLayout(central);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    // The input panel beside the results; it takes a quarter of any width the window gains and
+    // can be dragged wider.
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setChildrenCollapsible(false);
+    setCentralWidget(Splitter);
+    auto* central = Splitter;
 
     PnlInput = new QWidget(central);
-    PnlInput->setFixedWidth(300);
+    PnlInput->setMinimumWidth(300);
+    PnlInput->setMaximumWidth(640);
+    PnlInput->resize(300, PnlInput->height());
+    PnlInput->installEventFilter(this); // its width reaches the fields
     auto* panelLayout = new QVBoxLayout(PnlInput);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     SbInput = new QScrollArea(PnlInput);
@@ -129,7 +140,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     SbInput->setWidgetResizable(false);
     inputArea_ = new QWidget();
     panelLayout->addWidget(SbInput);
-    row->addWidget(PnlInput);
+    Splitter->addWidget(PnlInput);
 
     // Every field of the table, in its groups.
     const char* const groups[] = {"PROJEKT", "GEOMETRIJA", "OPTEREĆENJE (karakteristično)",
@@ -157,18 +168,69 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
         AddTakeChoice(y);
     }
     FillFields(Entered.Input, Entered.Project);
-    y += 10;
-    BtnCalc = AddButton(QStringLiteral("Proračunaj"), y, &TMainForm::CalculateClick);
+    // The fields' column starts right of the longest caption beside one, in the desktop's font.
+    int captions = 0;
+    const QList<QWidget*> children = inputArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* field : children) {
+        if (field->x() != 175 || qobject_cast<const QLabel*>(field) != nullptr) {
+            continue;
+        }
+        for (const QWidget* label : children) {
+            if (qobject_cast<const QLabel*>(label) != nullptr && label->x() == 10 &&
+                label->y() == field->y() + 3) {
+                captions = std::max(captions, label->geometry().right());
+            }
+        }
+    }
+    const int shift = std::max(0, captions + 8 - 175);
+    for (QWidget* w : children) {
+        if (qobject_cast<QLabel*>(w) != nullptr) {
+            continue;
+        }
+        if (w->x() >= 100) {
+            w->move(w->x() + shift, w->y());
+        } else if (w->geometry().right() == 274) {
+            w->resize(w->width() + shift, w->height());
+        }
+    }
+    fieldsWidth_ = 285 + shift;
+    inputArea_->setFixedSize(fieldsWidth_, y + 8);
+    SbInput->setWidget(inputArea_);
+    PnlInput->setMinimumWidth(fieldsWidth_ + 15);
+    PnlInput->resize(fieldsWidth_ + 15, PnlInput->height());
+
+    // The commands below the fields, outside their scroll box: in view at any height.
+    commands_ = new QWidget(PnlInput);
+    inputArea_ = commands_; // where AddButton puts them
+    int commandsY = 6;
+    BtnCalc = AddButton(QStringLiteral("Proračunaj"), commandsY, &TMainForm::CalculateClick);
     QFont bold = BtnCalc->font();
     bold.setBold(true);
     BtnCalc->setFont(bold);
-    BtnWord = AddButton(QStringLiteral("Izvještaj u Word..."), y, &TMainForm::WordClick);
-    AddExportButtons(y);
-    inputArea_->setFixedSize(285, y + 8);
-    SbInput->setWidget(inputArea_);
+    BtnWord = AddButton(QStringLiteral("Izvještaj u Word…"), commandsY, &TMainForm::WordClick);
+    AddExportButtons(commandsY);
+    // Two commands a row after Proračunaj.
+    QList<QPushButton*> rowed{BtnWord};
+    for (const auto& [id, button] : ExportButtons) {
+        rowed << button;
+    }
+    int buttonsY = BtnCalc->geometry().bottom() + 5;
+    for (qsizetype k = 0; k < rowed.size(); ++k) {
+        rowed[k]->setGeometry(k % 2 == 0 ? 10 : 143, buttonsY, 132, 26);
+        if (k % 2 == 1 || k + 1 == rowed.size()) {
+            buttonsY += 30;
+        }
+    }
+    commands_->setFixedSize(285, buttonsY + 4);
+    panelLayout->addWidget(commands_);
+    inputArea_ = SbInput->widget();
+    WidenPanel(fieldsWidth_);
 
     Pages = new QTabWidget(central);
-    row->addWidget(Pages, 1);
+    Splitter->addWidget(Pages);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 3);
+    Splitter->setSizes({300, 900});
     // The note shown while the results are stale, beside the tabs: its coming and going never
     // moves or resizes what the tabs show.
     LblStale =
@@ -189,11 +251,16 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     PbSystem->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, Design.System); });
     PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, Design.Plan); });
     BuildViewMenus();
+    BuildToolBar();
 
+    // A new window starts as the engineer set it up.
+    Entered.Input = ReadUserDefaults(*settings_).Input;
+    FillFields(Entered.Input, Entered.Project);
     Calculated = false;
     CalculateClick();
-    Modified = false;
+    ResetUndo();
     UpdateTitle();
+    RestoreWindowState();
 }
 
 void TMainForm::BuildMenu() {
@@ -214,11 +281,23 @@ void TMainForm::BuildMenu() {
     ActSaveAs = add(QStringLiteral("Spremi &kao…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     &TMainForm::SaveAsClick);
     MnuFile->addSeparator();
-    ActWord = add(QStringLiteral("Izvještaj u &Word..."), QKeySequence(), &TMainForm::WordClick);
+    // Every way out of the program in one submenu: the report, the files, the drawings.
+    MnuExport = MnuFile->addMenu(QStringLiteral("I&zvoz"));
+    ActWord = MnuExport->addAction(QStringLiteral("Izvještaj u &Word…"));
+    connect(ActWord, &QAction::triggered, this, [this] { Guarded([&] { WordClick(); }); });
     AddExportActions();
+    MnuExport->addSeparator();
+    ActExportSystem = MnuExport->addAction(QStringLiteral("Spremi &statički sustav kao…"));
+    connect(ActExportSystem, &QAction::triggered, this,
+            [this] { Guarded([&] { SaveDrawingAs(false); }); });
+    ActExportPlan = MnuExport->addAction(QStringLiteral("Spremi &nacrt armature kao…"));
+    connect(ActExportPlan, &QAction::triggered, this,
+            [this] { Guarded([&] { SaveDrawingAs(true); }); });
     ActPrint = add(QStringLiteral("&Ispis…"), QKeySequence::Print, &TMainForm::PrintClick);
     ActPrintSheet =
         add(QStringLiteral("Ispis &nacrta…"), QKeySequence(), &TMainForm::PrintSheetClick);
+    MnuFile->addSeparator();
+    ActSettings = add(QStringLiteral("Pos&tavke…"), QKeySequence(), &TMainForm::SettingsClick);
     MnuFile->addSeparator();
     for (QAction*& recent : ActRecent) {
         recent = MnuFile->addAction(QString());
@@ -236,6 +315,9 @@ void TMainForm::BuildMenu() {
     connect(ActExit, &QAction::triggered, this, [this] { close(); });
     UpdateRecentMenu();
 
+    BuildEditMenu();
+    menuBar()->addMenu(MnuEdit);
+
     MnuCalc = menuBar()->addMenu(QStringLiteral("P&roračun"));
     const auto calc = [this](const QString& Caption, void (TMainForm::*Handler)()) {
         QAction* a = MnuCalc->addAction(Caption);
@@ -244,6 +326,7 @@ void TMainForm::BuildMenu() {
         return a;
     };
     ActCalc = calc(QStringLiteral("&Proračunaj"), &TMainForm::CalculateClick);
+    ActCalc->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
     ActTakeChoice = calc(QStringLiteral("Preuzmi odabranu &armaturu"), &TMainForm::TakeChoiceClick);
 }
 
@@ -267,8 +350,22 @@ void TMainForm::BuildViewMenus() {
     ActZoomOut = onDrawing(QStringLiteral("&Smanji"), {QKeySequence::ZoomOut}, &TPaintBox::ZoomOut);
     ActFit = onDrawing(QStringLiteral("&Cijeli crtež"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
                        &TPaintBox::Fit);
+    // On the report tab the same keys zoom the report.
+    const auto onReport = [this](QAction* Action, int Steps) {
+        connect(Action, &QAction::triggered, this, [this, Steps] {
+            if (Pages->currentWidget() == ReportView->parentWidget()) {
+                ReportView->ZoomBy(Steps);
+            }
+        });
+    };
+    onReport(ActZoomIn, 1);
+    onReport(ActZoomOut, -1);
+    onReport(ActFit, 0);
 
     MnuHelp = menuBar()->addMenu(QStringLiteral("Po&moć"));
+    ActManual = MnuHelp->addAction(QStringLiteral("&Priručnik"));
+    ActManual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(ActManual, &QAction::triggered, this, [this] { Guarded([&] { ManualClick(); }); });
     ActAbout = MnuHelp->addAction(QStringLiteral("&O programu"));
     connect(ActAbout, &QAction::triggered, this, [this] { Guarded([&] { AboutClick(); }); });
 
@@ -296,6 +393,101 @@ void TMainForm::BuildViewMenus() {
     };
     ActSaveSystem = drawingMenu(PbSystem, false);
     ActSavePlan = drawingMenu(PbPlan, true);
+}
+
+void TMainForm::ManualClick() {
+    if (Manual == nullptr) {
+        Manual = new THelpViewer(this);
+    }
+    Manual->show();
+    Manual->raise();
+    Manual->activateWindow();
+}
+
+void TMainForm::BuildToolBar() {
+    ToolBar = addToolBar(QStringLiteral("Naredbe"));
+    ToolBar->setObjectName(QStringLiteral("Naredbe"));
+    ToolBar->setMovable(false);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const std::pair<QAction*, const char*> main[] = {
+        {ActNew, "Novi"},     {ActOpen, "Otvori"}, {ActSave, "Spremi"}, {nullptr, ""},
+        {ActUndo, "Poništi"}, {ActRedo, "Ponovi"}, {nullptr, ""},       {ActCalc, "Proračunaj"},
+        {nullptr, ""},        {ActWord, "Word"},
+    };
+    for (const auto& [action, text] : main) {
+        if (action == nullptr) {
+            ToolBar->addSeparator();
+            continue;
+        }
+        action->setIconText(QString::fromUtf8(text));
+        ToolBar->addAction(action);
+    }
+    // The outputs that have a button in the panel.
+    for (const auto& [id, action] : ExportActions) {
+        const TOutput* o = FindOutput(outputs_, id);
+        if (o != nullptr && o->Button) {
+            ToolBar->addAction(action);
+        }
+    }
+    ActPrint->setIconText(QStringLiteral("Ispis"));
+    ToolBar->addAction(ActPrint);
+    ToolBar->addSeparator();
+    ActManual->setIconText(QStringLiteral("Priručnik"));
+    ToolBar->addAction(ActManual);
+
+    // The result tabs by keyboard, from anywhere in the window.
+    const auto step = [this](int By) {
+        Pages->setCurrentIndex((Pages->currentIndex() + By + Pages->count()) % Pages->count());
+    };
+    ActNextTab = new QAction(QStringLiteral("Sljedeća kartica"), this);
+    ActNextTab->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    ActNextTab->setShortcutContext(Qt::WindowShortcut);
+    connect(ActNextTab, &QAction::triggered, this, [step] { step(1); });
+    ActPrevTab = new QAction(QStringLiteral("Prethodna kartica"), this);
+    ActPrevTab->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                              QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+    connect(ActPrevTab, &QAction::triggered, this, [step] { step(-1); });
+    addAction(ActNextTab);
+    addAction(ActPrevTab);
+    MnuView->addSeparator();
+    MnuView->addAction(ActNextTab);
+    MnuView->addAction(ActPrevTab);
+}
+
+void TMainForm::WidenPanel(int Width) {
+    // Whatever reaches the fields' right edge follows it; captions stay where they are.
+    Width = std::max(Width, PnlInput->minimumWidth() - 15);
+    if (const int by = Width - fieldsWidth_; by != 0) {
+        QWidget* area = SbInput->widget();
+        for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QLabel*>(w) == nullptr && w->geometry().right() == fieldsWidth_ - 11) {
+                w->resize(w->width() + by, w->height());
+            }
+        }
+        area->setFixedWidth(Width);
+        fieldsWidth_ = Width;
+    }
+    // A mesh's two lists share their row after its "Ø / s".
+    for (const TFieldWidgets& w : Fields) {
+        if (w.Combos[1] != nullptr) {
+            constexpr int left = 70;
+            const int each = (fieldsWidth_ - 10 - left - 5) / 2;
+            w.Combos[0]->setGeometry(left, w.Combos[0]->y(), each, w.Combos[0]->height());
+            w.Combos[1]->setGeometry(fieldsWidth_ - 10 - each, w.Combos[1]->y(), each,
+                                     w.Combos[1]->height());
+        }
+    }
+    // The commands: Proračunaj across, the others two to a row.
+    commands_->setFixedWidth(Width);
+    BtnCalc->setGeometry(10, BtnCalc->y(), Width - 20, BtnCalc->height());
+    const int half = (Width - 25) / 2;
+    for (QPushButton* b : commands_->findChildren<QPushButton*>()) {
+        if (b != BtnCalc) {
+            b->setGeometry(b->x() == 10 ? 10 : 15 + half, b->y(), half, b->height());
+        }
+    }
 }
 
 TPaintBox* TMainForm::CurrentDrawing() const {
@@ -329,6 +521,22 @@ void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == PnlInput && Event->type() == QEvent::Resize && commands_ != nullptr) {
+        WidenPanel(PnlInput->width() - 15);
+    }
+    // Undo and redo in a field are the window's, over every field: the edit's own history
+    // would bypass the window's steps and its changed mark.
+    if (Event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        for (const QAction* a : {ActUndo, ActRedo}) {
+            for (const QKeySequence& keys : a->shortcuts()) {
+                if (QKeySequence(key->keyCombination()) == keys) {
+                    Event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
     if (Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -370,7 +578,46 @@ void TMainForm::FieldChanged(QWidget* Field) {
             }
         }
     }
+    RecordChange(Field);
+    // Project texts are no part of the design: the results stay, and take the new texts.
+    for (const TFieldWidgets& w : Fields) {
+        if (w.Edit == Field && w.Field->Kind == TFieldKind::Project && Calculated && !filling_ &&
+            !canonical_) {
+            projectStale_ = true;
+            UpdateTitle();
+            projectTimer_->start();
+            return;
+        }
+    }
     InputChanged();
+}
+
+void TMainForm::RefreshProject() {
+    if (!projectStale_ || !Calculated) {
+        return;
+    }
+    TProjectInfo project = Entered.Project;
+    TBVUlaz scratch = Design.Beam.Input;
+    for (const TFieldWidgets& w : Fields) {
+        if (w.Field->Kind == TFieldKind::Project && w.Edit != nullptr) {
+            try {
+                ReadFieldText(*w.Field, S(w.Edit->text()), scratch, project);
+            } catch (const EInputError&) {
+                return; // refused, with its message, when the beam is next calculated
+            }
+        }
+    }
+    projectStale_ = false;
+    Entered.Project = project;
+    TDesignRun run = DesignBeam(Design.Beam.Input, project);
+    if (!run.Ok) {
+        return;
+    }
+    Design = std::move(run);
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+    FillSchedule();
+    PbSystem->Invalidate();
+    PbPlan->Invalidate();
 }
 
 void TMainForm::ShowCanonical() {
@@ -447,6 +694,8 @@ void TMainForm::TakeChoiceClick() {
     in.HMeshSpacingUser = l.HSpacing;
     in.VMeshDiaUser = l.VDia;
     in.VMeshSpacingUser = l.VSpacing;
+    // One step of undo, however many fields it sets.
+    Undo->beginMacro(QStringLiteral("Preuzmi odabranu armaturu"));
     for (const TFieldWidgets& w : Fields) {
         const TInputField& f = *w.Field;
         if (f.Group != TFieldGroup::Reinforcement) {
@@ -461,11 +710,16 @@ void TMainForm::TakeChoiceClick() {
             }
         }
     }
+    Undo->endMacro();
     ShowProgramChoice();
 }
 
 void TMainForm::UpdateStale() {
     const bool stale = !Calculated;
+    // Hidden, the note keeps no room beside the tabs: the tab widget leaves its corner widget
+    // the width of its text, seen or not.
+    LblStale->setText(stale ? QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun.")
+                            : QString());
     LblStale->setVisible(stale);
     ReportView->SetStale(stale);
     MemoSchedule->SetStale(stale);
@@ -474,16 +728,37 @@ void TMainForm::UpdateStale() {
 }
 
 void TMainForm::PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const {
+    // The static system shows a failing design as the plan does, so that no tab looks fine: a
+    // line of its own above the drawing.
+    QRect area = Rect;
+    if (&Drawing == &Design.System && Design.Ok && !Design.Beam.AllChecksOk()) {
+        QFont font = Painter.font();
+        font.setBold(true);
+        font.setPointSizeF(std::max(font.pointSizeF(), 9.0) * 1.3);
+        Painter.save();
+        Painter.setFont(font);
+        Painter.setPen(QColor(0xc0, 0, 0));
+        const int line = QFontMetrics(font).height();
+        Painter.drawText(Rect.adjusted(10, 6, -10, 0), Qt::AlignTop | Qt::AlignLeft,
+                         QString::fromUtf8(FailingMarkText));
+        Painter.restore();
+        area.setTop(Rect.top() + line + 12);
+    }
     // A stale drawing still shows until it is replaced; an empty one before the first design.
     if (Calculated || Drawing.Count() > 0) {
-        RenderToPainter(Painter, Rect, Drawing, true);
+        RenderToPainter(Painter, area, Drawing, true);
     }
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The undo stack goes with the window's children, after the fields: it must not report
+    // its clearing to a window already gone.
+    Undo->disconnect(this);
+}
 
 QLabel* TMainForm::AddLabel(const QString& Caption, int Top, Qt::TextFormat Format) {
     auto* label = new QLabel(Caption, inputArea_);
+    lastLabel_ = label;
     label->setTextFormat(Format);
     label->move(10, Top + 3);
     label->adjustSize();
@@ -498,8 +773,9 @@ void TMainForm::AddSection(const QString& Caption, int Top) {
     label->adjustSize();
 }
 
-QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& Y) {
-    AddLabel(Caption, Y);
+QLineEdit* TMainForm::AddEdit(const QString& Caption, const QString& Text, int& Y,
+                              Qt::TextFormat Format) {
+    AddLabel(Caption, Y, Format);
     auto* edit = new QLineEdit(Text, inputArea_);
     edit->setGeometry(175, Y, 100, 21);
     edit->installEventFilter(this);
@@ -560,7 +836,9 @@ void TMainForm::AddExportActions() {
         if (o.Caption.empty() || !o.Writable()) {
             continue;
         }
-        QAction* a = MnuFile->addAction(Q(o.Caption));
+        QAction* a = MnuExport->addAction(Q(o.Caption));
+        // On the toolbar by its kind: "PDF", "DXF", "IFC4".
+        a->setIconText(Q(o.Id).toUpper());
         const std::string id = o.Id;
         connect(a, &QAction::triggered, this, [this, id] { Guarded([&] { ExportClick(id); }); });
         ExportActions.emplace_back(id, a);
@@ -596,10 +874,7 @@ void TMainForm::InputChanged() {
     if (canonical_) {
         return;
     }
-    if (!filling_ && !Modified) {
-        Modified = true;
-        UpdateTitle();
-    } else if (!filling_) {
+    if (!filling_) {
         UpdateTitle(); // the mark may have changed
     }
     if (Calculated) {
@@ -616,7 +891,9 @@ bool TMainForm::ReadInput() {
 void TMainForm::AddField(const TInputField& Field, int& Y) {
     TFieldWidgets w;
     w.Field = &Field;
-    const QString caption = QString::fromUtf8(Field.Caption);
+    // Captions are report markup: real symbols, sub- and superscripts.
+    const QString caption = MarkupHtml(Field.Caption);
+    lastLabel_ = nullptr;
     switch (Field.Kind) {
     case TFieldKind::Project:
     case TFieldKind::Mark:
@@ -627,14 +904,19 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
             Y += 22;
             break;
         }
-        w.Edit = AddEdit(Q(MarkupToPlain(TMarkupView(Field.Caption))), QString(), Y);
+        w.Edit = AddEdit(caption, QString(), Y, Qt::RichText);
         if (Field.Kind == TFieldKind::Project) {
             w.Edit->setMaxLength(static_cast<int>(MaxProjectTextLength));
+        }
+        if (Field.Kind == TFieldKind::Project || Field.Kind == TFieldKind::Mark) {
+            // Texts, not numbers: as wide as the caption leaves.
+            const int left = std::max(95, lastLabel_->geometry().right() + 8);
+            w.Edit->setGeometry(left, w.Edit->y(), 275 - left, w.Edit->height());
         }
         break;
     case TFieldKind::MeshPair: {
         // Diameter and spacing side by side under their caption.
-        AddLabel(Q(MarkupToPlain(TMarkupView(Field.Caption))), Y);
+        AddLabel(caption, Y, Qt::RichText);
         Y += 20;
         for (int part = 0; part < 2; ++part) {
             auto* combo = new QComboBox(inputArea_);
@@ -654,8 +936,7 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
         break;
     }
     default: {
-        const bool rich = caption.contains(QLatin1Char('<'));
-        QComboBox* combo = AddCombo(caption, Y, rich ? Qt::RichText : Qt::PlainText);
+        QComboBox* combo = AddCombo(caption, Y, Qt::RichText);
         for (const std::string& c : FieldChoices(Field)) {
             combo->addItem(Q(c));
         }
@@ -663,6 +944,20 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
         w.Combos[0] = combo;
         break;
     }
+    }
+    // Help on every field, from the table: on its caption and on what is typed or chosen.
+    QString tip = QStringLiteral("<b>") +
+                  (*Field.Caption != '\0' ? caption : Q(Field.Name).toHtmlEscaped()) +
+                  QStringLiteral("</b>");
+    for (const std::string& line : FieldHelpLines(Field)) {
+        tip += QStringLiteral("<br>") + Q(line).toHtmlEscaped();
+    }
+    for (QWidget* widget : {static_cast<QWidget*>(w.Edit), static_cast<QWidget*>(w.Combos[0]),
+                            static_cast<QWidget*>(w.Combos[1]), static_cast<QWidget*>(w.Label),
+                            static_cast<QWidget*>(lastLabel_)}) {
+        if (widget != nullptr) {
+            widget->setToolTip(tip);
+        }
     }
     Fields.push_back(w);
 }
@@ -701,12 +996,15 @@ QLabel* TMainForm::LabelOf(std::string_view FileKey) const {
 }
 
 bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
-    QWidget* reading = nullptr; // the field being read, shown when it fails
+    QWidget* reading = nullptr;           // the field being read, shown when it fails
+    const TFieldWidgets* typed = nullptr; // ... when it is an edit
     try {
         for (const TFieldWidgets& w : Fields) {
             const TInputField& f = *w.Field;
+            typed = nullptr;
             if (w.Edit != nullptr) {
                 reading = w.Edit;
+                typed = &w;
                 // An automatic field left empty keeps the program's choice.
                 ReadFieldText(f, S(w.Edit->text()), In, Project);
             }
@@ -717,6 +1015,7 @@ bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
             }
         }
         // Values beyond what any deep beam can be are refused here already, with their name.
+        typed = nullptr;
         if (const TInputField* bad = InputDomainField(In)) {
             reading = nullptr;
             for (const TFieldWidgets& w : Fields) {
@@ -727,7 +1026,11 @@ bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
             throw EInputError(FieldDomainError(*bad, In));
         }
     } catch (const EInputError& e) {
-        dialogs_->ShowError(this, QString::fromUtf8(e.what()));
+        // What was typed, why it cannot be read and what the field accepts.
+        dialogs_->ShowError(
+            this, typed != nullptr
+                      ? Q(FieldReadMessage(*typed->Field, S(typed->Edit->text()), e.what()))
+                      : QString::fromUtf8(e.what()));
         MarkInvalid(reading);
         return false;
     }
@@ -748,6 +1051,7 @@ void TMainForm::CalculateClick() {
         return;
     }
     Design = std::move(run);
+    projectStale_ = false;
     ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
     FillSchedule();
     Calculated = true;
@@ -756,13 +1060,50 @@ void TMainForm::CalculateClick() {
     PbPlan->Invalidate();
     ShowProgramChoice();
     SetStatus(Q(StatusText(Design.Beam)));
+    ShowOutcome();
+}
+
+void TMainForm::ShowOutcome() {
+    const TBrenvik& b = Design.Beam;
+    QString text;
+    QString colour;
+    if (const TCheck* first = b.FirstFailing()) {
+        text = QStringLiteral("NE ZADOVOLJAVA: ") + Q(first->Name);
+        if (const int more = b.FailingCount() - 1; more > 0) {
+            text += QStringLiteral(" (i još %1)").arg(more);
+        }
+        colour = QStringLiteral("#c00000");
+    } else if (!b.Verdicts.Warnings.empty()) {
+        text = QStringLiteral("ZADOVOLJAVA, uz upozorenja");
+        colour = QStringLiteral("#8a5a00");
+    } else {
+        text = QStringLiteral("ZADOVOLJAVA");
+        colour = QStringLiteral("#006400");
+    }
+    LblOutcome->setText(text);
+    LblOutcome->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; padding: 0 6px; }").arg(colour));
 }
 
 void TMainForm::FillSchedule() {
-    SetLines(MemoSchedule, Design.Schedule);
+    // On screen with the report's signs (Ø, m², m³); the command line keeps its plain ASCII.
+    std::vector<std::string> lines = Design.Schedule;
+    for (std::string& line : lines) {
+        if (const std::size_t at = line.find("  fi    "); at != std::string::npos) {
+            line.replace(at, 8, "  \u00D8     ");
+        }
+        for (const auto& [ascii, sign] :
+             {std::pair{" m2", " m\u00B2"}, std::pair{" m3", " m\u00B3"}}) {
+            if (line.ends_with(ascii)) {
+                line.replace(line.size() - 3, 3, sign);
+            }
+        }
+    }
+    SetLines(MemoSchedule, lines);
 }
 
 bool TMainForm::EnsureCalculated() {
+    RefreshProject();
     if (!Calculated) {
         CalculateClick();
     }
@@ -859,7 +1200,13 @@ bool TMainForm::ConfirmDiscard() {
     if (!Modified) {
         return true;
     }
-    switch (dialogs_->AskSaveChanges(this)) {
+    // The question names what would be lost: the file, or the beam not saved yet.
+    const QString question = FileName.isEmpty()
+                                 ? QStringLiteral("Spremiti promjene nosača \"%1\"?")
+                                       .arg(Q(MarkText(S(EditOf("mark")->text()))))
+                                 : QStringLiteral("Spremiti promjene u datoteku \"%1\"?")
+                                       .arg(QFileInfo(FileName).fileName());
+    switch (dialogs_->AskSaveChanges(this, question)) {
     case TSaveChanges::Save:
         SaveClick();
         return !Modified; // a cancelled or failed save keeps the changes on screen
@@ -875,6 +1222,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
     bool go = false;
     Guarded([&] { go = ConfirmDiscard(); });
     if (go) {
+        SaveWindowState();
         Event->accept();
     } else {
         Event->ignore();
@@ -885,13 +1233,74 @@ void TMainForm::NewClick() {
     if (!ConfirmDiscard()) {
         return;
     }
-    // The fields the window has no edit for (steel, alpha,cc, unit weight) start anew too.
+    // A new beam of the same project: the project's data as typed, the rest from the engineer's
+    // defaults (steel, alpha,cc and unit weight as the program has them).
+    TProjectInfo project;
+    for (const TFieldWidgets& w : Fields) {
+        if (w.Field->Kind == TFieldKind::Project && w.Edit != nullptr) {
+            try {
+                ReadFieldText(*w.Field, S(w.Edit->text()), Entered.Input, project);
+            } catch (const EInputError&) {
+                // Too long to keep: it starts empty.
+            }
+        }
+    }
+    const TUserDefaults defaults = ReadUserDefaults(*settings_);
+    if (project.Engineer.empty() && !defaults.Engineer.isEmpty()) {
+        project.Engineer = S(defaults.Engineer);
+        if (!defaults.Firm.isEmpty()) {
+            project.Engineer += ", " + S(defaults.Firm);
+        }
+    }
     Entered = TBeamFile{};
+    Entered.Input = defaults.Input;
+    Entered.Project = project;
     FillFields(Entered.Input, Entered.Project);
     SetFile(QString());
     CalculateClick();
-    Modified = false;
+    ResetUndo();
     UpdateTitle();
+}
+
+void TMainForm::SettingsClick() {
+    TSettingsDialog dialog(ReadUserDefaults(*settings_), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        SaveUserDefaults(*settings_, dialog.Result);
+        SetStatus(QStringLiteral("Postavke su spremljene; \"Novi\" počinje od njih."));
+    }
+}
+
+namespace {
+
+constexpr const char* GeometryKey = "Window/Geometry";
+constexpr const char* SplitterKey = "Window/Splitter";
+constexpr const char* TabKey = "Window/Tab";
+constexpr const char* FolderKey = "Window/Folder";
+
+} // namespace
+
+void TMainForm::SaveWindowState() {
+    settings_->setValue(QString::fromLatin1(GeometryKey), saveGeometry());
+    settings_->setValue(QString::fromLatin1(SplitterKey), Splitter->saveState());
+    settings_->setValue(QString::fromLatin1(TabKey), Pages->currentIndex());
+    if (const QString folder = dialogs_->Folder(); !folder.isEmpty()) {
+        settings_->setValue(QString::fromLatin1(FolderKey), folder);
+    }
+    settings_->sync();
+}
+
+void TMainForm::RestoreWindowState() {
+    if (const QVariant g = settings_->value(QString::fromLatin1(GeometryKey)); g.isValid()) {
+        restoreGeometry(g.toByteArray());
+    }
+    if (const QVariant s = settings_->value(QString::fromLatin1(SplitterKey)); s.isValid()) {
+        Splitter->restoreState(s.toByteArray());
+    }
+    Pages->setCurrentIndex(settings_->value(QString::fromLatin1(TabKey), 0).toInt());
+    if (const QString folder = settings_->value(QString::fromLatin1(FolderKey)).toString();
+        !folder.isEmpty()) {
+        dialogs_->SetFolder(folder);
+    }
 }
 
 void TMainForm::OpenClick() {
@@ -925,8 +1334,17 @@ void TMainForm::OpenFile(const QString& Path) {
     SetFile(Path);
     AddRecent(Path);
     CalculateClick();
-    Modified = false;
+    ResetUndo();
     UpdateTitle();
+}
+
+void TMainForm::OpenArguments(const QStringList& Args) {
+    for (const QString& arg : Args) {
+        if (!arg.startsWith(QLatin1Char('-'))) {
+            OpenFile(arg);
+            return;
+        }
+    }
 }
 
 void TMainForm::SaveClick() {
@@ -955,6 +1373,7 @@ bool TMainForm::SaveTo(const QString& Path) {
     SaveBeamFile(S(Path), beam);
     SetFile(Path);
     AddRecent(Path);
+    Undo->setClean();
     Modified = false;
     UpdateTitle();
     SetStatus(QStringLiteral("Spremljeno: ") + Path);

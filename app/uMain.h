@@ -20,6 +20,7 @@
 
 class QAction;
 class QCloseEvent;
+class QResizeEvent;
 class QComboBox;
 class QMenu;
 class QSettings;
@@ -29,12 +30,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
+class QToolBar;
+class QUndoStack;
 class QWidget;
 
 namespace brenvik {
 
+class THelpViewer;
 class TListing;
 class TPaintBox;
 class TReportView;
@@ -50,6 +56,7 @@ class TMainForm : public QMainWindow {
                        const QString& SettingsFile = {}, TOutputs Outputs = {});
     ~TMainForm() override;
 
+    QSplitter* Splitter = nullptr; // the input panel | the result tabs
     QWidget* PnlInput = nullptr;
     QScrollArea* SbInput = nullptr;
     // The widgets of each input field of the table: an edit, a combo (two for a mesh), or a
@@ -82,6 +89,7 @@ class TMainForm : public QMainWindow {
     TPaintBox* PbSystem = nullptr;
     TPaintBox* PbPlan = nullptr;
     QStatusBar* StatusBar = nullptr;
+    QLabel* LblOutcome = nullptr; // the permanent part of the status bar: the last outcome
     QMenu* MnuFile = nullptr;
     QAction* ActNew = nullptr;
     QAction* ActOpen = nullptr;
@@ -99,6 +107,16 @@ class TMainForm : public QMainWindow {
     QAction* ActFit = nullptr;
     QMenu* MnuHelp = nullptr;
     QAction* ActAbout = nullptr;
+    QAction* ActManual = nullptr;  // "Priručnik", F1
+    THelpViewer* Manual = nullptr; // made when first asked for
+    void ManualClick();
+    QMenu* MnuExport = nullptr;         // Datoteka → Izvoz
+    QAction* ActExportSystem = nullptr; // the drawings from that menu
+    QAction* ActExportPlan = nullptr;
+    QToolBar* ToolBar = nullptr;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn, Ctrl+PgUp: the next or the previous result tab.
+    QAction* ActNextTab = nullptr;
+    QAction* ActPrevTab = nullptr;
     QAction* ActSaveSystem = nullptr; // "Spremi crtež kao…" of each drawing
     QAction* ActSavePlan = nullptr;
     std::array<QAction*, 5> ActRecent{}; // the last five files, hidden while unused
@@ -120,6 +138,9 @@ class TMainForm : public QMainWindow {
     // Opens a beam file: fills the fields and calculates. A file that cannot be read changes
     // nothing and is shown in an error box.
     void OpenFile(const QString& Path);
+    // The program's arguments (without its own name): the first that is no option is a beam
+    // file to open, as a file manager passes it.
+    void OpenArguments(const QStringList& Args);
     QStringList RecentFiles() const;
     void CalculateClick();
     void WordClick();
@@ -129,6 +150,12 @@ class TMainForm : public QMainWindow {
     // Prints the plan's drawing sheet at 100 % on the sheet's paper.
     void PrintSheetClick();
     void AboutClick();
+    // "Postavke…": the engineer's defaults.
+    void SettingsClick();
+    QAction* ActSettings = nullptr;
+    QSettings& Settings() { return *settings_; }
+    // The window's size, splitter, tab and last folder, kept for the next start.
+    void SaveWindowState();
     // The program's last choice of bars becomes the engineer's, in the fields.
     void TakeChoiceClick();
     QMenu* MnuCalc = nullptr;
@@ -143,6 +170,21 @@ class TMainForm : public QMainWindow {
 
     TUserDialogs& Dialogs() { return *dialogs_; }
 
+    // Undo and redo of the input (menu Uredi).
+    QUndoStack* Undo = nullptr;
+    QMenu* MnuEdit = nullptr;
+    QAction* ActUndo = nullptr;
+    QAction* ActRedo = nullptr;
+    // What every field shows: the texts of the edits and the entries of the combos (-1: none).
+    struct TFieldsState {
+        std::vector<QString> Texts;
+        std::vector<std::array<int, 2>> Choices;
+        bool operator==(const TFieldsState&) const = default;
+    };
+    TFieldsState FieldsState() const;
+    // Shows State in the fields, as a step of undo or redo.
+    void ApplyFieldsState(const TFieldsState& State);
+
   protected:
     void closeEvent(QCloseEvent* Event) override;
     // Enter in any input field calculates.
@@ -151,8 +193,15 @@ class TMainForm : public QMainWindow {
   private:
     QLabel* AddLabel(const QString& Caption, int Top, Qt::TextFormat Format = Qt::PlainText);
     void AddSection(const QString& Caption, int Top); // a bold section caption
-    QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y);
+    QLineEdit* AddEdit(const QString& Caption, const QString& Text, int& Y,
+                       Qt::TextFormat Format = Qt::PlainText);
     void BuildMenu();
+    void BuildEditMenu();
+    void BuildToolBar();
+    // A field changed: a step of undo when the user changed it.
+    void RecordChange(QWidget* Field);
+    // The fields as they are now are the beam's unchanged state, with nothing to undo.
+    void ResetUndo();
     void BuildViewMenus();
     // Widens a combo box to its longest item, its right edge kept in line with the fields; one
     // that no longer fits beside its caption goes below it, and Y grows by the row it takes.
@@ -176,6 +225,7 @@ class TMainForm : public QMainWindow {
     bool ConfirmDiscard();
     bool SaveTo(const QString& Path);
     void SetFile(const QString& Path);
+    void RestoreWindowState();
     void UpdateTitle();
     void ShowSteel(double Fyk);
     void AddRecent(const QString& Path);
@@ -184,11 +234,17 @@ class TMainForm : public QMainWindow {
     QPushButton* AddButton(const QString& Caption, int& Y, void (TMainForm::*Handler)());
     QPushButton* AddButton(const QString& Caption, int& Y, std::function<void()> Command);
     void AddExportButtons(int& Y);
+    // Widens the fields and commands of the panel to Width.
+    void WidenPanel(int Width);
     void AddExportActions();
     QWidget* AddTab(const QString& Caption);
     void InputChanged();
     void PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const;
     void SetStatus(const QString& Text);
+    // The outcome of the last design in the status bar's permanent part.
+    void ShowOutcome();
+    // The results take the project texts as typed, without a new design of the beam.
+    void RefreshProject();
     // Runs a command; a failure it lets pass is shown the way the whole program shows them.
     template <typename F> void Guarded(F&& Command);
     // Common start of the export commands: current results, or false.
@@ -202,11 +258,22 @@ class TMainForm : public QMainWindow {
     bool canonical_ = false; // fields rewritten in canonical form: no change of input
     QWidget* invalidField_ = nullptr;
     std::string wordFolder_; // the Word command's private folder, made at its first use
+    QTimer* projectTimer_ = nullptr;
+    bool projectStale_ = false;   // project texts typed since the results were made
+    QWidget* commands_ = nullptr; // the panel's commands, below its fields, always in view
+    int fieldsWidth_ = 0;         // the width the fields were laid out for
+    QLabel* lastLabel_ = nullptr; // the caption added last
+    bool undoing_ = false;        // fields being set by undo or redo
+    bool recording_ = false;      // changes are steps of undo: the window is built
+    TFieldsState shownState_;     // the fields as of the last change
 };
 
 } // namespace brenvik
 
 namespace brenvik {
+
+// The mark the static system tab carries for a failing design, as the plan does.
+inline constexpr const char* FailingMarkText = "NE ZADOVOLJAVA - nije za izvedbu";
 
 // The window's outputs: the standard table with the report's PDF pages through Qt.
 TOutputs WindowOutputs();

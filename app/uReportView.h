@@ -44,7 +44,25 @@ class TReportView : public TStaleView<QTextEdit> {
     // report is shown.
     void ShowReport(const TReport& Report, const TReportDrawings& Drawings,
                     const TReportDate& Date);
+
+    // The selection as HTML with each figure embedded as a PNG, the first figure as an image,
+    // and plain text with superscripts as their characters (m², m³) where Unicode has them.
+    QMimeData* createMimeDataFromSelection() const override;
+    // Zooms the report by Steps (0: back to its own size).
+    void ZoomBy(int Steps);
+    int Zoom() const { return zoom_; }
+
+  protected:
+    // Ctrl+wheel zooms the report.
+    void wheelEvent(QWheelEvent* Event) override;
+
+  private:
+    TReportDrawings drawings_;
+    int zoom_ = 0; // steps from the report's own size
 };
+
+// Plain text of a character with its superscript digit or sign where Unicode has one.
+QChar SuperscriptChar(QChar C);
 
 // A fixed-pitch listing (the bar schedule).
 class TListing : public TStaleView<QPlainTextEdit> {

@@ -478,6 +478,10 @@ std::unique_ptr<QTextDocument> ScreenReport(const TReport& Report, const TReport
     return doc;
 }
 
+int ReportFigureIndex(const QTextFormat& Format) {
+    return Format.objectType() == FigureObject ? Format.intProperty(FigureIndexProperty) : -1;
+}
+
 QString MarkupHtml(std::string_view Markup) {
     QString html;
     for (const TMarkupRun& run : MarkupRuns(Markup)) {

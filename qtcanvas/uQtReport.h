@@ -34,6 +34,10 @@ using TReportDrawings = std::vector<const TDrawing*>;
 std::unique_ptr<QTextDocument> ScreenReport(const TReport& Report, const TReportDrawings& Drawings,
                                             const TReportDate& Date);
 
+// The drawing index of a figure of ScreenReport's document by its character format, or -1 for
+// any other character.
+int ReportFigureIndex(const QTextFormat& Format);
+
 // A markup text as HTML: bold, subscript and superscript groups as tags, codes as characters.
 QString MarkupHtml(std::string_view Markup);
 

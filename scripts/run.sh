@@ -8,6 +8,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DB
     -DBRENVIK_TESTS=OFF -DBRENVIK_BENCH=OFF
 cmake --build "$root/build" --target brenvik brenvik-cli
 if [[ -x "$root/build/app/brenvik" ]]; then
+    # Double-clicking a .brenvik file opens it in this build's window.
+    bash "$root/scripts/register-desktop.sh" "$root/build/app/brenvik" || true
     exec "$root/build/app/brenvik" "$@"
 fi
 "$root/build/cli/brenvik-cli"

@@ -18,7 +18,7 @@ class TSilentDialogs : public brenvik::TUserDialogs {
     }
     bool OpenDocument(const QString&) override { return false; }
     std::optional<QString> AskOpenFile(QWidget*, const QString&) override { return std::nullopt; }
-    brenvik::TSaveChanges AskSaveChanges(QWidget*) override {
+    brenvik::TSaveChanges AskSaveChanges(QWidget*, const QString&) override {
         return brenvik::TSaveChanges::Discard;
     }
     void ShowSavedDocument(QWidget*, const QString&, const QString&) override {}

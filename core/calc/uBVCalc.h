@@ -343,7 +343,15 @@ enum class TWarningKind : std::uint8_t {
     AsMin,         // tie below the minimum for crack control
     LapShort,      // a U-bar's leg shorter than its lap
     LoopBend,      // concrete in the loops' bends overloaded
+    GammaC,        // gamma,c outside its usual range, Value = gamma,c
+    GammaS,        // gamma,s outside its usual range, Value = gamma,s
 };
+
+// The usual ranges of the materials' partial factors (EC2 2.4.2.4, Table 2.1N gives 1,5 and
+// 1,15; national annexes and accidental situations stay within these): a factor outside is
+// designed with, and warned of.
+inline constexpr double GammaCUsualMin = 1.0, GammaCUsualMax = 2.0;
+inline constexpr double GammaSUsualMin = 1.0, GammaSUsualMax = 1.5;
 
 struct TWarning {
     TWarningKind Kind = TWarningKind::Thin;

@@ -63,6 +63,13 @@ void Warn(const TBVUlaz& In, const TActions& Act, const TModel& Model, const TLa
           TVerdicts& V, const std::vector<bool>& Failing) {
     auto failing = [&](TCheckId Id) { return Failing[static_cast<std::size_t>(Id)]; };
     auto add = [&](TWarningKind Kind, double Value = 0) { V.Warnings.push_back({Kind, Value}); };
+    // An unusual partial factor first: every figure after it rests on it.
+    if (In.GammaC < GammaCUsualMin || In.GammaC > GammaCUsualMax) {
+        add(TWarningKind::GammaC, In.GammaC);
+    }
+    if (In.GammaS < GammaSUsualMin || In.GammaS > GammaSUsualMax) {
+        add(TWarningKind::GammaS, In.GammaS);
+    }
     if (Act.LtoH >= 3) {
         add(TWarningKind::Slender, Act.LtoH);
     }

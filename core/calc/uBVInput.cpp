@@ -112,6 +112,65 @@ TInputField MeshRow(const char* Key, const char* FileKey, const char* FileKey2, 
     return f;
 }
 
+// What each field is and where it comes from, by its file key.
+void Describe(TInputField& F) {
+    struct THelp {
+        std::string_view FileKey;
+        const char* Help;
+        const char* Clause;
+    };
+    static constexpr THelp help[] = {
+        {"Project", "Naziv projekta: zaglavlje izvještaja, nacrti, IFC model.", ""},
+        {"Client", "Investitor: tablica projekta u izvještaju, IFC model.", ""},
+        {"Engineer", "Projektant: tablica projekta u izvještaju, IFC model.", ""},
+        {"Revision", "Revizija projekta: tablica projekta, IFC model.", ""},
+        {"Date", "Datum projekta (slobodan tekst): tablica projekta u izvještaju.", ""},
+        {"Mark", "Oznaka nosača: naslov izvještaja i nacrta, ime predloženih datoteka.", ""},
+        {"Ln", "Svijetli raspon između oslonaca.", "EC2 5.3.1(3), 5.3.2.2"},
+        {"H", "Ukupna visina nosača; l/h < 3 za visokostijeni nosač.", "EC2 5.3.1(3)"},
+        {"B", "Debljina stijene nosača.", "EC2 9.7"},
+        {"T", "Širina svakog oslonca (duljina naleganja).", "EC2 6.5.4(4)b"},
+        {"Cnom", "Nazivni zaštitni sloj do vanjskih šipki.", "EC2 4.4.1"},
+        {"Gk", "Dodatno stalno opterećenje, bez vlastite težine (dodaje je program).",
+         "EN 1990 6.4.3.2 (6.10)"},
+        {"Qk", "Promjenjivo opterećenje.", "EN 1990 6.4.3.2 (6.10)"},
+        {"LoadAtBottom", "Hvatište dodatnog opterećenja: gornji rub ili ovješeno o donji rub.",
+         "EC2 9.7(3)"},
+        {"ConcreteClass", "Razred čvrstoće betona.", "EC2 3.1.2, tablica 3.1"},
+        {"Exposure", "Razred izloženosti: određuje c_min,dur.", "EC2 4.2, tablice 4.1 i 4.4N"},
+        {"Fyk", "Karakteristična granica popuštanja armature.", "EC2 3.2.2"},
+        {"GammaC", "Parcijalni koeficijent za beton (uobičajeno 1,5).",
+         "EC2 2.4.2.4, tablica 2.1N"},
+        {"GammaS", "Parcijalni koeficijent za armaturu (uobičajeno 1,15).",
+         "EC2 2.4.2.4, tablica 2.1N"},
+        {"GammaG", "Parcijalni koeficijent za stalno djelovanje (uobičajeno 1,35).",
+         "EN 1990 tablica A1.2(B)"},
+        {"GammaQ", "Parcijalni koeficijent za promjenjivo djelovanje (uobičajeno 1,5).",
+         "EN 1990 tablica A1.2(B)"},
+        {"Psi2", "Faktor nazovistalne vrijednosti promjenjivog djelovanja (pukotine).",
+         "EN 1990 tablica A1.1; EC2 7.3"},
+        {"Wk", "Granična širina pukotine w_max.", "EC2 7.3.1, tablica 7.1N"},
+        {"Dg", "Najveće zrno agregata: najmanji svijetli razmak šipki.", "EC2 8.2(2)"},
+        {"StockLength", "Najveća duljina isporučene šipke; dulje se nastavljaju preklopom.",
+         "EC2 8.7.2, 8.7.3"},
+        {"MainDiaUser", "Promjer šipki zatege; \"automatski\" ostavlja izbor programu.",
+         "EC2 6.5.3, 8.4"},
+        {"MainLayersUser", "Broj slojeva zatege; \"automatski\" ostavlja izbor programu.",
+         "EC2 8.2"},
+        {"MainPitchUser", "Osni razmak slojeva zatege; prazno ostavlja izbor programu.", "EC2 8.2"},
+        {"HMeshDiaUser", "Horizontalna mreža na svakoj strani: promjer i razmak šipki.",
+         "EC2 9.7(1)"},
+        {"VMeshDiaUser", "Vertikalna mreža na svakoj strani: promjer i razmak šipki.",
+         "EC2 9.7(1), 9.7(3)"},
+    };
+    for (const THelp& h : help) {
+        if (h.FileKey == F.FileKey) {
+            F.Help = h.Help;
+            F.Clause = h.Clause;
+        }
+    }
+}
+
 std::vector<TInputField> MakeFields() {
     using G = TFieldGroup;
     std::vector<TInputField> f;
@@ -146,7 +205,7 @@ std::vector<TInputField> MakeFields() {
                                  &TBVUlaz::T, 10, 1, 0, 50, 10000,
                                  "Širina oslonca mora biti između 5 i 1000 cm."),
                        "CM"));
-    f.push_back(Hinted(NumberRow("cnom", "Cnom", "Zaštitni sloj c,nom [cm]", "zaštitni sloj",
+    f.push_back(Hinted(NumberRow("cnom", "Cnom", "Zaštitni sloj c_{nom} [cm]", "zaštitni sloj",
                                  G::Geometry, &TBVUlaz::Cnom, 10, 1, 0, 10, 200,
                                  "Zaštitni sloj mora biti između 1 i 20 cm."),
                        "CM"));
@@ -179,29 +238,29 @@ std::vector<TInputField> MakeFields() {
         "", "Fyk", "", "granica popuštanja čelika", G::Materials, &TBVUlaz::Fyk, 1, 0, 0, 100, 2000,
         "Granica popuštanja čelika mora biti između 100 i 2000 MPa.", TWindowUse::Label));
     f.push_back(
-        Hinted(NumberRow("gamma-c", "GammaC", "gama,c", "gama,c", G::Materials, &TBVUlaz::GammaC, 1,
+        Hinted(NumberRow("gamma-c", "GammaC", "~g_{c}", "gama,c", G::Materials, &TBVUlaz::GammaC, 1,
                          2, 0, 0.01, 10, "Koeficijent gama,c mora biti između 0,01 i 10."),
                "X"));
     f.push_back(
-        Hinted(NumberRow("gamma-s", "GammaS", "gama,s", "gama,s", G::Materials, &TBVUlaz::GammaS, 1,
+        Hinted(NumberRow("gamma-s", "GammaS", "~g_{s}", "gama,s", G::Materials, &TBVUlaz::GammaS, 1,
                          2, 0, 0.01, 10, "Koeficijent gama,s mora biti između 0,01 i 10."),
                "X"));
     f.push_back(
-        Hinted(NumberRow("gamma-g", "GammaG", "gama,G", "gama,G", G::Materials, &TBVUlaz::GammaG, 1,
+        Hinted(NumberRow("gamma-g", "GammaG", "~g_{G}", "gama,G", G::Materials, &TBVUlaz::GammaG, 1,
                          2, 0, 0.01, 10, "Koeficijent gama,G mora biti između 0,01 i 10."),
                "X"));
     f.push_back(
-        Hinted(NumberRow("gamma-q", "GammaQ", "gama,Q", "gama,Q", G::Materials, &TBVUlaz::GammaQ, 1,
+        Hinted(NumberRow("gamma-q", "GammaQ", "~g_{Q}", "gama,Q", G::Materials, &TBVUlaz::GammaQ, 1,
                          2, 0, 0.01, 10, "Koeficijent gama,Q mora biti između 0,01 i 10."),
                "X"));
-    f.push_back(Hinted(NumberRow("psi2", "Psi2", "psi,2", "psi,2", G::Materials, &TBVUlaz::Psi2, 1,
+    f.push_back(Hinted(NumberRow("psi2", "Psi2", "~y_{2}", "psi,2", G::Materials, &TBVUlaz::Psi2, 1,
                                  2, -1e-9, 0, 1, "Faktor psi,2 mora biti između 0 i 1."),
                        "X"));
     {
         TInputField wk;
         wk.Key = "wk";
         wk.FileKey = "Wk";
-        wk.Caption = "w<sub>max</sub>";
+        wk.Caption = "w_{max}";
         wk.Name = "w,max";
         wk.Group = G::Materials;
         wk.Kind = TFieldKind::Width;
@@ -252,6 +311,9 @@ std::vector<TInputField> MakeFields() {
                         &TBVUlaz::HMeshDiaUser, &TBVUlaz::HMeshSpacingUser));
     f.push_back(MeshRow("vmesh", "VMeshDiaUser", "VMeshSpacingUser", "Vertikalna mreža ~O / s [mm]",
                         "vertikalna mreža", &TBVUlaz::VMeshDiaUser, &TBVUlaz::VMeshSpacingUser));
+    for (TInputField& field : f) {
+        Describe(field);
+    }
     return f;
 }
 
@@ -473,6 +535,95 @@ void SetFieldChoice(const TInputField& F, int Choice, TBVUlaz& In, int Part) {
     default:
         return;
     }
+}
+
+namespace {
+
+// A bound as a person writes it: no trailing zeros ("0,5", "100").
+std::string BoundText(double V) {
+    std::string t = FormatNum(V, 2);
+    if (t.find(',') != std::string::npos) {
+        while (t.back() == '0') {
+            t.pop_back();
+        }
+        if (t.back() == ',') {
+            t.pop_back();
+        }
+    }
+    return t;
+}
+
+// The unit in a caption's brackets ("Visina h [m]"), or "".
+std::string CaptionUnit(std::string_view Caption) {
+    const std::size_t open = Caption.rfind('[');
+    const std::size_t close = Caption.rfind(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+        return {};
+    }
+    return std::string(Caption.substr(open + 1, close - open - 1));
+}
+
+} // namespace
+
+std::vector<std::string> FieldHelpLines(const TInputField& F) {
+    std::vector<std::string> lines;
+    if (*F.Help != '\0') {
+        lines.emplace_back(F.Help);
+    }
+    const std::string unit = CaptionUnit(F.Caption);
+    if (!unit.empty()) {
+        lines.push_back("Jedinica: " + unit);
+    }
+    switch (F.Kind) {
+    case TFieldKind::Project:
+        lines.push_back("Dopušteno: najviše " + std::to_string(MaxProjectTextLength) + " znakova.");
+        break;
+    case TFieldKind::Mark:
+        lines.push_back("Dopušteno: najviše " + std::to_string(MaxMarkLength) + " znakova.");
+        break;
+    case TFieldKind::Number:
+    case TFieldKind::AutoNumber:
+        lines.push_back("Dopušteno: " + BoundText(F.Min / F.Scale) + " do " +
+                        BoundText(F.Max / F.Scale) + (unit.empty() ? "" : " " + unit) + ".");
+        break;
+    case TFieldKind::Width: {
+        std::string widths;
+        for (std::size_t k = 0; k < CrackWidths.size(); ++k) {
+            widths += (k == 0                        ? ""
+                       : k + 1 == CrackWidths.size() ? " ili "
+                                                     : ", ") +
+                      BoundText(CrackWidths[k]);
+        }
+        lines.push_back("Dopušteno: " + widths + " mm.");
+        break;
+    }
+    case TFieldKind::AutoInt:
+    case TFieldKind::MeshPair:
+        lines.push_back("Dopušteno: \"" + std::string(AutoCaption) +
+                        "\" ili jedna od ponuđenih vrijednosti.");
+        break;
+    default:
+        lines.push_back("Dopušteno: jedna od ponuđenih vrijednosti.");
+        break;
+    }
+    if (*F.Clause != '\0') {
+        lines.push_back(std::string("Izvor: ") + F.Clause);
+    }
+    return lines;
+}
+
+std::string FieldReadMessage(const TInputField& F, std::string_view Text,
+                             std::string_view Message) {
+    if (*F.DomainText == '\0') {
+        return std::string(Message);
+    }
+    std::string why;
+    const std::string_view t = TrimBlanks(Text);
+    // A message that gives no reason of its own: the text is no number, or lies below the range.
+    if (Message.find(" - ") == std::string_view::npos && !(ParseNum(t, -1e30) > -1e30)) {
+        why = t.empty() ? " - polje je prazno" : " - \"" + ShownInput(t) + "\" nije broj";
+    }
+    return std::string(Message) + why + ". " + F.DomainText;
 }
 
 std::string FieldDomainError(const TInputField& F, const TBVUlaz& In) {

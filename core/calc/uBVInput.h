@@ -77,6 +77,9 @@ struct TInputField {
     std::span<const int> Values2;
     // Project texts.
     std::string TProjectInfo::*Text = nullptr;
+    // What the field is, in a sentence, and the clause (of EC2 or EN 1990) it comes from.
+    const char* Help = "";
+    const char* Clause = "";
 };
 
 // Every field in its order: the order of the window's groups and of beam files.
@@ -103,6 +106,15 @@ void ReadFieldText(const TInputField& Field, std::string_view Text, TBVUlaz& In,
 std::vector<std::string> FieldChoices(const TInputField& Field, int Part = 0);
 int FieldChoice(const TInputField& Field, const TBVUlaz& In, int Part = 0);
 void SetFieldChoice(const TInputField& Field, int Choice, TBVUlaz& In, int Part = 0);
+
+// The field's help as lines of plain text: what it is, its unit, what it accepts and the clause
+// it comes from (the window's tooltips).
+std::vector<std::string> FieldHelpLines(const TInputField& Field);
+
+// A message of ReadFieldText for the text typed into a field, with the reason where the message
+// has none and the range the field accepts.
+std::string FieldReadMessage(const TInputField& Field, std::string_view Text,
+                             std::string_view Message);
 
 // Empty when the field's value lies in the domain the design accepts, else the message.
 std::string FieldDomainError(const TInputField& Field, const TBVUlaz& In);

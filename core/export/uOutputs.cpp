@@ -33,7 +33,7 @@ TOutput Model(TIfcSchema Schema) {
     o.Filter = ifc4 ? "IFC4 (*.ifc)" : "IFC 2x3 (*.ifc)";
     o.Suffix = ifc4 ? "_ifc4.ifc" : ".ifc";
     o.Batch = true;
-    o.Caption = ifc4 ? "Spremi IFC4…" : "Spremi model u IFC...";
+    o.Caption = ifc4 ? "Spremi IFC4…" : "Spremi model u IFC…";
     o.Button = true;
     o.SavedText = "Spremljeno: ";
     o.Produce = [Schema](const TDesignRun& Run, const TOutputRequest& Request,
@@ -153,7 +153,7 @@ TOutputs StandardOutputs() {
         o.Filter = "AutoCAD DXF (*.dxf)";
         o.Suffix = "_armatura.dxf";
         o.Batch = true;
-        o.Caption = "Spremi nacrt u DXF...";
+        o.Caption = "Spremi nacrt u DXF…";
         o.Button = true;
         o.SavedText = "Spremljeno: ";
         o.Produce = [](const TDesignRun& Run, const TOutputRequest&, const TChunkSink& Sink) {

@@ -40,7 +40,7 @@ void WriteHead(const TBrenvik& b, TReport& r) {
     r.AddTitle("PRORAČUN BRENVIK " + PlainToMarkup(b.Input.Mark));
     if (const TProjectInfo& p = b.Project; !p.Empty()) {
         TRepItem& t = r.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
-        t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum",
+        t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum projekta",
                   ProjectCell(p.Project) + "|" + ProjectCell(p.Client) + "|" +
                       ProjectCell(p.Engineer) + "|" + ProjectCell(p.Revision) + "|" +
                       ProjectCell(p.Date)};

@@ -103,7 +103,7 @@ std::string DateText(const TReportDate& Date) {
 }
 
 std::string DateLine(const TReportDate& Date) {
-    return "Datum: " + DateText(Date);
+    return "Datum proračuna: " + DateText(Date);
 }
 
 TPageLook PageLook(bool Landscape) {

@@ -78,7 +78,7 @@ struct TReportDate {
     int Day = 1;
 };
 
-// "Datum: 05.03.2026."
+// "Datum proračuna: 05.03.2026." (the project's own date is "Datum projekta")
 std::string DateLine(const TReportDate& Date);
 // "05.03.2026."
 std::string DateText(const TReportDate& Date);

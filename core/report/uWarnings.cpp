@@ -46,6 +46,14 @@ std::string WarningText(const TWarning& W) {
     case TWarningKind::LapShort:
         return "Krak U-šipki kraći je od potrebnog preklopa (EC2 8.7.3) - povećati raspon ili "
                "smanjiti promjer.";
+    case TWarningKind::GammaC:
+        return "Parcijalni koeficijent ~g_{c} = " + FormatNum(W.Value, 2) +
+               " izvan je uobičajenog raspona " + FormatNum(GammaCUsualMin, 1) + " do " +
+               FormatNum(GammaCUsualMax, 1) + " (EC2 2.4.2.4) - provjeriti unos.";
+    case TWarningKind::GammaS:
+        return "Parcijalni koeficijent ~g_{s} = " + FormatNum(W.Value, 2) +
+               " izvan je uobičajenog raspona " + FormatNum(GammaSUsualMin, 1) + " do " +
+               FormatNum(GammaSUsualMax, 1) + " (EC2 2.4.2.4) - provjeriti unos.";
     case TWarningKind::LoopBend:
         return "Beton u savijanju petlji je preopterećen (EC2 8.3(3)) - povećati debljinu b, "
                "razmak slojeva ili smanjiti promjer.";

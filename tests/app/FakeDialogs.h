@@ -21,6 +21,7 @@ struct TDialogLog {
     std::optional<QString> OpenAnswer; // nullopt: the open dialog is cancelled
     TSaveChanges ChangesAnswer = TSaveChanges::Cancel;
     int ChangesAsked = 0;
+    std::vector<QString> Questions;  // the questions about unsaved changes
     std::vector<QString> SavedTexts; // information boxes about documents nothing opened
     std::vector<QString> SavedFolders;
     std::optional<QString> PrintTo; // nullopt: printing is cancelled; else the printer's PDF file
@@ -47,8 +48,9 @@ class TFakeDialogs : public TUserDialogs {
         log_.Filters.push_back(Filter);
         return log_.OpenAnswer;
     }
-    TSaveChanges AskSaveChanges(QWidget*) override {
+    TSaveChanges AskSaveChanges(QWidget*, const QString& Question) override {
         ++log_.ChangesAsked;
+        log_.Questions.push_back(Question);
         return log_.ChangesAnswer;
     }
     void ShowSavedDocument(QWidget*, const QString& Text, const QString& Folder) override {

@@ -82,7 +82,8 @@ TEST_F(BeamFiles, SaveEditAskOpen) {
     form.ActNew->trigger();
     EXPECT_EQ(log.ChangesAsked, 2);
     EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("40,00"));
-    EXPECT_EQ(form.EditOf("project")->text(), QString());
+    // A new beam of the same project.
+    EXPECT_EQ(form.EditOf("project")->text(), QStringLiteral("Zgrada A"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brenvik - BV-1"));
     EXPECT_TRUE(form.Calculated);
 

@@ -132,7 +132,8 @@ TEST_F(ExportCommands, InvalidInputShowsTheMessageAndNoDialog) {
     EXPECT_TRUE(log.ProposedNames.empty());
     EXPECT_TRUE(log.Opened.empty());
     ASSERT_EQ(log.Errors.size(), 4u);
-    EXPECT_EQ(log.Errors[0], QStringLiteral("Neispravna vrijednost: visina"));
+    EXPECT_TRUE(log.Errors[0].startsWith(QStringLiteral("Neispravna vrijednost: visina - ")))
+        << log.Errors[0].toStdString();
 }
 
 TEST_F(ExportCommands, UnwritableFileIsReportedAndTheProgramGoesOn) {
@@ -259,7 +260,7 @@ TEST(ExportTable, AnAddedOutputIsAWindowCommand) {
     log.SaveAnswer = QString::fromStdString(file.string());
 
     QAction* command = nullptr;
-    for (QAction* a : form.MnuFile->actions()) {
+    for (QAction* a : form.MnuExport->actions()) {
         if (a->text() == QStringLiteral("Spremi &probu…")) {
             command = a;
         }

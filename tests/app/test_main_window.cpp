@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -56,7 +57,9 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     EXPECT_TRUE(form.Calculated);
     EXPECT_EQ(Status(), DefaultStatus);
     EXPECT_TRUE(log.Errors.empty());
-    EXPECT_EQ(form.PnlInput->width(), 300);
+    // As narrow as the captions beside their fields allow.
+    EXPECT_EQ(form.PnlInput->width(), form.PnlInput->minimumWidth());
+    EXPECT_GE(form.PnlInput->width(), 300);
     EXPECT_GT(form.Design.System.Count(), 0);
     EXPECT_GT(form.Design.Plan.Count(), 0);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -71,11 +74,11 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     const QStringList schedule = form.MemoSchedule->toPlainText().split('\n');
     ASSERT_EQ(schedule.size(), 14);
     EXPECT_EQ(schedule[0], QStringLiteral("ISKAZ ARMATURE - BV-1 (B500B)"));
-    EXPECT_EQ(schedule[13], QStringLiteral("Oplata: 36,35 m2"));
+    EXPECT_EQ(schedule[13], QStringLiteral("Oplata: 36,35 m²"));
     const QStringList report = form.ReportView->toPlainText().split('\n');
     ASSERT_GT(report.size(), 100);
     EXPECT_EQ(report[0], QStringLiteral("PRORAČUN BRENVIK BV-1"));
-    EXPECT_TRUE(report[1].startsWith(QStringLiteral("Datum: ")));
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("Datum proračuna: ")));
 }
 
 TEST_F(MainWindow, PaintBoxesDrawTheirDrawings) {
@@ -166,11 +169,21 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
         {form.BtnIfc, nullptr},
         {form.BtnIfc4, nullptr},
     };
-    int previousBottom = 0;
+    // Positions down the panel: the commands stand below the fields' scroll box, two to a row
+    // after Proračunaj; none covers the one before it.
+    int previousTop = 0;
+    const QWidget* previous = nullptr;
     for (const Row& r : rows) {
-        EXPECT_GE(r.Field->y(), previousBottom) << r.Field->objectName().toStdString();
-        EXPECT_LE(r.Field->geometry().right(), 285);
-        previousBottom = r.Field->geometry().bottom();
+        const int top = r.Field->parentWidget() == form.SbInput->widget()
+                            ? r.Field->y()
+                            : form.SbInput->widget()->height() + r.Field->y();
+        EXPECT_GE(top, previousTop) << r.Field->objectName().toStdString();
+        if (previous != nullptr && previous->parentWidget() == r.Field->parentWidget()) {
+            EXPECT_FALSE(previous->geometry().intersects(r.Field->geometry()));
+        }
+        EXPECT_LE(r.Field->geometry().right(), r.Field->parentWidget()->width() - 10);
+        previousTop = top;
+        previous = r.Field;
         if (auto* edit = qobject_cast<QLineEdit*>(r.Field); edit && r.Text) {
             EXPECT_EQ(edit->text(), QString::fromUtf8(r.Text));
         }
@@ -183,7 +196,7 @@ TEST_F(MainWindow, PanelRowsStandInOrderWithTheDefaults) {
     EXPECT_EQ(form.ComboOf("wk")->itemText(2), QStringLiteral("0,4 mm"));
     EXPECT_EQ(form.ComboOf("wk")->currentText(), QStringLiteral("0,3 mm"));
     EXPECT_TRUE(form.BtnCalc->font().bold());
-    EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC..."));
+    EXPECT_EQ(form.BtnIfc->text(), QStringLiteral("Spremi model u IFC…"));
     EXPECT_EQ(form.BtnIfc4->text(), QStringLiteral("Spremi IFC4…"));
 }
 
@@ -232,14 +245,18 @@ TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
     Type(form.EditOf("qk"), QStringLiteral("-0,01"));
     Calculate();
     ASSERT_EQ(log.Errors.size(), 1u);
-    EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: promjenjivo opterećenje"));
+    EXPECT_EQ(log.Errors.back(),
+              QStringLiteral("Neispravna vrijednost: promjenjivo opterećenje. Promjenjivo "
+                             "opterećenje mora biti između 0 i 100000 kN/m."));
     EXPECT_FALSE(form.Calculated);
 
     Type(form.EditOf("qk"), QStringLiteral("25"));
     Type(form.EditOf("h"), QString());
     Calculate();
     ASSERT_EQ(log.Errors.size(), 2u);
-    EXPECT_EQ(log.Errors.back(), QStringLiteral("Neispravna vrijednost: visina"));
+    EXPECT_EQ(log.Errors.back(),
+              QStringLiteral("Neispravna vrijednost: visina - polje je prazno. Visina nosača mora "
+                             "biti između 0,5 i 50 m."));
     EXPECT_EQ(Status(), ChangedStatus) << "no calculation ran";
 
     // A Croatian reader takes "1.000" for a thousand: refused rather than read as one.
@@ -249,7 +266,8 @@ TEST_F(MainWindow, ReadsCommaOrPointAndRefusesBadFields) {
     ASSERT_EQ(log.Errors.size(), 3u);
     EXPECT_EQ(log.Errors.back(),
               QStringLiteral("Neispravna vrijednost: stalno opterećenje - dvosmisleno \"1.000\": "
-                             "decimalni zarez pišite zarezom (1,000), tisuće bez točke (1000)"));
+                             "decimalni zarez pišite zarezom (1,000), tisuće bez točke (1000). "
+                             "Stalno opterećenje mora biti između 0 i 100000 kN/m."));
     EXPECT_FALSE(form.Calculated);
 }
 
@@ -265,8 +283,10 @@ TEST_F(MainWindow, QuasiPermanentFactorAndCrackWidth) {
         QStringLiteral("Granična širina pukotine\nwmax\n0,2\nmm")));
 
     const std::pair<QString, QString> bad[] = {
-        {QStringLiteral("x"), QStringLiteral("Neispravna vrijednost: psi,2")},
-        {QStringLiteral("-0,1"), QStringLiteral("Neispravna vrijednost: psi,2")},
+        {QStringLiteral("x"), QStringLiteral("Neispravna vrijednost: psi,2 - \"x\" nije broj. "
+                                             "Faktor psi,2 mora biti između 0 i 1.")},
+        {QStringLiteral("-0,1"),
+         QStringLiteral("Neispravna vrijednost: psi,2. Faktor psi,2 mora biti između 0 i 1.")},
         {QStringLiteral("1,5"), QStringLiteral("Faktor psi,2 mora biti između 0 i 1.")},
     };
     for (const auto& [text, message] : bad) {

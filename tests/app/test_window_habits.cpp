@@ -159,7 +159,7 @@ TEST_F(Habits, CombosAreWideEnoughForTheirLongestItem) {
         }
         EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
         EXPECT_GT(combo->width(), longest + 20);
-        EXPECT_LE(combo->geometry().right(), 285);
+        EXPECT_LE(combo->geometry().right(), combo->parentWidget()->width() - 10);
         // Its caption is not covered.
         for (const QLabel* label : form.findChildren<QLabel*>()) {
             if (label->buddy() == combo) {

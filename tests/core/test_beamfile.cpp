@@ -280,9 +280,10 @@ TEST(ProjectData, OnTheReportAndThePlan) {
     WriteReport(b, r);
     const TRepItem& t = r.GetItem(1);
     ASSERT_EQ(t.Kind, TRepKind::Table);
-    EXPECT_EQ(t.Rows, (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum",
-                                                "Most ~~ Sava|Grad ~| Zagreb|A. Horvat|B|16. 12. "
-                                                "2026."}));
+    EXPECT_EQ(t.Rows,
+              (std::vector<std::string>{"Projekt|Investitor|Projektant|Revizija|Datum projekta",
+                                        "Most ~~ Sava|Grad ~| Zagreb|A. Horvat|B|16. 12. "
+                                        "2026."}));
     EXPECT_EQ(r.RenderText()[5],
               "  Most ~ Sava  Grad | Zagreb  A. Horvat   B         16. 12. 2026.");
 

@@ -102,7 +102,7 @@ TEST(ReportLook, PagesAndFigures) {
     const TFigureLook wide = FigureLook(0.5, true);
     EXPECT_EQ(wide.WidthCm, 26);
     EXPECT_EQ(wide.HeightCm, 13);
-    EXPECT_EQ(DateLine({2026, 3, 5}), "Datum: 05.03.2026.");
+    EXPECT_EQ(DateLine({2026, 3, 5}), "Datum proračuna: 05.03.2026.");
 }
 
 TEST(ReportLook, TableCells) {

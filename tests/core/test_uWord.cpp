@@ -193,8 +193,8 @@ TEST_F(WordReport, TitleDateHeadingsAndMarkupRuns) {
     EXPECT_EQ(L[i + 1], "r \"STATIČKI PRORAČUN zidnog nosača\" b=True i=False sub=None "
                         "sup=None size=16.0 color=auto");
     EXPECT_EQ(L[i + 2].rfind("p style=\"Normal\" align=CENTER", 0), 0u);
-    EXPECT_EQ(L[i + 3],
-              "r \"Datum: 05.03.2026.\" b=False i=False sub=None sup=None size=10.0 color=auto");
+    EXPECT_EQ(L[i + 3], "r \"Datum proračuna: 05.03.2026.\" b=False i=False sub=None sup=None "
+                        "size=10.0 color=auto");
 
     i = Find(L, "p style=\"Heading 1\"");
     ASSERT_GE(i, 0);
@@ -546,7 +546,7 @@ TEST(WordPackage, SameInputSameBytesAndTheClockInTheDateLine) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.rfind("PK\x03\x04", 0), 0u);
     const docx::TDocument doc = ReportDocument(r, {}, "T", {1999, 12, 31, 23, 59, 58});
-    EXPECT_NE(docx::DocumentXml(doc).find("Datum: 31.12.1999."), std::string::npos);
+    EXPECT_NE(docx::DocumentXml(doc).find("Datum proračuna: 31.12.1999."), std::string::npos);
 }
 
 TEST(WordPackage, FailuresAreReportedNotWritten) {
