@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     const std::string stripped = StripGroups(text);
     Require(ValidUtf8(stripped), "StripGroups gives UTF-8");
-    Require(ValidUtf8(MarkupToPlain(text)), "MarkupToPlain gives UTF-8");
-    Require(ValidUtf8(MarkupToDxf(text)), "MarkupToDxf gives UTF-8");
+    Require(ValidUtf8(MarkupToPlain(TMarkupView(text))), "MarkupToPlain gives UTF-8");
+    Require(ValidUtf8(MarkupToDxf(TMarkupView(text))), "MarkupToDxf gives UTF-8");
 
     const std::string drawn = DropControlChars(stripped);
     Require(ValidUtf8(drawn), "DropControlChars gives UTF-8");
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 "a drawn text holds only what XML and DXF can");
     }
 
-    const std::u16string wide = MarkupToWide(text);
+    const std::u16string wide = MarkupToWide(TMarkupView(text));
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char16_t c = wide[i];
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
     }
 
-    const std::string step = MarkupToStep(text);
+    const std::string step = MarkupToStep(TMarkupView(text));
     for (const char c : step) {
         Require(c >= 0x20 && c <= 0x7E, "a STEP string is printable ASCII");
     }
