@@ -146,7 +146,7 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
     fs::create_directories(OutDir, ec);
     std::optional<TOutputFolder> folder;
     try {
-        folder.emplace(OutDir);
+        folder.emplace(OutDir, TFolderSync::Once);
     } catch (const std::runtime_error& e) {
         if (ec) {
             Progress << "Mapa " << OutDir << " ne može se napraviti: " << SystemReason(ec.value())
@@ -219,7 +219,10 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         ShowProgress(Progress, Tty, r, total, mark, status);
     }
     try {
+        // The rows' files reach the disk in one sync, before the summary that names them.
+        folder->SyncAll();
         folder->Write(SummaryName, summary);
+        folder->SyncAll();
     } catch (const std::exception& e) {
         Progress << "Greška: " << e.what() << "\n";
         return 1;

@@ -315,7 +315,7 @@ void CheckWritable(int Dir, const std::string& Name, const struct stat& St,
 // file. From the second piece on, the write-back of what is written is started at once, so the
 // disk works while the rest is made (errors show at the sync); a file of one piece goes to the
 // disk with the sync alone.
-void Fill(int Fd, const TFileProducer& Produce, int Mode, const std::string& Path) {
+void Fill(int Fd, const TFileProducer& Produce, int Mode, bool SyncFile, const std::string& Path) {
     off_t done = 0;
     int pieces = 0;
     Produce([&](std::string_view Piece) {
@@ -330,7 +330,9 @@ void Fill(int Fd, const TFileProducer& Produce, int Mode, const std::string& Pat
     if (Mode >= 0 && ::fchmod(Fd, static_cast<mode_t>(Mode)) != 0) {
         FailErrno(Path, errno);
     }
-    Sync(Fd, Path);
+    if (SyncFile) {
+        Sync(Fd, Path);
+    }
 }
 
 void Publish(int Dir, TTempName& Temp, const std::string& Name, const std::string& Path) {
@@ -360,13 +362,13 @@ bool RemoveLeftover(int Dir, const std::string& Name) {
 // from one at work. False when the folder's file system (or the kernel) cannot make one; the
 // caller then writes a named temporary file.
 bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-                    const std::string& Path) {
+                    bool SyncFile, const std::string& Path) {
     TFd fd(::openat(Dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         return false;
     }
     ::flock(fd.Get(), LOCK_EX);
-    Fill(fd.Get(), Produce, Mode, Path);
+    Fill(fd.Get(), Produce, Mode, SyncFile, Path);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
     const auto link = [&](const std::string& As) {
@@ -407,7 +409,7 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
 #endif
 
 void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-                  const std::string& Path) {
+                  bool SyncFile, const std::string& Path) {
     TFd fd;
     std::optional<TTempName> temp;
     for (int attempt = 0; attempt < 8 && !fd.Valid(); ++attempt) {
@@ -424,7 +426,7 @@ void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce
     if (!fd.Valid()) {
         Fail(Path, "privremena datoteka se ne može stvoriti");
     }
-    Fill(fd.Get(), Produce, Mode, Path);
+    Fill(fd.Get(), Produce, Mode, SyncFile, Path);
     if (fd.Close() != 0) {
         FailErrno(Path, errno);
     }
@@ -432,16 +434,16 @@ void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce
 }
 
 void Replace(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-             const std::string& Path) {
+             bool SyncFile, const std::string& Path) {
 #ifdef O_TMPFILE
     // The folder is not synced as well: the file's data is on disk before the rename, so a
     // crash leaves either the old file or the new one, whole; syncing the folder would only
     // make the new name durable sooner, at the cost of a second journal commit per save.
-    if (ReplaceUnnamed(Dir, Name, Produce, Mode, Path)) {
+    if (ReplaceUnnamed(Dir, Name, Produce, Mode, SyncFile, Path)) {
         return;
     }
 #endif
-    ReplaceNamed(Dir, Name, Produce, Mode, Path);
+    ReplaceNamed(Dir, Name, Produce, Mode, SyncFile, Path);
 }
 
 // A folder as a handle that names are looked up in; it need not be readable.
@@ -450,9 +452,10 @@ int OpenFolder(const fs::path& Folder) {
 }
 
 // Puts the file Name of the folder Dir in place: St describes what is there now (null when
-// nothing is); a device or a pipe is written through.
+// nothing is); a device or a pipe is written through. SyncFile false leaves a regular file's
+// data to a later sync of its whole folder.
 void Put(int Dir, const std::string& Name, const struct stat* St, const TFileProducer& Produce,
-         const std::string& Path) {
+         bool SyncFile, const std::string& Path) {
     int mode = -1;
     if (St != nullptr) {
         if (S_ISDIR(St->st_mode)) {
@@ -465,7 +468,7 @@ void Put(int Dir, const std::string& Name, const struct stat* St, const TFilePro
         CheckWritable(Dir, Name, *St, Path);
         mode = static_cast<int>(St->st_mode & 07777);
     }
-    Replace(Dir, Name, Produce, mode, Path);
+    Replace(Dir, Name, Produce, mode, SyncFile, Path);
 }
 
 // What is under Name in the folder Dir, links followed or not: false when there is nothing.
@@ -511,10 +514,11 @@ void WriteFileAtomic(const std::string& Path, const TFileProducer& Produce) {
     const std::string name = target.filename().string();
     struct stat st {};
     const bool exists = StatIn(dir.Get(), name, st, true, Path);
-    Put(dir.Get(), name, exists ? &st : nullptr, Produce, Path);
+    Put(dir.Get(), name, exists ? &st : nullptr, Produce, true, Path);
 }
 
-TOutputFolder::TOutputFolder(const std::string& Path) : fd_(OpenFolder(Path)), path_(Path) {
+TOutputFolder::TOutputFolder(const std::string& Path, TFolderSync Sync)
+    : fd_(OpenFolder(Path)), path_(Path), sync_(Sync) {
     if (fd_ < 0) {
         throw std::runtime_error("Mapa " + Path + " ne može se otvoriti: " + SystemReason(errno));
     }
@@ -541,7 +545,20 @@ void TOutputFolder::Write(const std::string& Name, const TFileProducer& Produce)
     if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         Fail(path, "na tom mjestu nije obična datoteka");
     }
-    Put(fd_, Name, exists ? &st : nullptr, Produce, path);
+    Put(fd_, Name, exists ? &st : nullptr, Produce, sync_ == TFolderSync::EachFile, path);
+}
+
+void TOutputFolder::SyncAll() const {
+    // The folder's handle only names it; the sync needs the folder opened, where it can be, and
+    // else syncs every file system.
+    const TFd dir(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) {
+        ::sync();
+        return;
+    }
+    if (::syncfs(dir.Get()) != 0) {
+        FailErrno(path_, errno);
+    }
 }
 
 void TOutputFolder::Remove(const std::string& Name) const {

@@ -53,10 +53,14 @@ std::string TempFileName(std::string_view Name);
 // is followed, as the user named it), then every file is made inside it and never through a
 // link there. Writes as WriteFileAtomic does; a link, a pipe, a device or a folder under the
 // name is refused.
+// When the files of a folder go to the disk: each before its rename (a single save), or all at
+// once when the writer says so (a batch of many files: one sync instead of one a file).
+enum class TFolderSync { EachFile, Once };
+
 class TOutputFolder {
   public:
     // Throws std::runtime_error with a Croatian message when Path is no folder that can be opened.
-    explicit TOutputFolder(const std::string& Path);
+    explicit TOutputFolder(const std::string& Path, TFolderSync Sync = TFolderSync::EachFile);
     ~TOutputFolder();
     TOutputFolder(const TOutputFolder&) = delete;
     TOutputFolder& operator=(const TOutputFolder&) = delete;
@@ -64,6 +68,9 @@ class TOutputFolder {
     // Name is a plain file name, without a folder.
     void Write(const std::string& Name, std::string_view Bytes) const;
     void Write(const std::string& Name, const TFileProducer& Produce) const;
+    // Puts what was written into the folder on the disk (its whole file system, syncfs).
+    // Throws std::runtime_error when the disk reports an error.
+    void SyncAll() const;
     // Removes the file Name, if there is one; a link is removed, never followed.
     void Remove(const std::string& Name) const;
     // The name under which the file at Path (links followed) lies in this folder, if it does.
@@ -73,6 +80,7 @@ class TOutputFolder {
   private:
     int fd_;
     std::string path_;
+    TFolderSync sync_;
 };
 
 // Makes a new folder in the system's temporary folder that only the user may enter, named

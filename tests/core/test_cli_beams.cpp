@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -301,6 +302,36 @@ TEST_F(CliBeamFiles, FailedRowLeavesNoneOfItsFiles) {
     EXPECT_EQ(summary[1][2], "greška pri spremanju");
     EXPECT_NE(summary[1][6].find("o/X.docx - to je mapa"), std::string::npos) << summary[1][6];
     EXPECT_EQ(summary[1][7], "");
+}
+
+// A batch syncs its folder once, after every row's files and before the summary that names
+// them, and no file one by one; a single save still syncs its file before the rename.
+TEST_F(CliBeamFiles, BatchSyncsOnceBeforeItsSummary) {
+    // strace needs ptrace, which a container may forbid.
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no working strace";
+    }
+    std::ofstream(dir / "l.csv") << "mark,ln\nA,5\nB,6\nC,7\n";
+    const auto batch = Cli("--batch l.csv --out o --report --dxf --ifc --docx", false);
+    ASSERT_EQ(batch.Code, 0) << batch.Out;
+    const auto traced = [&](const std::string& args) {
+        return RunCommand(
+                   std::string("cd '") + dir.string() +
+                       "' && strace -f -e trace=fsync,fdatasync,syncfs,renameat,linkat -o t '" +
+                       BRENVIK_CLI + "' " + args + " >/dev/null 2>&1; cat t",
+                   false)
+            .Out;
+    };
+    const std::string again = traced("--batch l.csv --out o --report --dxf --ifc --docx");
+    EXPECT_EQ(again.find("fsync("), std::string::npos) << again;
+    const std::size_t sync = again.find("syncfs(");
+    const std::size_t summary = again.find("summary.csv");
+    ASSERT_NE(sync, std::string::npos) << again;
+    ASSERT_NE(summary, std::string::npos) << again;
+    EXPECT_LT(sync, summary) << again;
+    EXPECT_LT(again.rfind("C_armatura.dxf"), sync) << again;
+    const std::string single = traced("--dxf one.dxf");
+    EXPECT_NE(single.find("fsync("), std::string::npos) << single;
 }
 
 // The list inside the output folder is never overwritten: as summary.csv it is refused, under
