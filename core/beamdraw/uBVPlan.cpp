@@ -229,12 +229,12 @@ void DrawElevationLeaders(const PlanContext& p) {
     if (const TPozicija* mt = SlotPosition(b, psMainTie); mt && !b.Detailing.MainZ.empty()) {
         d.AddLeader(Num(mt->Number) + " - 2" + "~x" + Num(b.Layout.MainLayers) + " " +
                         DiaLabel(b.Layout.MainDia),
-                    THAlign::Left, 0.4 * Ltot, b.Detailing.MainZ.front(), 0.4 * Ltot + d.Paper(4),
+                    THAlign::Left, 0.2 * Ltot, b.Detailing.MainZ.front(), 0.2 * Ltot + d.Paper(4),
                     -d.Paper(5));
     }
     if (const TPozicija* lu = SlotPosition(b, psLoopU); lu && !b.Detailing.MainZ.empty()) {
         d.AddLeader(Num(lu->Number) + " - U " + DiaLabel(b.Layout.MainDia) + " (petlje)",
-                    THAlign::Right, Ltot - p.C - 0.6 * lu->A,
+                    THAlign::Right, Ltot - p.C - 0.9 * lu->A,
                     b.Detailing.MainZ.front() + b.Layout.MainDia, Ltot - p.T - d.Paper(4),
                     -d.Paper(5));
     }
@@ -462,7 +462,8 @@ void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* N
     d.AddText(std::string("PRESJEK ") + Name + "-" + Name + "  " +
                   ScaleLabel(static_cast<int>(std::lround(d.Scale / s.F)), Shown),
               lyTekst, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5,
-              THAlign::Left, TVAlign::Baseline);
+              THAlign::Left, TVAlign::Baseline)
+        .Role = prFixed;
 }
 
 // The project's title block at the lower right of the plan, beside the schedule: one row per
@@ -533,15 +534,26 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     // A failing design is marked right under the title, which moves up to make room, so that
     // its plan never reaches a site unmarked.
     const bool failing = !Beam.AllChecksOk();
-    d.AddText(PlanTitle(Beam), lyTekst, 0, p.H + d.Paper(failing ? 37 : 30), PlanTitleHeight,
-              THAlign::Left, TVAlign::Baseline);
+    const TPlanSection s = PlanSection(Beam, d);
+    TPrim& title = d.AddText(PlanTitle(Beam), lyTekst, 0, p.H + d.Paper(failing ? 37 : 30),
+                             PlanTitleHeight, THAlign::Left, TVAlign::Baseline);
+    // A title long enough to reach the sections' column stands above their titles (3,5 mm high,
+    // 12 mm over the section) instead of pushing the sections away.
+    if (TextBox(title).MaxX > s.SectionX(0) - d.Paper(12)) {
+        title.Pts[0].Y = std::max(
+            title.Pts[0].Y, s.SectionY(p.H) + d.Paper(12 + 1.1 * 3.5 + 4 + 0.3 * PlanTitleHeight));
+    }
+    // The titles stand where the layout puts them; labels keep clear of them.
+    title.Role = prFixed;
     if (failing) {
-        d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30), 3.5,
-                  THAlign::Left, TVAlign::Baseline)
-            .Alert = true;
+        TPrim& mark = d.AddText("NE ZADOVOLJAVA - nije za izvedbu", lyTekst, 0, p.H + d.Paper(30),
+                                3.5, THAlign::Left, TVAlign::Baseline);
+        mark.Alert = true;
+        mark.Role = prFixed;
     }
     d.AddText("POGLED  " + ScaleLabel(k, Look.Shown), lyTekst, 0, p.H + d.Paper(23), 3.5,
-              THAlign::Left, TVAlign::Baseline);
+              THAlign::Left, TVAlign::Baseline)
+        .Role = prFixed;
 
     DrawConcrete(p);
     DrawElevationBars(p);
@@ -557,7 +569,6 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
 
     // Section A-A at midspan, with the main layers' chain; B-B through the anchorage zone
     // beside it.
-    const TPlanSection s = PlanSection(Beam, d);
     DrawSectionOutline(p, s);
     DrawSectionBars(p, s, cutA);
     DrawSectionLeaders(p, s);

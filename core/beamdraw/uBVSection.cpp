@@ -41,11 +41,9 @@ TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {
     TPlanSection s;
     const double k = Drawing.Scale;
     s.H = Beam.Input.H;
-    // The section's own title starts 8 paper mm left of the section; it keeps clear of the
-    // plan's title (taken a text height per character) by 4 more.
-    const double title = Drawing.Paper(PlanTitleHeight) *
-                         static_cast<double>(Utf8Length(StripGroups(PlanTitle(Beam))));
-    s.X0 = std::max(Beam.Actions.Ltot + Drawing.Paper(45), title + Drawing.Paper(12));
+    // Beside the elevation; a long plan title does not push it away but rises above its title
+    // (DrawReinforcementPlan).
+    s.X0 = Beam.Actions.Ltot + Drawing.Paper(45);
     const double topMain =
         Beam.Detailing.MainZ.empty() ? Beam.Model.Ht : Beam.Detailing.MainZ.back();
     const double pitch = std::max(Beam.Detailing.HPitch, 100.0);

@@ -77,25 +77,37 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
                   yq + d.Paper(1.2), 2.5, THAlign::Centre, TVAlign::Baseline);
     }
 
-    // Strut-and-tie model.
+    // Strut-and-tie model. Where the model does not fit the beam, its struts are drawn as far
+    // as the top edge and its chord, which would lie above the beam, is left out.
+    const bool chordInBeam = yC <= H;
+    const double reach = chordInBeam || !(yC > yT) ? 1.0 : (H - yT) / (yC - yT);
+    const double xCe = xA + (xC - xA) * reach;
+    const double xDe = xB - (xB - xD) * reach;
+    const double yCe = yT + (yC - yT) * reach;
     d.AddLine(lyArmGlavna, 2, xA, yT, xB, yT);
-    d.AddLine(lyModel, 2, xA, yT, xC, yC, true);
-    d.AddLine(lyModel, 2, xC, yC, xD, yC, true);
-    d.AddLine(lyModel, 2, xD, yC, xB, yT, true);
+    d.AddLine(lyModel, 2, xA, yT, xCe, yCe, true);
+    if (chordInBeam) {
+        d.AddLine(lyModel, 2, xC, yC, xD, yC, true);
+    }
+    d.AddLine(lyModel, 2, xDe, yCe, xB, yT, true);
     const double r = d.Paper(1);
     d.AddDot(lyModel, xA, yT, r);
     d.AddDot(lyModel, xB, yT, r);
-    d.AddDot(lyModel, xC, yC, r);
-    d.AddDot(lyModel, xD, yC, r);
+    if (chordInBeam) {
+        d.AddDot(lyModel, xC, yC, r);
+        d.AddDot(lyModel, xD, yC, r);
+    }
 
     // Forces and the strut angle; the chord carries the tie force.
     const std::string tie = FormatNum(Beam.Model.Ft / 1000, 1);
     d.AddText("F_{t} = " + tie + " kN", lyArmGlavna, 0.6 * Ltot, yT + d.Paper(1.2), 2.5,
               THAlign::Centre, TVAlign::Baseline);
-    d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC + d.Paper(1.2), 2.5, THAlign::Centre,
-              TVAlign::Baseline);
+    if (chordInBeam) {
+        d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC - d.Paper(1.2), 2.5,
+                  THAlign::Centre, TVAlign::Top);
+    }
     d.AddText("F_{c} = " + FormatNum(Beam.Model.Fc / 1000, 1) + " kN", lyModel,
-              (xA + xC) / 2 + d.Paper(2), (yT + yC) / 2, 2.5, THAlign::Left, TVAlign::Middle);
+              (xA + xCe) / 2 + d.Paper(2), (yT + yCe) / 2, 2.5, THAlign::Left, TVAlign::Middle);
     d.AddText("~t = " + FormatNum(Beam.Model.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
               xA + d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Left, TVAlign::Baseline);
     d.AddText("R_{Ed} = " + FormatNum(Beam.Actions.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
@@ -103,7 +115,10 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
 
     // Dimensions.
     d.AddDimV("z = " + DimText(Beam.Model.Z), yT, yC, Ltot + d.Paper(9), Ltot);
-    d.AddDimV("z_{t}", 0, yT, Ltot + d.Paper(9), Ltot);
+    // z_t is short beside its value: the value stands below the dimension, reading away from it.
+    TPrim& zt = d.AddDimV("z_{t} = " + DimText(yT), 0, yT, Ltot + d.Paper(9), Ltot);
+    zt.Pts[0].Y = -d.Paper(2.3);
+    zt.HAlign = THAlign::Right;
     d.AddDimV("h = " + DimText(H), 0, H, -d.Paper(9), 0);
     d.AddDimH("l = " + DimText(Beam.Actions.L), xA, xB, yl, -s);
     d.AddDimH(DimText(T), 0, T, yd, -s);

@@ -24,32 +24,37 @@ void TDrawing::Clear() {
     Groups = 0;
 }
 
+void TDrawing::Truncate(int Count) {
+    if (Count >= 0 && static_cast<std::size_t>(Count) < Items.size()) {
+        Items.resize(static_cast<std::size_t>(Count));
+    }
+}
+
 void TDrawing::MarkGroup(int First, TPrimRole Role) {
     ++Groups;
     for (int i = First; i < Count(); ++i) {
-        Items[static_cast<std::size_t>(i)]->Role = Role;
-        Items[static_cast<std::size_t>(i)]->Group = Groups;
+        Items[static_cast<std::size_t>(i)].Role = Role;
+        Items[static_cast<std::size_t>(i)].Group = Groups;
     }
 }
 
 TPrim& TDrawing::GetPrim(int Index) {
     if (Index < 0 || Index >= Count())
         throw std::out_of_range("TDrawing::GetPrim: index out of range");
-    return *Items[static_cast<std::size_t>(Index)];
+    return Items[static_cast<std::size_t>(Index)];
 }
 
 const TPrim& TDrawing::GetPrim(int Index) const {
     if (Index < 0 || Index >= Count())
         throw std::out_of_range("TDrawing::GetPrim: index out of range");
-    return *Items[static_cast<std::size_t>(Index)];
+    return Items[static_cast<std::size_t>(Index)];
 }
 
 TPrim& TDrawing::NewPrim(TPrimKind Kind, int Layer) {
-    auto prim = std::make_unique<TPrim>();
-    prim->Kind = Kind;
-    prim->Layer = Layer;
-    Items.push_back(std::move(prim));
-    return *Items.back();
+    TPrim& prim = Items.emplace_back();
+    prim.Kind = Kind;
+    prim.Layer = Layer;
+    return prim;
 }
 
 void TDrawing::AddLine(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2,
@@ -129,7 +134,7 @@ void TDrawing::AddHatch(int Layer, double X1, double Y1, double X2, double Y2, d
     }
 }
 
-void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef) {
+TPrim& TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef) {
     const int first = Count();
     const double s = Y >= YRef ? 1.0 : -1.0;
     const double ext = Paper(1.5);
@@ -141,13 +146,15 @@ void TDrawing::AddDimH(std::string_view Text, double X1, double X2, double Y, do
     AddLine(lyKote, 1, X1 - tick, Y - tick, X1 + tick, Y + tick);
     AddLine(lyKote, 1, X2 - tick, Y - tick, X2 + tick, Y + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(X2 - X1)) : std::string(Text);
+    const int label = Count();
     AddText(text, lyKote, (X1 + X2) / 2, Y + Paper(0.8), 2.5, THAlign::Centre, TVAlign::Baseline,
             0);
     MarkGroup(first, prDimension);
     Dims.push_back({Groups, false, Pt(X1, YRef), Pt(X2, YRef), Y});
+    return GetPrim(label);
 }
 
-void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef) {
+TPrim& TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef) {
     const int first = Count();
     const double s = X >= XRef ? 1.0 : -1.0;
     const double ext = Paper(1.5);
@@ -159,10 +166,12 @@ void TDrawing::AddDimV(std::string_view Text, double Y1, double Y2, double X, do
     AddLine(lyKote, 1, X - tick, Y1 - tick, X + tick, Y1 + tick);
     AddLine(lyKote, 1, X - tick, Y2 - tick, X + tick, Y2 + tick);
     const std::string text = Text.empty() ? DimText(std::fabs(Y2 - Y1)) : std::string(Text);
+    const int label = Count();
     AddText(text, lyKote, X - Paper(0.8), (Y1 + Y2) / 2, 2.5, THAlign::Centre, TVAlign::Baseline,
             90);
     MarkGroup(first, prDimension);
     Dims.push_back({Groups, true, Pt(XRef, Y1), Pt(XRef, Y2), X});
+    return GetPrim(label);
 }
 
 void TDrawing::AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2,
@@ -245,7 +254,7 @@ TExtents TextBox(const TPrim& p) {
 TExtents TDrawing::GetExtents() const {
     TBox box;
     for (const auto& item : Items) {
-        const TPrim& p = *item;
+        const TPrim& p = item;
         switch (p.Kind) {
         case pkCircle:
         case pkDot:

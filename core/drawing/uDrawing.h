@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -163,6 +163,8 @@ class TDrawing {
 
     void Clear();
     int Count() const { return static_cast<int>(Items.size()); }
+    // Drops the primitives from index Count on (those added last); a smaller drawing is kept.
+    void Truncate(int Count);
     // Throws std::out_of_range outside 0..Count()-1.
     TPrim& GetPrim(int Index);
     const TPrim& GetPrim(int Index) const;
@@ -189,9 +191,9 @@ class TDrawing {
                    double Angle = 0);
     // 45-degree hatch lines clipped to the rectangle; Spacing in paper mm.
     void AddHatch(int Layer, double X1, double Y1, double X2, double Y2, double Spacing);
-    // Dimensions on lyKote; an empty Text prints the measured length.
-    void AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef);
-    void AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef);
+    // Dimensions on lyKote; an empty Text prints the measured length. Each returns its text.
+    TPrim& AddDimH(std::string_view Text, double X1, double X2, double Y, double YRef);
+    TPrim& AddDimV(std::string_view Text, double Y1, double Y2, double X, double XRef);
     void AddArrow(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2);
     // Dot at (X1, Y1), line to (X2, Y2) and the text at the end, all on lyTekst.
     void AddLeader(std::string_view Text, THAlign HAlign, double X1, double Y1, double X2,
@@ -208,7 +210,9 @@ class TDrawing {
     // Marks the primitives from index First on as one composite of the given role.
     void MarkGroup(int First, TPrimRole Role);
 
-    std::vector<std::unique_ptr<TPrim>> Items;
+    // A deque keeps every primitive where it was put as more are added, without a heap block
+    // for each.
+    std::deque<TPrim> Items;
     std::vector<TDimension> Dims;
     int Groups = 0;
 };

@@ -1,5 +1,6 @@
-// Placement of the texts of a finished drawing: labels moved off other texts, dimensions and
-// leaders, long dimension texts put outside their dimension.
+// Placement of the texts of a finished drawing: labels moved off other texts, off the drawing's
+// lines and off dimensions and leaders; leaders kept from crossing one another, the dimensions
+// and the supports; long dimension texts put outside their dimension.
 #include "drawing/uLabels.h"
 
 #include "base/uText.h"
@@ -8,12 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 namespace brenvik {
-
-namespace {} // namespace
 
 TExtents LabelBox(const TPrim& Text) {
     if (Text.Pts.empty()) {
@@ -54,6 +55,9 @@ TExtents LabelBox(const TPrim& Text) {
 
 namespace {
 
+// The least room between two texts in a row, in text heights.
+constexpr double TextGap = 0.5;
+
 bool Overlaps(const TExtents& A, const TExtents& B) {
     return A.MinX < B.MaxX && B.MinX < A.MaxX && A.MinY < B.MaxY && B.MinY < A.MaxY;
 }
@@ -61,6 +65,17 @@ bool Overlaps(const TExtents& A, const TExtents& B) {
 bool Within(const TExtents& Box, const TExtents& Limits) {
     return Box.MinX >= Limits.MinX && Box.MaxX <= Limits.MaxX && Box.MinY >= Limits.MinY &&
            Box.MaxY <= Limits.MaxY;
+}
+
+TExtents SegmentBox(const TPt& A, const TPt& B) {
+    return TExtents{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+}
+
+void Grow(TExtents& Box, const TExtents& By) {
+    Box.MinX = std::min(Box.MinX, By.MinX);
+    Box.MinY = std::min(Box.MinY, By.MinY);
+    Box.MaxX = std::max(Box.MaxX, By.MaxX);
+    Box.MaxY = std::max(Box.MaxY, By.MaxY);
 }
 
 // Whether the segment passes through the inside of the box (touching its edge does not count).
@@ -94,124 +109,264 @@ bool Crosses(const TPt& A, const TPt& B, const TExtents& Box) {
     return mx > Box.MinX && mx < Box.MaxX && my > Box.MinY && my < Box.MaxY;
 }
 
-// A line of a dimension or leader that labels must keep clear of.
+// Whether two segments cross at a point inside both (a shared end does not count).
+bool SegmentsCross(const TPt& A, const TPt& B, const TPt& C, const TPt& D) {
+    auto side = [](const TPt& P, const TPt& Q, const TPt& R) {
+        return (Q.X - P.X) * (R.Y - P.Y) - (Q.Y - P.Y) * (R.X - P.X);
+    };
+    const double d1 = side(C, D, A);
+    const double d2 = side(C, D, B);
+    const double d3 = side(A, B, C);
+    const double d4 = side(A, B, D);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// A line of a dimension or leader: labels keep clear of it, and leaders do not cross it. It is
+// read from the drawing when asked, because a leader's line follows its text.
 struct TObstacle {
     int Prim;
     int Group;
 };
 
-// A stroke of the drawing itself (outlines, bars, hatching...), with its box: a moved label
-// prefers a place off these too.
+// A stroke of the drawing itself (outlines, bars, hatching, arrows...).
 struct TStroke {
     TPt A, B;
-    TExtents Box;
     int Group;
 };
 
-void AddStroke(std::vector<TStroke>& Out, const TPt& A, const TPt& B, int Group) {
-    Out.push_back(
-        {A, B,
-         TExtents{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)},
-         Group});
+// The drawing's strokes in a uniform grid, in two flat arrays (cell starts and stroke indices),
+// so that asking about a box looks at the strokes near it only, whatever the number of bars.
+class TStrokeGrid {
+  public:
+    TStrokeGrid(std::vector<TStroke> Strokes, const TExtents& Area) : strokes(std::move(Strokes)) {
+        const double w = std::max(Area.MaxX - Area.MinX, 1e-9);
+        const double h = std::max(Area.MaxY - Area.MinY, 1e-9);
+        // About four strokes a cell on average, at most 2^18 cells.
+        const double cells = std::clamp(static_cast<double>(strokes.size()) / 4, 1.0, 262144.0);
+        const double side = std::sqrt(w * h / cells);
+        nx = std::clamp(static_cast<int>(std::ceil(w / side)), 1, 4096);
+        ny = std::clamp(static_cast<int>(std::ceil(h / side)), 1, 4096);
+        x0 = Area.MinX;
+        y0 = Area.MinY;
+        cw = w / nx;
+        ch = h / ny;
+        start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
+        for (const TStroke& s : strokes) {
+            ForCells(SegmentBox(s.A, s.B), [&](std::size_t c) { ++start[c + 1]; });
+        }
+        for (std::size_t c = 1; c < start.size(); ++c) {
+            start[c] += start[c - 1];
+        }
+        items.resize(start.back());
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            ForCells(SegmentBox(strokes[i].A, strokes[i].B),
+                     [&](std::size_t c) { items[fill[c]++] = static_cast<std::uint32_t>(i); });
+        }
+        seen.assign(strokes.size(), 0);
+    }
+
+    // Whether a stroke not of the group (any stroke when Group is 0) runs through the box.
+    bool AnyThrough(const TExtents& Box, int Group) const {
+        if (++stamp == 0) {
+            std::fill(seen.begin(), seen.end(), 0);
+            stamp = 1;
+        }
+        bool found = false;
+        ForCells(Box, [&](std::size_t c) {
+            for (std::uint32_t k = start[c]; k < start[c + 1] && !found; ++k) {
+                const std::uint32_t i = items[k];
+                if (seen[i] == stamp) {
+                    continue;
+                }
+                seen[i] = stamp;
+                const TStroke& s = strokes[i];
+                found = (Group == 0 || s.Group != Group) && Overlaps(SegmentBox(s.A, s.B), Box) &&
+                        Crosses(s.A, s.B, Box);
+            }
+            return found;
+        });
+        return found;
+    }
+
+  private:
+    std::vector<TStroke> strokes;
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    mutable std::vector<std::uint32_t> seen;
+    mutable std::uint32_t stamp = 0;
+    double x0 = 0, y0 = 0, cw = 1, ch = 1;
+    int nx = 1, ny = 1;
+
+    // Calls F for every cell the box touches; F may return true to stop.
+    template <class F> void ForCells(const TExtents& Box, F&& Each) const {
+        auto cell = [](double v, double origin, double size, int n) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, n - 1);
+        };
+        const int i0 = cell(Box.MinX, x0, cw, nx);
+        const int i1 = cell(Box.MaxX, x0, cw, nx);
+        const int j0 = cell(Box.MinY, y0, ch, ny);
+        const int j1 = cell(Box.MaxY, y0, ch, ny);
+        for (int j = j0; j <= j1; ++j) {
+            for (int i = i0; i <= i1; ++i) {
+                const auto c = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
+                               static_cast<std::size_t>(i);
+                if constexpr (std::is_same_v<decltype(Each(c)), bool>) {
+                    if (Each(c)) {
+                        return;
+                    }
+                } else {
+                    Each(c);
+                }
+            }
+        }
+    }
+};
+
+// The strokes of a primitive, for the grid: every primitive's but the lines of dimensions and
+// leaders, which are asked about as they stand (TObstacle).
+template <class F> void ForStrokes(const TPrim& P, F&& Each) {
+    const std::size_t n = P.Pts.size();
+    switch (P.Kind) {
+    case pkLine:
+    case pkPolyline:
+    case pkSolid:
+        if (P.Kind == pkLine && n == 2 && P.Role != prPlain) {
+            return;
+        }
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            Each(P.Pts[k], P.Pts[k + 1]);
+        }
+        if (n > 2 && (P.Closed || P.Kind == pkSolid)) {
+            Each(P.Pts[n - 1], P.Pts[0]);
+        }
+        break;
+    case pkCircle:
+    case pkDot:
+        if (n > 0) {
+            const TPt c = P.Pts[0];
+            Each(Pt(c.X - P.Radius, c.Y), Pt(c.X + P.Radius, c.Y));
+            Each(Pt(c.X, c.Y - P.Radius), Pt(c.X, c.Y + P.Radius));
+        }
+        break;
+    case pkText:
+        break;
+    }
+}
+
+std::vector<TStroke> CollectStrokes(const TDrawing& D) {
+    std::size_t count = 0;
+    for (int i = 0; i < D.Count(); ++i) {
+        ForStrokes(D.GetPrim(i), [&](const TPt&, const TPt&) { ++count; });
+    }
+    std::vector<TStroke> out;
+    out.reserve(count);
+    for (int i = 0; i < D.Count(); ++i) {
+        const TPrim& p = D.GetPrim(i);
+        ForStrokes(p, [&](const TPt& A, const TPt& B) { out.push_back({A, B, p.Group}); });
+    }
+    return out;
+}
+
+// The supports: each run of hatch lines is one hatched area, which no leader crosses.
+std::vector<TExtents> HatchedAreas(const TDrawing& D) {
+    std::vector<TExtents> out;
+    bool open = false;
+    for (int i = 0; i < D.Count(); ++i) {
+        const TPrim& p = D.GetPrim(i);
+        const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
+        if (hatch) {
+            const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
+            if (open) {
+                Grow(out.back(), b);
+            } else {
+                out.push_back(b);
+            }
+        }
+        open = hatch;
+    }
+    return out;
 }
 
 class TPlacer {
   public:
-    explicit TPlacer(TDrawing& Drawing) : d(Drawing), limits(Drawing.GetExtents()) {
+    explicit TPlacer(TDrawing& Drawing)
+        : d(Drawing), limits(Drawing.GetExtents()), grid(CollectStrokes(Drawing), limits),
+          supports(HatchedAreas(Drawing)) {
+        int texts = 0;
         for (int i = 0; i < d.Count(); ++i) {
             const TPrim& p = d.GetPrim(i);
             if (p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain) {
                 lines.push_back({i, p.Group});
             }
-            CollectStrokes(p);
+            texts += p.Kind == pkText ? 1 : 0;
         }
+        placed.reserve(static_cast<std::size_t>(texts));
     }
 
-    void Run() {
-        const int n = d.Count(); // lines added for moved labels are not labels themselves
-        for (int i = 0; i < n; ++i) {
-            if (d.GetPrim(i).Kind == pkText && !d.GetPrim(i).Pts.empty()) {
-                Place(i);
+    // Places the texts in the given order (indices of text primitives) and returns how far the
+    // result falls short: 1 for a label left on the drawing's lines, 100 for one whose leader
+    // crosses, 10 000 for one that found no place at all. Those labels are put in Short.
+    long Run(const std::vector<int>& Fixed, const std::vector<int>& Order,
+             std::vector<int>& Short) {
+        for (const int i : Fixed) {
+            placed.push_back(LabelBox(d.GetPrim(i))); // a table's cell stays; labels keep off it
+        }
+        long score = 0;
+        for (const int i : Order) {
+            const int cost = Place(i);
+            if (cost > 0) {
+                score += cost;
+                Short.push_back(i);
             }
         }
+        return score;
     }
 
   private:
     TDrawing& d;
     const TExtents limits;
+    const TStrokeGrid grid;
+    const std::vector<TExtents> supports;
     std::vector<TObstacle> lines;
     std::vector<TExtents> placed;
-    std::vector<TStroke> strokes;
-    bool strict = false; // while set, a place must also be off the drawing's own strokes
-
-    void CollectStrokes(const TPrim& P) {
-        const std::size_t n = P.Pts.size();
-        switch (P.Kind) {
-        case pkLine:
-        case pkPolyline:
-        case pkSolid:
-            for (std::size_t k = 0; k + 1 < n; ++k) {
-                AddStroke(strokes, P.Pts[k], P.Pts[k + 1], P.Group);
-            }
-            if (n > 2 && (P.Closed || P.Kind == pkSolid)) {
-                AddStroke(strokes, P.Pts[n - 1], P.Pts[0], P.Group);
-            }
-            break;
-        case pkCircle:
-        case pkDot:
-            if (n > 0) {
-                const TPt c = P.Pts[0];
-                AddStroke(strokes, Pt(c.X - P.Radius, c.Y), Pt(c.X + P.Radius, c.Y), P.Group);
-                AddStroke(strokes, Pt(c.X, c.Y - P.Radius), Pt(c.X, c.Y + P.Radius), P.Group);
-            }
-            break;
-        case pkText:
-            break;
-        }
-    }
+    bool strict = false;  // while set, a place must also be off the drawing's own strokes
+    bool crossing = true; // while clear, a leader may cross (a last resort)
 
     bool ClearOfStrokes(const TExtents& Box, int Group) const {
-        if (!strict) {
-            return true;
-        }
-        return std::none_of(strokes.begin(), strokes.end(), [&](const TStroke& s) {
-            return (Group == 0 || s.Group != Group) && Overlaps(s.Box, Box) &&
-                   Crosses(s.A, s.B, Box);
-        });
+        return !strict || !grid.AnyThrough(Box, Group);
     }
 
-    // A new or moved leader line in the strict pass: it crosses no other leader or dimension.
+    // A leader's line: through no placed text, and across no other leader, dimension or
+    // support.
     bool LeaderClear(const TPt& A, const TPt& B, int Group) const {
         if (!SegmentClear(A, B)) {
             return false;
         }
-        if (!strict) {
+        if (!crossing) {
             return true;
         }
-        return std::none_of(lines.begin(), lines.end(), [&](const TObstacle& o) {
+        const bool acrossLine = std::any_of(lines.begin(), lines.end(), [&](const TObstacle& o) {
             if (o.Group == Group) {
                 return false;
             }
             const TPrim& p = d.GetPrim(o.Prim);
             return SegmentsCross(A, B, p.Pts[0], p.Pts[1]);
         });
+        return !acrossLine && std::none_of(supports.begin(), supports.end(),
+                                           [&](const TExtents& s) { return Crosses(A, B, s); });
     }
 
-    static bool SegmentsCross(const TPt& A, const TPt& B, const TPt& C, const TPt& D) {
-        auto side = [](const TPt& P, const TPt& Q, const TPt& R) {
-            return (Q.X - P.X) * (R.Y - P.Y) - (Q.Y - P.Y) * (R.X - P.X);
-        };
-        const double d1 = side(C, D, A);
-        const double d2 = side(C, D, B);
-        const double d3 = side(A, B, C);
-        const double d4 = side(A, B, D);
-        return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) &&
-               ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-    }
-
+    // Off the placed texts, with a gap along the line of writing so that two labels in a row
+    // never read as one.
     bool ClearOfTexts(const TExtents& Box) const {
+        const double h = std::min(Box.MaxX - Box.MinX, Box.MaxY - Box.MinY) / 1.5;
+        const double gap = TextGap * h;
+        const bool wide = Box.MaxX - Box.MinX >= Box.MaxY - Box.MinY;
+        const TExtents spaced{Box.MinX - (wide ? gap : 0), Box.MinY - (wide ? 0 : gap),
+                              Box.MaxX + (wide ? gap : 0), Box.MaxY + (wide ? 0 : gap)};
         return std::none_of(placed.begin(), placed.end(),
-                            [&](const TExtents& b) { return Overlaps(Box, b); });
+                            [&](const TExtents& b) { return Overlaps(spaced, b); });
     }
 
     bool ClearOfLines(const TExtents& Box, int Group) const {
@@ -240,6 +395,13 @@ class TPlacer {
             }
         }
         return nullptr;
+    }
+
+    // Whether a text may stand where it is: off the placed texts, other dimensions and
+    // leaders (and, while strict, the drawing's strokes), with its leader crossing nothing.
+    bool FreeHere(const TPrim& T, const TExtents& Box, const TPrim* Leader) const {
+        return ClearOfTexts(Box) && ClearOfLines(Box, T.Group) && ClearOfStrokes(Box, T.Group) &&
+               (Leader == nullptr || LeaderClear(Leader->Pts[0], Leader->Pts[1], T.Group));
     }
 
     // A long dimension text goes outside its dimension, beyond the end nearer the edge of the
@@ -361,71 +523,106 @@ class TPlacer {
         return true;
     }
 
-    void Place(int Index) {
+    // Places one text; returns its shortfall (see Run).
+    int Place(int Index) {
         TPrim& t = d.GetPrim(Index);
-        if (t.Role == prFixed) {
-            placed.push_back(LabelBox(t)); // a table's cell stays; others keep clear of it
-            return;
-        }
         if (t.Role == prDimension) {
             PutDimensionTextOutside(t);
         }
+        TPrim* leader = LeaderLine(t);
         const TExtents box = LabelBox(t);
-        if (ClearOfTexts(box) && ClearOfLines(box, t.Group)) {
+        strict = true;
+        crossing = true;
+        if (FreeHere(t, box, leader)) {
             placed.push_back(box);
-            return;
+            return 0;
         }
-        // First a place near by and off the drawing's strokes as well, then one near by off
-        // the texts, dimensions and leaders only; only then farther away, again first off the
-        // strokes. A label drawn over bars is better than one far from what it names.
+        // A place off the drawing's strokes as well, near by and then farther away; only where
+        // none is found anywhere, one off the texts, dimensions and leaders alone; last, one
+        // whose leader crosses another line.
         const double near = 12 * t.Height;
         const double span = std::hypot(limits.MaxX - limits.MinX, limits.MaxY - limits.MinY);
-        const std::pair<bool, double> stages[] = {
-            {true, near}, {false, near}, {true, span}, {false, span}};
-        for (const auto& [clearOfStrokes, reach] : stages) {
-            strict = clearOfStrokes;
-            if (Search(t, reach)) {
+        struct TStage {
+            bool Strict;
+            bool Crossing;
+            double Reach;
+            int Cost;
+        };
+        const TStage stages[] = {{true, true, near, 0},
+                                 {true, true, span, 0},
+                                 {false, true, near, 1},
+                                 {false, true, span, 1},
+                                 {false, false, span, 100}};
+        for (const TStage& stage : stages) {
+            strict = stage.Strict;
+            crossing = stage.Crossing;
+            if (Search(t, leader, stage.Reach)) {
                 placed.push_back(LabelBox(t));
-                return;
+                return stage.Cost;
             }
         }
         placed.push_back(box); // nowhere better: it stays, and later texts keep clear of it
+        return 10000;
     }
 
     // The places of a label in order: near ones (above or below, left or right, along its
     // leader), then farther ones up to Reach from where it stands.
-    bool Search(TPrim& T, double Reach) {
+    bool Search(TPrim& T, TPrim* Leader, double Reach) {
         const double h = T.Height;
         if (!(h > 0)) {
             return false;
         }
-        TPrim* leader = LeaderLine(T);
         const TExtents box = LabelBox(T);
         const double width = box.MaxX - box.MinX;
         const double step = 0.5 * h;
         // Above or below, then left or right, a little farther each time.
         for (int k = 1; k <= 10; ++k) {
-            if (TryShift(T, leader, 0, k * step) || TryShift(T, leader, 0, -k * step)) {
+            if (TryShift(T, Leader, 0, k * step) || TryShift(T, Leader, 0, -k * step)) {
                 return true;
             }
         }
         const double stepX = std::max(step, width / 5);
         for (int k = 1; k <= 10; ++k) {
-            if (TryShift(T, leader, -k * stepX, 0) || TryShift(T, leader, k * stepX, 0)) {
+            if (TryShift(T, Leader, -k * stepX, 0) || TryShift(T, Leader, k * stepX, 0)) {
                 return true;
             }
         }
         // Along its leader, which grows with it.
-        if (leader != nullptr) {
-            const double lx = leader->Pts[1].X - leader->Pts[0].X;
-            const double ly = leader->Pts[1].Y - leader->Pts[0].Y;
+        if (Leader != nullptr) {
+            const double lx = Leader->Pts[1].X - Leader->Pts[0].X;
+            const double ly = Leader->Pts[1].Y - Leader->Pts[0].Y;
             const double len = std::hypot(lx, ly);
             if (len > 0) {
                 for (int k = 1; k <= 24; ++k) {
                     const double t = k * h;
-                    if (TryShift(T, leader, lx / len * t, ly / len * t)) {
+                    if (TryShift(T, Leader, lx / len * t, ly / len * t)) {
                         return true;
                     }
+                }
+            }
+        }
+        // Every place of a fine grid around it, nearest first: a crowded corner may leave one
+        // room that the coarser rounds below step over.
+        if (Reach > 12 * h) {
+            std::vector<std::pair<double, TPt>> grid;
+            const double reach = 36 * h;
+            const double gx = std::max(step, width / 4);
+            const int nx = static_cast<int>(reach / gx);
+            const int ny = static_cast<int>(reach / step);
+            grid.reserve(static_cast<std::size_t>((2 * nx + 1) * (2 * ny + 1)));
+            for (int i = -nx; i <= nx; ++i) {
+                for (int j = -ny; j <= ny; ++j) {
+                    const TPt o = Pt(i * gx, j * step);
+                    grid.emplace_back(std::hypot(o.X, o.Y), o);
+                }
+            }
+            std::stable_sort(grid.begin(), grid.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [distance, o] : grid) {
+                const bool ok = distance > 0 && (Leader != nullptr ? TryShift(T, Leader, o.X, o.Y)
+                                                                   : TryAway(T, o.X, o.Y));
+                if (ok) {
+                    return true;
                 }
             }
         }
@@ -434,8 +631,8 @@ class TPlacer {
         for (double r = 2 * h; r <= Reach; r *= 1.3) {
             for (int k = 0; k < 16; ++k) {
                 const double a = k * std::numbers::pi / 8;
-                const bool ok = leader != nullptr
-                                    ? TryShift(T, leader, r * std::cos(a), r * std::sin(a))
+                const bool ok = Leader != nullptr
+                                    ? TryShift(T, Leader, r * std::cos(a), r * std::sin(a))
                                     : TryAway(T, r * std::cos(a), r * std::sin(a));
                 if (ok) {
                     return true;
@@ -449,7 +646,61 @@ class TPlacer {
 } // namespace
 
 void PlaceLabels(TDrawing& Drawing) {
-    TPlacer(Drawing).Run();
+    // The fixed texts (titles, a table's cells) stay where they are and every label keeps clear
+    // of them; the labels follow in drawing order.
+    std::vector<int> fixed;
+    std::vector<int> order;
+    for (int i = 0; i < Drawing.Count(); ++i) {
+        const TPrim& p = Drawing.GetPrim(i);
+        if (p.Kind == pkText && !p.Pts.empty()) {
+            (p.Role == prFixed ? fixed : order).push_back(i);
+        }
+    }
+    // What placement may change, to start again from: the texts and the leaders' lines, and the
+    // lines it adds at the end.
+    const int count = Drawing.Count();
+    std::vector<std::pair<int, TPrim>> saved;
+    auto restore = [&] {
+        Drawing.Truncate(count);
+        for (const auto& [i, prim] : saved) {
+            Drawing.GetPrim(i) = prim;
+        }
+    };
+    std::vector<int> shortOf;
+    long best = TPlacer(Drawing).Run(fixed, order, shortOf);
+    if (best == 0) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const TPrim& p = Drawing.GetPrim(i);
+        if (p.Kind == pkText || (p.Kind == pkLine && p.Role == prLeader)) {
+            saved.emplace_back(i, p);
+        }
+    }
+    // Greedy placement can hand a label's room to an earlier one: the labels that fell short
+    // go first in another try, a few times, and the best order is kept.
+    std::vector<int> bestOrder = order;
+    for (int attempt = 0; attempt < 4 && best > 0 && !shortOf.empty(); ++attempt) {
+        std::vector<int> next = shortOf;
+        for (const int i : order) {
+            if (std::find(shortOf.begin(), shortOf.end(), i) == shortOf.end()) {
+                next.push_back(i);
+            }
+        }
+        order = std::move(next);
+        restore();
+        shortOf.clear();
+        const long score = TPlacer(Drawing).Run(fixed, order, shortOf);
+        if (score < best) {
+            best = score;
+            bestOrder = order;
+        }
+    }
+    if (order != bestOrder) {
+        restore();
+        std::vector<int> ignored;
+        TPlacer(Drawing).Run(fixed, bestOrder, ignored);
+    }
 }
 
 } // namespace brenvik

@@ -13,12 +13,16 @@ struct TPrim;
 TExtents LabelBox(const TPrim& Text);
 
 // Runs once a drawing is built. Texts are taken in drawing order; one whose box (LabelBox)
-// overlaps an earlier text, or a line of a dimension or leader other than its own, is
+// overlaps an earlier text, a line of the drawing or of a dimension or leader other than its
+// own, or whose leader crosses another leader, a dimension or a support (a hatched area), is
 // moved to the first free place of a short list: above or below, then left or right, then
-// farther along its leader (or with a leader line added from where it stood). A dimension text
-// longer than the room between its extension lines goes outside, beyond the end nearer the
-// drawing's edge. No text is moved beyond the drawing's extents, and a drawing without such an
-// overlap is left exactly as it was.
+// farther along its leader (or with a leader line added from where it stood). Only where no
+// place off the drawing's lines is found anywhere may it stand on them. A dimension text longer
+// than the room between its extension lines goes outside, beyond the end nearer the drawing's
+// edge. Titles and a table's cells (fixed texts) never move. Where a label finds no place off
+// every line, placement starts again with the labels that fell short first, a few times, and
+// keeps the best outcome. No text is moved beyond the drawing's extents, and a drawing without
+// such a collision is left exactly as it was.
 void PlaceLabels(TDrawing& Drawing);
 
 } // namespace brenvik

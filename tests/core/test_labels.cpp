@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,105 @@ std::vector<std::string> TextsOnForeignLines(const TDrawing& d) {
                 Enters(l.Pts[0], l.Pts[1], LabelBox(t))) {
                 out.push_back(t.Text);
                 break;
+            }
+        }
+    }
+    return out;
+}
+
+// Every stroke of a primitive as a segment: lines and outlines, and a dot or circle as its two
+// diameters.
+std::vector<std::pair<TPt, TPt>> Strokes(const TPrim& p) {
+    std::vector<std::pair<TPt, TPt>> out;
+    const std::size_t n = p.Pts.size();
+    if (p.Kind == pkCircle || p.Kind == pkDot) {
+        const TPt c = p.Pts[0];
+        out.push_back({Pt(c.X - p.Radius, c.Y), Pt(c.X + p.Radius, c.Y)});
+        out.push_back({Pt(c.X, c.Y - p.Radius), Pt(c.X, c.Y + p.Radius)});
+    } else if (p.Kind != pkText) {
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            out.push_back({p.Pts[k], p.Pts[k + 1]});
+        }
+        if (n > 2 && (p.Closed || p.Kind == pkSolid)) {
+            out.push_back({p.Pts[n - 1], p.Pts[0]});
+        }
+    }
+    return out;
+}
+
+// Texts that a line runs through, other than their own dimension's or leader's, as the drawing
+// itself estimates a text's box (a table's cells lay out their own lines).
+std::vector<std::string> TextsOnLines(const TDrawing& d,
+                                      TExtents (*BoxOf)(const TPrim&) = TextBox) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& t = d.GetPrim(i);
+        if (t.Kind != pkText || t.Role == prFixed) {
+            continue;
+        }
+        const TExtents box = BoxOf(t);
+        for (int j = 0; j < d.Count(); ++j) {
+            const TPrim& l = d.GetPrim(j);
+            if (t.Group != 0 && l.Group == t.Group) {
+                continue;
+            }
+            const auto strokes = Strokes(l);
+            if (std::any_of(strokes.begin(), strokes.end(),
+                            [&](const auto& s) { return Enters(s.first, s.second, box); })) {
+                out.push_back(t.Text + " on primitive " + std::to_string(j));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool Cross(const TPt& a, const TPt& b, const TPt& c, const TPt& e) {
+    auto side = [](const TPt& p, const TPt& q, const TPt& r) {
+        return (q.X - p.X) * (r.Y - p.Y) - (q.Y - p.Y) * (r.X - p.X);
+    };
+    const double d1 = side(c, e, a);
+    const double d2 = side(c, e, b);
+    const double d3 = side(a, b, c);
+    const double d4 = side(a, b, e);
+    return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
+// Leader lines that cross another leader, a dimension's line or a support (a hatched area).
+std::vector<std::string> LeadersCrossing(const TDrawing& d) {
+    std::vector<TExtents> supports;
+    bool open = false;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& p = d.GetPrim(i);
+        const bool hatch = p.Kind == pkLine && p.Layer == lySrafura;
+        if (hatch) {
+            const TExtents b{std::min(p.Pts[0].X, p.Pts[1].X), std::min(p.Pts[0].Y, p.Pts[1].Y),
+                             std::max(p.Pts[0].X, p.Pts[1].X), std::max(p.Pts[0].Y, p.Pts[1].Y)};
+            if (!open) {
+                supports.push_back(b);
+            }
+            TExtents& s = supports.back();
+            s = {std::min(s.MinX, b.MinX), std::min(s.MinY, b.MinY), std::max(s.MaxX, b.MaxX),
+                 std::max(s.MaxY, b.MaxY)};
+        }
+        open = hatch;
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TPrim& a = d.GetPrim(i);
+        if (a.Kind != pkLine || a.Role != prLeader) {
+            continue;
+        }
+        for (int j = 0; j < d.Count(); ++j) {
+            const TPrim& b = d.GetPrim(j);
+            if (b.Kind == pkLine && b.Role != prPlain && b.Group != a.Group &&
+                Cross(a.Pts[0], a.Pts[1], b.Pts[0], b.Pts[1])) {
+                out.push_back("leader " + std::to_string(i) + " x line " + std::to_string(j));
+            }
+        }
+        for (const TExtents& s : supports) {
+            if (Enters(a.Pts[0], a.Pts[1], s)) {
+                out.push_back("leader " + std::to_string(i) + " x support");
             }
         }
     }
@@ -285,7 +385,9 @@ TEST(BeamLabels, NothingMovesWhereNothingCollides) {
             }
             const std::string at = std::string(beam.Name) + (system ? " system" : " plan");
             ASSERT_GE(placed.Count(), raw.Count()) << at;
-            const bool collides = !TextOverlaps(raw).empty() || !TextsOnForeignLines(raw).empty();
+            const bool collides = !TextOverlaps(raw).empty() ||
+                                  !TextsOnLines(raw, LabelBox).empty() ||
+                                  !LeadersCrossing(raw).empty();
             if (!collides) {
                 ++untouched;
                 ASSERT_EQ(placed.Count(), raw.Count()) << at;
@@ -317,7 +419,7 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
     auto uniform = [&](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 55; ++k) {
         const double h = std::round(uniform(500, 12000));
         const double t = std::round(uniform(50, 1000));
         const double ln = std::round(std::max(uniform(0.5, 3.0) * h - t, 500.0));
@@ -362,6 +464,7 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
     fs::create_directories(dir);
     std::string dxfs;
     int designed = 0;
+    int crowded = 0;
     for (std::size_t k = 0; k < changes.size(); ++k) {
         TBrenvik b;
         changes[k](b.Input);
@@ -379,9 +482,25 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
                 DrawReinforcementPlan(b, raw, false);
                 DrawReinforcementPlan(b, placed);
             }
-            const std::string at = "beam " + std::to_string(k) + (system ? " system" : " plan");
+            const TBVUlaz& in = b.Input;
+            const std::string at = "beam " + std::to_string(k) + " (ln " + FormatNum(in.Ln, 0) +
+                                   ", h " + FormatNum(in.H, 0) + ", b " + FormatNum(in.B, 0) +
+                                   ", t " + FormatNum(in.T, 0) + ", gk " + FormatNum(in.Gk, 0) +
+                                   (in.LoadAtBottom ? ", bottom)" : ")") +
+                                   (system ? " system" : " plan");
             const std::vector<std::string> overlaps = TextOverlaps(placed);
             EXPECT_TRUE(overlaps.empty()) << at << ": " << overlaps.front();
+            // A label finds no place off every line only in the tiniest beams, whose elevation
+            // is enclosed by its dimension chains and crowded by labels wider than the beam
+            // (two of these: a 0,5 m span on 41 cm supports, and 0,5 x 0,5 m).
+            const std::vector<std::string> onLines = TextsOnLines(placed);
+            if (!onLines.empty()) {
+                ++crowded;
+                EXPECT_LT(std::min(in.Ln, in.H), 600) << at << ": " << onLines.front();
+            }
+            const std::vector<std::string> crossing = LeadersCrossing(placed);
+            EXPECT_TRUE(crossing.empty())
+                << at << ": " << crossing.size() << ", " << crossing.front();
             const TExtents before = raw.GetExtents();
             const TExtents after = placed.GetExtents();
             EXPECT_TRUE(after.MinX >= before.MinX && after.MinY >= before.MinY &&
@@ -394,7 +513,8 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
             }
         }
     }
-    EXPECT_GE(designed, 35);
+    EXPECT_GE(designed, 50);
+    EXPECT_LE(crowded, 2);
     const auto audit = brenvik::testing::RunCommand(
         "/usr/bin/python3 -c 'import sys, ezdxf\n"
         "for f in sys.argv[1:]:\n"

@@ -50,9 +50,12 @@ TEST_F(SystemDrawing, DefaultBeamTextsAndScale) {
     const TPrim& m = OneText("M");
     EXPECT_DOUBLE_EQ(m.Height, 3 * mm);
     EXPECT_EQ(m.HAlign, THAlign::Right);
-    for (const char* dim : {"z = 226", "z_{t}", "h = 300", "l = 530", "l_{n} = 500"}) {
+    for (const char* dim : {"z = 226", "z_{t} = 26,1", "h = 300", "l = 530", "l_{n} = 500"}) {
         EXPECT_EQ(OneText(dim).Layer, 3) << dim;
     }
+    // z_t is far shorter than its text: the value stands below the beam's underside, off its
+    // dimension line.
+    EXPECT_LT(OneText("z_{t} = 26,1").Pts[0].Y, 0);
     EXPECT_EQ(Texts(d, "30").size(), 2u);
     // Without a hanging load there is no self-weight text.
     EXPECT_TRUE(Texts(d, StripGroups("p_{Ed,d} = 0,00 kN/m")).empty());
@@ -83,6 +86,27 @@ TEST_F(SystemDrawing, DefaultBeamModelNodes) {
     // Two dashed support axes.
     ASSERT_EQ(Of(d, 5, pkLine).size(), 2u);
     EXPECT_DOUBLE_EQ(Of(d, 5, pkLine)[1]->Pts[0].X, 5450);
+}
+
+// A model without room in the beam: its struts end at the top edge, its chord and the chord's
+// force are left out rather than drawn above the beam through the loads.
+TEST_F(SystemDrawing, ModelThatDoesNotFitStaysInTheBeam) {
+    beam.Input.Ln = 1500;
+    beam.Input.H = 800;
+    beam.Input.B = 150;
+    beam.Input.Gk = 7000;
+    Build();
+    ASSERT_GT(beam.Layout.Zt + beam.Model.Z, beam.Input.H);
+    const auto model = Of(d, 7, pkLine);
+    ASSERT_EQ(model.size(), 2u);
+    for (const TPrim* p : model) {
+        for (const TPt& q : p->Pts) {
+            EXPECT_LE(q.Y, beam.Input.H + 1e-9);
+        }
+    }
+    EXPECT_EQ(Of(d, 7, pkDot).size(), 2u);
+    const std::string tie = "F_{c} = " + FormatNum(beam.Model.Ft / 1000, 1) + " kN";
+    EXPECT_TRUE(Texts(d, StripGroups(tie)).empty());
 }
 
 TEST_F(SystemDrawing, MomentDiagramHasFixedDepth) {
