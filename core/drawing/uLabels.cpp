@@ -138,14 +138,17 @@ struct TStroke {
 // so that asking about a box looks at the strokes near it only, whatever the number of bars.
 class TStrokeGrid {
   public:
+    static constexpr int GridMax = 32;
+
     TStrokeGrid(std::vector<TStroke> Strokes, const TExtents& Area) : strokes(std::move(Strokes)) {
         const double w = std::max(Area.MaxX - Area.MinX, 1e-9);
         const double h = std::max(Area.MaxY - Area.MinY, 1e-9);
-        // About four strokes a cell on average, at most 2^18 cells.
-        const double cells = std::clamp(static_cast<double>(strokes.size()) / 4, 1.0, 262144.0);
+        // About sixteen strokes a cell on average, at most 32 x 32 cells: a bar along the whole
+        // beam is listed in every cell of its row, so finer cells cost more than they save.
+        const double cells = std::clamp(static_cast<double>(strokes.size()) / 16, 1.0, 4096.0);
         const double side = std::sqrt(w * h / cells);
-        nx = std::clamp(static_cast<int>(std::ceil(w / side)), 1, 4096);
-        ny = std::clamp(static_cast<int>(std::ceil(h / side)), 1, 4096);
+        nx = std::clamp(static_cast<int>(std::ceil(w / side)), 1, GridMax);
+        ny = std::clamp(static_cast<int>(std::ceil(h / side)), 1, GridMax);
         x0 = Area.MinX;
         y0 = Area.MinY;
         cw = w / nx;
@@ -163,26 +166,20 @@ class TStrokeGrid {
             ForCells(SegmentBox(strokes[i].A, strokes[i].B),
                      [&](std::size_t c) { items[fill[c]++] = static_cast<std::uint32_t>(i); });
         }
-        seen.assign(strokes.size(), 0);
     }
 
     // Whether a stroke not of the group (any stroke when Group is 0) runs through the box.
     bool AnyThrough(const TExtents& Box, int Group) const {
-        if (++stamp == 0) {
-            std::fill(seen.begin(), seen.end(), 0);
-            stamp = 1;
-        }
         bool found = false;
         ForCells(Box, [&](std::size_t c) {
             for (std::uint32_t k = start[c]; k < start[c + 1] && !found; ++k) {
-                const std::uint32_t i = items[k];
-                if (seen[i] == stamp) {
-                    continue;
-                }
-                seen[i] = stamp;
-                const TStroke& s = strokes[i];
-                found = (Group == 0 || s.Group != Group) && Overlaps(SegmentBox(s.A, s.B), Box) &&
-                        Crosses(s.A, s.B, Box);
+                const TStroke& s = strokes[items[k]];
+                const TExtents b = SegmentBox(s.A, s.B);
+                // A stroke listed in several cells is asked about in one: the cell holding the
+                // lower left corner of where it meets the box.
+                found = Overlaps(b, Box) &&
+                        Cell(std::max(b.MinX, Box.MinX), std::max(b.MinY, Box.MinY)) == c &&
+                        (Group == 0 || s.Group != Group) && Crosses(s.A, s.B, Box);
             }
             return found;
         });
@@ -193,20 +190,24 @@ class TStrokeGrid {
     std::vector<TStroke> strokes;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
-    mutable std::vector<std::uint32_t> seen;
-    mutable std::uint32_t stamp = 0;
     double x0 = 0, y0 = 0, cw = 1, ch = 1;
     int nx = 1, ny = 1;
 
+    static int Index(double V, double Origin, double Size, int N) {
+        return std::clamp(static_cast<int>(std::floor((V - Origin) / Size)), 0, N - 1);
+    }
+
+    std::size_t Cell(double X, double Y) const {
+        return static_cast<std::size_t>(Index(Y, y0, ch, ny)) * static_cast<std::size_t>(nx) +
+               static_cast<std::size_t>(Index(X, x0, cw, nx));
+    }
+
     // Calls F for every cell the box touches; F may return true to stop.
     template <class F> void ForCells(const TExtents& Box, F&& Each) const {
-        auto cell = [](double v, double origin, double size, int n) {
-            return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, n - 1);
-        };
-        const int i0 = cell(Box.MinX, x0, cw, nx);
-        const int i1 = cell(Box.MaxX, x0, cw, nx);
-        const int j0 = cell(Box.MinY, y0, ch, ny);
-        const int j1 = cell(Box.MaxY, y0, ch, ny);
+        const int i0 = Index(Box.MinX, x0, cw, nx);
+        const int i1 = Index(Box.MaxX, x0, cw, nx);
+        const int j0 = Index(Box.MinY, y0, ch, ny);
+        const int j1 = Index(Box.MaxY, y0, ch, ny);
         for (int j = j0; j <= j1; ++j) {
             for (int i = i0; i <= i1; ++i) {
                 const auto c = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
@@ -290,9 +291,9 @@ std::vector<TExtents> HatchedAreas(const TDrawing& D) {
 
 class TPlacer {
   public:
-    explicit TPlacer(TDrawing& Drawing)
-        : d(Drawing), limits(Drawing.GetExtents()), grid(CollectStrokes(Drawing), limits),
-          supports(HatchedAreas(Drawing)) {
+    TPlacer(TDrawing& Drawing, const TExtents& Limits, const TStrokeGrid& Strokes,
+            const std::vector<TExtents>& Supports)
+        : d(Drawing), limits(Limits), grid(Strokes), supports(Supports) {
         int texts = 0;
         for (int i = 0; i < d.Count(); ++i) {
             const TPrim& p = d.GetPrim(i);
@@ -326,8 +327,8 @@ class TPlacer {
   private:
     TDrawing& d;
     const TExtents limits;
-    const TStrokeGrid grid;
-    const std::vector<TExtents> supports;
+    const TStrokeGrid& grid;
+    const std::vector<TExtents>& supports;
     std::vector<TObstacle> lines;
     std::vector<TExtents> placed;
     bool strict = false;  // while set, a place must also be off the drawing's own strokes
@@ -666,8 +667,13 @@ void PlaceLabels(TDrawing& Drawing) {
             Drawing.GetPrim(i) = prim;
         }
     };
+    // What placement asks about and never changes, found once for every try.
+    const TExtents limits = Drawing.GetExtents();
+    const TStrokeGrid grid(CollectStrokes(Drawing), limits);
+    const std::vector<TExtents> supports = HatchedAreas(Drawing);
+    auto placer = [&] { return TPlacer(Drawing, limits, grid, supports); };
     std::vector<int> shortOf;
-    long best = TPlacer(Drawing).Run(fixed, order, shortOf);
+    long best = placer().Run(fixed, order, shortOf);
     if (best == 0) {
         return;
     }
@@ -690,7 +696,7 @@ void PlaceLabels(TDrawing& Drawing) {
         order = std::move(next);
         restore();
         shortOf.clear();
-        const long score = TPlacer(Drawing).Run(fixed, order, shortOf);
+        const long score = placer().Run(fixed, order, shortOf);
         if (score < best) {
             best = score;
             bestOrder = order;
@@ -699,7 +705,7 @@ void PlaceLabels(TDrawing& Drawing) {
     if (order != bestOrder) {
         restore();
         std::vector<int> ignored;
-        TPlacer(Drawing).Run(fixed, bestOrder, ignored);
+        placer().Run(fixed, bestOrder, ignored);
     }
 }
 
