@@ -3,6 +3,7 @@
 #include "app/uReportView.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,13 +31,9 @@ using brenvik::testing::TFakeDialogs;
 class BeamFiles : public ::testing::Test {
   protected:
     BeamFiles()
-        : dir(fs::temp_directory_path() /
-              ("brenvik_window_files_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          created(fs::create_directories(dir)),
+        : folder("brenvik_window_files"), dir(folder.Path()),
           form(std::make_unique<TFakeDialogs>(log), nullptr,
                QString::fromStdString((dir / "settings.ini").string())) {}
-    ~BeamFiles() override { fs::remove_all(dir); }
 
     void Type(QLineEdit* edit, const QString& text) {
         edit->selectAll();
@@ -45,8 +42,8 @@ class BeamFiles : public ::testing::Test {
     }
     QString File(const char* name) const { return QString::fromStdString((dir / name).string()); }
 
+    brenvik::testing::TTempDir folder; // removed after the window, which saves as it closes
     fs::path dir;
-    bool created;
     TDialogLog log;
     TMainForm form;
 };

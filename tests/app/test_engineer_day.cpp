@@ -8,6 +8,7 @@
 #include "app/uSettings.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,12 +53,7 @@ using brenvik::testing::TFakeDialogs;
 
 class EngineerDay : public ::testing::Test {
   protected:
-    EngineerDay()
-        : dir(fs::temp_directory_path() /
-              ("brenvik_day_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          created(fs::create_directories(dir)), form(NewForm(log)) {}
-    ~EngineerDay() override { fs::remove_all(dir); }
+    EngineerDay() : folder("brenvik_day"), dir(folder.Path()), form(NewForm(log)) {}
 
     std::unique_ptr<TMainForm> NewForm(TDialogLog& Log) const {
         return std::make_unique<TMainForm>(std::make_unique<TFakeDialogs>(Log), nullptr,
@@ -77,8 +73,8 @@ class EngineerDay : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    brenvik::testing::TTempDir folder; // removed after the window, which saves as it closes
     fs::path dir;
-    bool created;
     TDialogLog log;
     std::unique_ptr<TMainForm> form;
 };

@@ -1,5 +1,8 @@
-// Small helpers the tests share: reading a written file whole, running a command line.
+// Small helpers the tests share: reading a written file whole, running a command line, a
+// folder of the test's own.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace brenvik::testing {
 
@@ -37,5 +41,34 @@ inline TCommandResult RunCommand(const std::string& CommandLine, bool WithStderr
     const int status = pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
+
+// A fresh folder in the temporary directory, named by the process and the test, removed with
+// everything in it when the owner goes. A fixture declares it before whatever writes into it
+// (a window saving its settings as it closes), so that it is removed last.
+class TTempDir {
+  public:
+    explicit TTempDir(const std::string& Prefix)
+        : path(std::filesystem::temp_directory_path() /
+               (Prefix + "_" + std::to_string(getpid()) + "_" + TestName())) {
+        std::filesystem::create_directories(path);
+    }
+    ~TTempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path operator/(const std::string& Name) const { return path / Name; }
+
+  private:
+    std::filesystem::path path;
+
+    static std::string TestName() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info != nullptr ? info->name() : "outside";
+    }
+};
 
 } // namespace brenvik::testing
