@@ -253,7 +253,7 @@ TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& 
     }
     for (std::size_t i = 0; i < V.SigmaForce.size(); ++i) {
         check(TCheckId::ForceNode, "Čvor pod silom " + std::to_string(i + 1), "EC2 6.5.4(4)a",
-              V.SigmaForce[i], Model.SigmaRdTop, 0, false);
+              V.SigmaForce[i], Model.SigmaRdTop, Allowance, false);
         checks.back().Force = static_cast<int>(i);
     }
     // The compression chord of the model must lie inside the beam (EC2 6.5.1).

@@ -472,19 +472,10 @@ void ReadFieldText(const TInputField& F, std::string_view Text, TBVUlaz& In,
         In.*F.OptInt2 = ReadAutoInt(F, spacing, F.Values2);
         return;
     }
-    case TFieldKind::Forces: {
-        // Each item adds a force, so that a repeated option gathers them.
-        std::size_t from = 0;
-        while (from <= t.size()) {
-            const std::size_t end = std::min(t.find(';', from), t.size());
-            const std::string_view item = TrimBlanks(t.substr(from, end - from));
-            if (!item.empty()) {
-                In.Forces.push_back(ReadForceText(item, In.Forces.size() + 1));
-            }
-            from = end + 1;
-        }
+    case TFieldKind::Forces:
+        In.Forces.clear();
+        AddForcesText(t, In.Forces);
         return;
-    }
     }
 }
 
@@ -714,8 +705,11 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
     if (f == nullptr) {
         return false;
     }
-    if (*f->ListKey != '\0' && Key == f->ListKey) {
-        In.Forces.clear();
+    // The option of one force adds it, so that a repeated option gathers them; the list's key
+    // replaces them all.
+    if (f->Kind == TFieldKind::Forces && Key == f->Key) {
+        AddForcesText(Value, In.Forces);
+        return true;
     }
     ReadFieldText(*f, Value, In, Project);
     return true;
@@ -740,6 +734,20 @@ std::string ForcesText(const std::vector<TForce>& Forces) {
         t += (t.empty() ? "" : ";") + ForceText(f);
     }
     return t;
+}
+
+void AddForcesText(std::string_view Text, std::vector<TForce>& Forces) {
+    std::vector<TForce> added = Forces;
+    std::size_t from = 0;
+    while (from <= Text.size()) {
+        const std::size_t end = std::min(Text.find(';', from), Text.size());
+        const std::string_view item = TrimBlanks(Text.substr(from, end - from));
+        if (!item.empty()) {
+            added.push_back(ReadForceText(item, added.size() + 1));
+        }
+        from = end + 1;
+    }
+    Forces = std::move(added);
 }
 
 TForce ReadForceText(std::string_view Text, std::size_t Number) {

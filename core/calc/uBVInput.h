@@ -128,6 +128,9 @@ std::string ForceText(const TForce& F);
 std::string ForcesText(const std::vector<TForce>& Forces);
 // One item read; Number (from 1) names the force in a message. EInputError names it and why.
 TForce ReadForceText(std::string_view Text, std::size_t Number);
+// The forces of a list added to Forces, numbered on from those there; Forces stays as it was
+// when an item cannot be read.
+void AddForcesText(std::string_view Text, std::vector<TForce>& Forces);
 
 // The domain of the forces (EC2 6.5.4(4)a needs a bearing of its own): at most MaxForces,
 // each centre between the support axes, each bearing inside the beam and clear of the others,
