@@ -3,6 +3,8 @@
 #include "base/uText.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
+#include "report/uBVReport.h"
+#include "report/uReport.h"
 #include "report/uWarnings.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +336,54 @@ TEST(ForceText, ReadAndWritten) {
         // Numbered on from the force already there.
         EXPECT_EQ(std::string(e.what()), "Neispravna vrijednost: sila 2, duljina ležaja a");
     }
+}
+
+// The report of the quarter case: a row per force in the input, the force with its design
+// value in chapter 3, V_A, V_B and M_Ed with its position in chapter 4, both supports' struts and
+// then the node under the force in chapter 6.
+TEST(ForceReport, ChaptersOfTheQuarterCase) {
+    TBrenvik b;
+    b.Input = Quarter().In;
+    ASSERT_TRUE(b.Calculate()) << b.ErrorText;
+    TReport r;
+    WriteReport(b, r);
+    std::vector<std::string> texts;
+    for (int i = 0; i < r.Count(); ++i) {
+        const TRepItem& it = r.GetItem(i);
+        texts.push_back(it.Text);
+        for (const std::string& row : it.Rows) {
+            texts.push_back(row);
+        }
+    }
+    const auto at = [&](const std::string& Text) {
+        const auto it = std::find(texts.begin(), texts.end(), Text);
+        EXPECT_NE(it, texts.end()) << Text;
+        return it - texts.begin();
+    };
+    const auto starting = [&](const std::string& Prefix) {
+        const auto it = std::find_if(texts.begin(), texts.end(),
+                                     [&](const std::string& t) { return t.starts_with(Prefix); });
+        EXPECT_NE(it, texts.end()) << Prefix;
+        return it == texts.end() ? std::string() : *it;
+    };
+    at("Koncentrirana sila 1 (X; G_{k} / Q_{k}; a / b_{w})|F_{1}|1,650; 800,00 / 160,00; "
+       "30,0 / 25,0|m; kN; cm");
+    at("F_{1}|1,650|1,500|800,00|160,00|30,0 / 25,0|*{1320,00}");
+    EXPECT_TRUE(starting("V_{A} = ").ends_with(" = *{1340,44 kN}"));
+    EXPECT_TRUE(starting("V_{B} = ").ends_with(" = *{680,44 kN}"));
+    EXPECT_TRUE(starting("M_{Ed} = V_{A}")
+                    .ends_with("*{1879,24 kNm},  x_{M} = 1,500 m od osi "
+                               "ležaja A"));
+    const auto a = at("Ležaj A:");
+    const auto bb = at("Ležaj B:");
+    const auto nodes = at("6.2. Čvorovi pod koncentriranim silama (tlak-tlak-tlak, EC2 6.5.4(4)a)");
+    const auto node = at("Čvor pod silom 1:  ~s = F_{Ed,1} / (a~.b_{w}) = 1320,00~.10^{3} / "
+                         "(300~.250) = 17,60 MPa ~< 17,60 MPa  ~R  *{ZADOVOLJAVA}");
+    const auto chord = at("6.3. Tlačni pojas u polju (tlak-tlak-tlak, EC2 6.5.4(4)a)");
+    EXPECT_LT(a, bb);
+    EXPECT_LT(bb, nodes);
+    EXPECT_LT(nodes, node);
+    EXPECT_LT(node, chord);
 }
 
 // --- The sweep ----------------------------------------------------------------------------
