@@ -1,8 +1,10 @@
 // Concentrated loads on the top edge against hand calculations: the statics, a strut at each
 // support, the node under each force, the domain, and a seeded sweep recomputed independently.
 #include "base/uText.h"
+#include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "calc/uBVInput.h"
+#include "drawing/uDrawing.h"
 #include "report/uBVReport.h"
 #include "report/uReport.h"
 #include "report/uWarnings.h"
@@ -384,6 +386,61 @@ TEST(ForceReport, ChaptersOfTheQuarterCase) {
     EXPECT_LT(bb, nodes);
     EXPECT_LT(nodes, node);
     EXPECT_LT(node, chord);
+}
+
+// The drawings of the quarter case read back as primitives: the force's arrow with G+Q and its
+// position, the two struts at their own angles, the moment diagram's top under the force; the
+// plate on the plan with its length. The default beam [5,00 + 2 x 0,30 m]: x = 1,65 m from the
+// left end is 165 cm, the plate 30 cm.
+TEST(ForceDrawings, SystemAndPlan) {
+    TBrenvik b;
+    b.Input = Quarter().In;
+    b.Input.Forces.push_back(At(4.5, 100, 50, 400));
+    ASSERT_TRUE(b.Calculate()) << b.ErrorText;
+    TDrawing system;
+    DrawStaticSystem(b, system, false);
+    std::vector<std::string> texts;
+    const double xA = 150, xB = 6150;
+    const double yT = b.Layout.Zt, yC = b.Layout.Zt + b.Model.Z;
+    bool strutA = false, strutB = false;
+    for (int i = 0; i < system.Count(); ++i) {
+        const TPrim& p = system.GetPrim(i);
+        if (p.Kind == pkText) {
+            texts.push_back(p.Text);
+        }
+        if (p.Layer == lyModel && p.Kind == pkLine && p.Pts.size() == 2) {
+            const auto near = [](TPt a, double x, double y) {
+                return std::abs(a.X - x) < 0.5 && std::abs(a.Y - y) < 0.5;
+            };
+            // Each strut reaches the chord a_S from its support.
+            strutA =
+                strutA || (near(p.Pts[0], xA, yT) && near(p.Pts[1], xA + b.Model.AS[SupportA], yC));
+            strutB =
+                strutB || (near(p.Pts[1], xB, yT) && near(p.Pts[0], xB - b.Model.AS[SupportB], yC));
+        }
+    }
+    EXPECT_TRUE(strutA);
+    EXPECT_TRUE(strutB);
+    for (const char* t : {"G+Q = 960,0 kN", "G+Q = 150,0 kN", "165", "465", "RB = "}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& s) {
+            return s.starts_with(t);
+        })) << t;
+    }
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& s) {
+        return s.starts_with("MEd = ") && s.ends_with("(x = 1,50 m)");
+    }));
+
+    TDrawing plan;
+    DrawReinforcementPlan(b, plan, false);
+    int plates = 0;
+    for (int i = 0; i < plan.Count(); ++i) {
+        const TPrim& p = plan.GetPrim(i);
+        if (p.Layer == lyKontura && p.Kind == pkPolyline && p.Closed && !p.Pts.empty() &&
+            std::abs(p.Pts[0].Y - b.Input.H) < 1e-6) {
+            ++plates;
+        }
+    }
+    EXPECT_EQ(plates, 2);
 }
 
 // --- The sweep ----------------------------------------------------------------------------
