@@ -531,6 +531,8 @@ TEST(ForceSweep, NothingSatisfiedThatFails) {
                 top = std::max(top, s.M(x));
             }
             EXPECT_LE(top, a.MEd + tol) << n;
+            // The tie carries the largest moment over the lever arm.
+            EXPECT_NEAR(m.Ft, top / m.Z, 1e-6 * m.Ft + 1e-9) << n;
             for (std::size_t sup : {SupportA, SupportB}) {
                 const double v = sup == SupportA ? s.Va() : s.Vb();
                 EXPECT_NEAR(m.AS[sup], a.MEd / v, 1e-6 * m.AS[sup]) << n;
