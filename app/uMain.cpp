@@ -552,6 +552,10 @@ void TMainForm::MarkInvalid(QWidget* Field) {
     if (Field == nullptr) {
         return;
     }
+    // The forces are read from a hidden edit; the table that shows them is marked.
+    if (ForcesTable != nullptr && Field == ForcesTable->Edit()) {
+        Field = ForcesTable->Table();
+    }
     if (invalidField_ != nullptr && invalidField_ != Field) {
         invalidField_->setStyleSheet(QString());
     }
@@ -564,7 +568,9 @@ void TMainForm::MarkInvalid(QWidget* Field) {
 }
 
 void TMainForm::FieldChanged(QWidget* Field) {
-    if (Field == invalidField_ && !canonical_) {
+    const bool forces = ForcesTable != nullptr && invalidField_ == ForcesTable->Table() &&
+                        (Field == ForcesTable->Edit() || Field == ForcesTable);
+    if ((Field == invalidField_ || forces) && !canonical_) {
         invalidField_->setStyleSheet(QString());
         invalidField_ = nullptr;
     }

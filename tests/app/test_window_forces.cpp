@@ -110,6 +110,10 @@ TEST_F(WindowForces, RefusalNamesTheForce) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_TRUE(log.Errors.front().contains(QStringLiteral("sila 1, duljina ležaja a")))
         << log.Errors.front().toStdString();
+    // The table is marked until the forces change.
+    EXPECT_FALSE(Table()->styleSheet().isEmpty());
+    SetCell(0, 3, QStringLiteral("30"));
+    EXPECT_TRUE(Table()->styleSheet().isEmpty());
 }
 
 TEST_F(WindowForces, BeamFileKeepsTheRows) {
