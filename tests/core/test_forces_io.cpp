@@ -4,7 +4,11 @@
 #include "export/uBeamFile.h"
 #include "export/uBeamList.h"
 #include "export/uCsv.h"
+#include "export/uJson.h"
 #include "export/uOutputs.h"
+#include "pipeline/uDesignRun.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,31 @@ TEST(ForcesIo, BeamFileRoundTrip) {
     EXPECT_EQ(read.Input.Forces, Two);
     // A beam without forces writes no such key.
     EXPECT_EQ(BeamFileText(TBeamFile{}).find("Forces"), std::string::npos);
+}
+
+// The JSON holds the forces in its input, and with them each support's strut and the node under
+// each force; a beam without forces has neither.
+TEST(ForcesIo, JsonInputAndResults) {
+    TBVUlaz in;
+    in.Forces = Two;
+    const nlohmann::json j = nlohmann::json::parse(BeamJson(DesignBeam(in, {}), false));
+    ASSERT_EQ(j["Input"]["Forces"].size(), 2u);
+    EXPECT_EQ(j["Input"]["Forces"][0]["Bw"], 200);
+    EXPECT_TRUE(j["Input"]["Forces"][1]["Bw"].is_null());
+    const nlohmann::json& r = j["Results"];
+    ASSERT_EQ(r["Supports"].size(), 2u);
+    EXPECT_EQ(r["Supports"][0]["V"], r["VEd"]);
+    EXPECT_NE(r["Supports"][0]["V"], r["Supports"][1]["V"]);
+    ASSERT_EQ(r["ForceNodes"].size(), 2u);
+    // F_Ed = 1,35 x 200 + 1,5 x 50 = 345 kN at 1,50 - 0,15 = 1,35 m from the left axis.
+    EXPECT_EQ(r["ForceNodes"][0]["FEd"], 345000);
+    EXPECT_EQ(r["ForceNodes"][0]["X"], 1350);
+    EXPECT_TRUE(r.contains("XM"));
+
+    const nlohmann::json plain = nlohmann::json::parse(BeamJson(DesignBeam(TBVUlaz{}, {}), false));
+    EXPECT_FALSE(plain["Input"].contains("Forces"));
+    EXPECT_FALSE(plain["Results"].contains("Supports"));
+    EXPECT_FALSE(plain["Results"].contains("XM"));
 }
 
 struct TBadFile {
