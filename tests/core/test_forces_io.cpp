@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ TEST(ForcesIo, CommandLineGathersRepeatedOptions) {
         EXPECT_EQ(std::string(e.what()).rfind("Neispravna vrijednost: sila 2 - \"4,2:100\"", 0), 0u)
             << e.what();
     }
+}
+
+// The whole run: the report of the forces given on the command line, and a refusal that names
+// the force.
+TEST(ForcesIo, CommandLineRun) {
+    std::ostringstream out, err;
+    const std::vector<std::string> args{"--force", "1,5:200:50:40:20", "--force", "4,2:100:0:30",
+                                        "--report"};
+    EXPECT_EQ(RunCommandLine(args, StandardOutputs(), out, err, false), 0) << err.str();
+    EXPECT_NE(out.str().find("Čvor pod silom 2:"), std::string::npos);
+    EXPECT_NE(out.str().find("Naprezanje na ležaju B:"), std::string::npos);
+    std::ostringstream out2, err2;
+    const std::vector<std::string> overlap{"--force", "1,5:1:1:40", "--force", "1,6:1:1:40"};
+    EXPECT_NE(RunCommandLine(overlap, StandardOutputs(), out2, err2, false), 0);
+    EXPECT_EQ(err2.str(), "Sila 2: ležajna ploča preklapa se s pločom sile 1.\n");
 }
 
 TEST(ForcesIo, BatchColumnReplacesTheList) {
