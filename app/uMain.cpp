@@ -1,6 +1,7 @@
 // The main window: built in code, reads the input, runs the design and shows every result.
 #include "app/uMain.h"
 
+#include "app/uForcesTable.h"
 #include "app/uHelp.h"
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
@@ -551,6 +552,10 @@ void TMainForm::MarkInvalid(QWidget* Field) {
     if (Field == nullptr) {
         return;
     }
+    // The forces are read from a hidden edit; the table that shows them is marked.
+    if (ForcesTable != nullptr && Field == ForcesTable->Edit()) {
+        Field = ForcesTable->Table();
+    }
     if (invalidField_ != nullptr && invalidField_ != Field) {
         invalidField_->setStyleSheet(QString());
     }
@@ -563,7 +568,9 @@ void TMainForm::MarkInvalid(QWidget* Field) {
 }
 
 void TMainForm::FieldChanged(QWidget* Field) {
-    if (Field == invalidField_ && !canonical_) {
+    const bool forces = ForcesTable != nullptr && invalidField_ == ForcesTable->Table() &&
+                        (Field == ForcesTable->Edit() || Field == ForcesTable);
+    if ((Field == invalidField_ || forces) && !canonical_) {
         invalidField_->setStyleSheet(QString());
         invalidField_ = nullptr;
     }
@@ -935,6 +942,24 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
         Y += 24;
         break;
     }
+    case TFieldKind::Forces: {
+        // A table under its caption, as wide as the fields, with its commands below it.
+        AddLabel(caption, Y, Qt::RichText);
+        Y += 20;
+        ForcesTable = new TForcesTable(inputArea_, [this] {
+            const TBVUlaz& in = Entered.Input;
+            return QStringList{Q(FormatNum((in.Ln + 2 * in.T) / 2000, 2)), QStringLiteral("100"),
+                               QStringLiteral("0"), QStringLiteral("30"), QString()};
+        });
+        ForcesTable->setGeometry(10, Y, 265, 176);
+        w.Edit = ForcesTable->Edit();
+        connect(w.Edit, &QLineEdit::textChanged, this, [this, edit = w.Edit] {
+            FieldChanged(ForcesTable->Structural() ? static_cast<QWidget*>(ForcesTable) : edit);
+        });
+        ForcesTable->Table()->setToolTip(MarkupHtml(Field.Caption));
+        Y += 180;
+        break;
+    }
     default: {
         QComboBox* combo = AddCombo(caption, Y, Qt::RichText);
         for (const std::string& c : FieldChoices(Field)) {
@@ -952,9 +977,12 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
     for (const std::string& line : FieldHelpLines(Field)) {
         tip += QStringLiteral("<br>") + Q(line).toHtmlEscaped();
     }
-    for (QWidget* widget : {static_cast<QWidget*>(w.Edit), static_cast<QWidget*>(w.Combos[0]),
-                            static_cast<QWidget*>(w.Combos[1]), static_cast<QWidget*>(w.Label),
-                            static_cast<QWidget*>(lastLabel_)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.Edit), static_cast<QWidget*>(w.Combos[0]),
+          static_cast<QWidget*>(w.Combos[1]), static_cast<QWidget*>(w.Label),
+          static_cast<QWidget*>(lastLabel_),
+          Field.Kind == TFieldKind::Forces ? static_cast<QWidget*>(ForcesTable->Table())
+                                           : nullptr}) {
         if (widget != nullptr) {
             widget->setToolTip(tip);
         }

@@ -34,6 +34,10 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
+
+namespace brenvik {
+class TForcesTable;
+}
 class QToolBar;
 class QUndoStack;
 class QWidget;
@@ -73,6 +77,7 @@ class TMainForm : public QMainWindow {
     QComboBox* ComboOf(std::string_view Key, int Part = 0) const;
     QLabel* LabelOf(std::string_view FileKey) const;
     QPushButton* BtnTakeChoice = nullptr; // "Preuzmi odabranu armaturu"
+    TForcesTable* ForcesTable = nullptr;  // "Koncentrirane sile na gornjem rubu"
     QPushButton* BtnCalc = nullptr;
     QPushButton* BtnWord = nullptr;
     // The export buttons and menu commands by output id; the usual ones also by name.

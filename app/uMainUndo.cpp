@@ -3,6 +3,7 @@
 // while the stack is away from the state last opened, begun or saved.
 #include "app/uMain.h"
 
+#include "app/uForcesTable.h"
 #include "qtcanvas/uQtReport.h"
 
 #include <QAction>
@@ -111,6 +112,10 @@ void TMainForm::RecordChange(QWidget* Field) {
         if (w.Edit == Field || w.Combos[0] == Field || w.Combos[1] == Field) {
             index = static_cast<int>(k);
             typed = w.Edit == Field;
+        }
+        // A row of the forces added or removed: a step of that field, not typing.
+        if (ForcesTable != nullptr && Field == ForcesTable && w.Edit == ForcesTable->Edit()) {
+            index = static_cast<int>(k);
         }
     }
     // The step is named by its field's caption, symbols as they are shown.

@@ -31,7 +31,8 @@ QString Q(const std::string& s) {
 // shows, but not the beam's own (mark, span, depth) nor the bars.
 bool HasDefault(const TInputField& F) {
     const std::string_view key = F.Key;
-    return F.Window == TWindowUse::Edit && *F.Key != '\0' &&
+    // The forces belong to one beam: no beam starts with them.
+    return F.Window == TWindowUse::Edit && *F.Key != '\0' && F.Kind != TFieldKind::Forces &&
            (F.Group == TFieldGroup::Geometry || F.Group == TFieldGroup::Loads ||
             F.Group == TFieldGroup::Materials) &&
            key != "ln" && key != "h";

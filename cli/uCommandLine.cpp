@@ -91,6 +91,7 @@ std::string FieldHint(const TInputField& F) {
     }
     case TFieldKind::MeshPair:
         return "MM/MM";
+    case TFieldKind::Forces:
     case TFieldKind::Number:
     case TFieldKind::AutoInt:
     case TFieldKind::AutoNumber:
@@ -128,6 +129,10 @@ std::string FieldHelp(const TInputField& F) {
         return name + " (" + FormatNum(F.Min, 0) + " do " + FormatNum(F.Max, 0) + any;
     case TFieldKind::MeshPair:
         return name + " (promjer/razmak, npr. 10/200 ili 10/" + std::string(AutoWord) + ")";
+    case TFieldKind::Forces:
+        return "koncentrirana sila na gornjem rubu: x od lijevog kraja [m], G_k i Q_k [kN], "
+               "duljina a i širina b_w ležaja [cm]; ponavlja se, najviše " +
+               std::to_string(MaxForces);
     default:
         return name;
     }

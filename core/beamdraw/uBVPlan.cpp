@@ -50,6 +50,20 @@ void DrawConcrete(const PlanContext& p) {
     }
 }
 
+// The bearing of each concentrated load: a hatched plate on the top edge, its length
+// dimensioned above it.
+void DrawBearings(const PlanContext& p) {
+    TDrawing& d = p.D;
+    const double plate = d.Paper(2);
+    for (const TForce& f : p.Beam.Input.Forces) {
+        const double x1 = f.X - f.A / 2;
+        const double x2 = f.X + f.A / 2;
+        d.AddRect(lyKontura, 0, x1, p.H, x2, p.H + plate);
+        d.AddHatch(lySrafura, x1, p.H, x2, p.H + plate, 1.5);
+        d.AddDimH(DimText(f.A), x1, x2, p.H + plate + d.Paper(6), p.H + plate);
+    }
+}
+
 // Legs of U-bars seen in elevation: from each end's cover inwards over the leg length.
 void DrawEndLegs(const PlanContext& p, double Z, double Leg) {
     p.D.AddLine(lyArmatura, 1, p.C, Z, p.C + Leg, Z);
@@ -565,6 +579,7 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     }
     DrawElevationLeaders(p);
     DrawElevationDims(p);
+    DrawBearings(p);
     DrawLapDims(p);
 
     // Section A-A at midspan, with the main layers' chain; B-B through the anchorage zone

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 namespace brenvik {
 
@@ -21,6 +22,69 @@ constexpr int OrdinateSteps = 16;
 void AddSupport(TDrawing& d, double x1, double x2, double s) {
     d.AddRect(lyKontura, 0, x1, -s, x2, 0);
     d.AddHatch(lySrafura, x1, -s, x2, 0, 1.5);
+}
+
+// The concentrated loads: each an arrow with its characteristic sum above its plate, its
+// position dimensioned from the left end; support B's strut and reaction; and the moment
+// diagram as the loads give it, its ordinates to the same depth at M_Ed. yq is the uniform
+// load's line, yb the diagram's base line and m its depth.
+void AddForces(const TBrenvik& Beam, TDrawing& d, double yq, double yb, double m) {
+    const TBVUlaz& in = Beam.Input;
+    const TActions& a = Beam.Actions;
+    const double H = in.H;
+    const double xA = in.T / 2;
+    const double xB = a.Ltot - in.T / 2;
+    const double top = yq + d.Paper(12);
+    for (std::size_t i = 0; i < in.Forces.size(); ++i) {
+        const TForce& f = in.Forces[i];
+        d.AddRect(lyOpterecenje, 1, f.X - f.A / 2, H, f.X + f.A / 2, H + d.Paper(1.5));
+        d.AddArrow(lyOpterecenje, 2, f.X, top, f.X, H + d.Paper(1.5));
+        d.AddText("G+Q = " + FormatNum(f.Gk + f.Qk, 1) + " kN", lyOpterecenje, f.X + d.Paper(1),
+                  top, 2.5, THAlign::Left, TVAlign::Top);
+        d.AddDimH(DimText(f.X), 0, f.X, top + d.Paper(6 + 6.0 * static_cast<double>(i)), H);
+    }
+    const double yT = Beam.Layout.Zt;
+    const double yC = Beam.Layout.Zt + Beam.Model.Z;
+    const double xD = xB - Beam.Model.AS[SupportB];
+    d.AddText("F_{c,B} = " + FormatNum(Beam.Model.FcS[SupportB] / 1000, 1) + " kN", lyModel,
+              (xB + xD) / 2 - d.Paper(2), (yT + yC) / 2, 2.5, THAlign::Right, TVAlign::Middle);
+    d.AddText("~t_{B} = " + FormatNum(Beam.Model.ThetaS[SupportB] * 180 / std::numbers::pi, 1) +
+                  "~o",
+              lyModel, xB - d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Right, TVAlign::Baseline);
+    d.AddText("R_{B} = " + FormatNum(a.RS[SupportB] / 1000, 1) + " kN", lyTekst, xB - d.Paper(6),
+              yT + d.Paper(1.5), 2.5, THAlign::Right, TVAlign::Baseline);
+
+    // M(x) from the left support's shear; sampled finely, and at each force where it kinks.
+    const auto moment = [&](double x) {
+        double mx = a.VS[SupportA] * x - a.PEd * x * x / 2;
+        for (std::size_t i = 0; i < a.FEd.size(); ++i) {
+            mx -= x > a.XF[i] ? a.FEd[i] * (x - a.XF[i]) : 0;
+        }
+        return mx;
+    };
+    const double depth = a.MEd > 0 ? m / a.MEd : 0;
+    std::vector<double> xs;
+    for (int i = 0; i < ParabolaPoints; ++i) {
+        xs.push_back(a.L * i / (ParabolaPoints - 1));
+    }
+    xs.insert(xs.end(), a.XF.begin(), a.XF.end());
+    xs.push_back(a.XM);
+    std::sort(xs.begin(), xs.end());
+    d.AddLine(lyDijagram, 1, xA, yb, xB, yb);
+    std::vector<TPt> curve;
+    for (double x : xs) {
+        curve.push_back(Pt(xA + x, yb - depth * moment(x)));
+    }
+    d.AddPolyline(std::span<const TPt>(curve), lyDijagram, 1, false, false);
+    for (int i = 1; i < OrdinateSteps; ++i) {
+        const double x = a.L * i / OrdinateSteps;
+        d.AddLine(lyDijagram, 0, xA + x, yb, xA + x, yb - depth * moment(x));
+    }
+    d.AddText("M_{Ed} = " + FormatNum(a.MEd / 1000000, 1) +
+                  " kNm (x = " + FormatNum(a.XM / 1000, 2) + " m)",
+              lyDijagram, xA + a.XM + d.Paper(2), yb - m - d.Paper(3.5), 2.5, THAlign::Left,
+              TVAlign::Top);
+    d.AddText("M", lyDijagram, xA - d.Paper(3), yb, 3, THAlign::Right, TVAlign::Middle);
 }
 
 } // namespace
@@ -37,8 +101,8 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
 
     const double xA = T / 2;
     const double xB = Ltot - T / 2;
-    const double xC = xA + Beam.Actions.L / 4;
-    const double xD = xB - Beam.Actions.L / 4;
+    const double xC = xA + Beam.Model.AS[SupportA];
+    const double xD = xB - Beam.Model.AS[SupportB];
     const double yT = Beam.Layout.Zt;
     const double yC = Beam.Layout.Zt + Beam.Model.Z;
     const double s = d.Paper(6);
@@ -124,6 +188,14 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
     d.AddDimH(DimText(T), 0, T, yd, -s);
     d.AddDimH("l_{n} = " + DimText(in.Ln), T, Ltot - T, yd, -s);
     d.AddDimH(DimText(T), Ltot - T, Ltot, yd, -s);
+
+    if (Beam.Actions.HasForces()) {
+        AddForces(Beam, d, yq, yb, m);
+        if (PlaceTexts) {
+            PlaceLabels(d);
+        }
+        return;
+    }
 
     // Moment diagram: a parabola of fixed depth, hanging below its base line.
     auto depthAt = [m](double t) { return 4 * m * t * (1 - t); };

@@ -9,6 +9,16 @@
 
 namespace brenvik {
 
+// A concentrated load on the top edge: a column or a wall standing on the beam, on its bearing.
+struct TForce {
+    double X = 0;             // centre from the beam's left end, mm
+    double Gk = 0, Qk = 0;    // permanent and variable, kN
+    double A = 0;             // bearing length along the beam, mm
+    std::optional<double> Bw; // bearing width across the thickness, mm; none: the thickness b
+    friend bool operator==(const TForce&, const TForce&) = default;
+};
+inline constexpr std::size_t MaxForces = 6;
+
 // Design input of one beam. Lengths in mm, line loads in kN/m.
 struct TBVUlaz {
     std::string Mark = "BV-1";
@@ -39,7 +49,11 @@ struct TBVUlaz {
     std::optional<double> MainPitchUser;               // pitch of the tie layers, mm
     std::optional<int> HMeshDiaUser, HMeshSpacingUser; // horizontal mesh, mm
     std::optional<int> VMeshDiaUser, VMeshSpacingUser; // vertical mesh, mm
+    std::vector<TForce> Forces; // concentrated loads on the top edge, at most MaxForces
 };
+
+// The bearing width of a force: its own, else the thickness.
+double ForceWidth(const TBVUlaz& In, const TForce& F);
 
 // Who and what a beam is for: free texts, empty by default, shown on every output where set.
 struct TProjectInfo {
@@ -130,11 +144,17 @@ enum class TCheckId : std::uint8_t {
     SteelStress,
     Crack,
     AsMin,
+    ForceNode, // one per concentrated load
 };
+
+// The supports, where a beam with concentrated loads has two of everything.
+inline constexpr std::size_t SupportA = 0, SupportB = 1;
 
 struct TCheck {
     TCheckId Id = TCheckId::LtoH;
     int Pos = -1;       // the position a lap or bend check is about, else -1
+    int Support = -1;   // SupportA or SupportB where the beam carries forces, else -1
+    int Force = -1;     // the force a node check is about, else -1
     std::string Name;   // short Croatian name
     std::string Clause; // "EC2 6.5.4(4)b"
     double Demand = 0;
@@ -263,12 +283,28 @@ struct TMaterials {
 };
 
 // Geometry and the loads on the simple span, at the ultimate and the service limit states.
-// Loads in kN/m, moments in N mm, forces in N.
+// Loads in kN/m, moments in N mm, forces in N. VEd and REd are support A's; a beam without
+// forces has the same at both supports.
 struct TActions {
     double Ltot = 0, L = 0, Hef = 0, LtoH = 0;
     double Gsw = 0, GkTot = 0, PEd = 0, MEd = 0, VEd = 0, REd = 0;
     double PK = 0, PQp = 0, MK = 0, MQp = 0;
+    // The concentrated loads: each design value F_Ed (N) and its distance from the left
+    // support's axis (mm), in input order; the shear V and reaction R of each support (N); and
+    // where MEd lies, from the left support's axis (mm).
+    std::vector<double> FEd, XF;
+    std::array<double, 2> VS{}, RS{};
+    double XM = 0;
+    bool HasForces() const { return !FEd.empty(); }
 };
+
+// The largest moment of a simple span L under a uniform load P (kN/m) and point loads F (N) at
+// X (mm from the left support), with its position (mm): at a force or where the shear passes
+// zero; the first of equal maxima. Moments in N mm.
+struct TMoment {
+    double M = 0, X = 0;
+};
+TMoment MaxMoment(double L, double P, const std::vector<double>& F, const std::vector<double>& X);
 
 // The strut-and-tie model (EC2 6.5): lever arm, tie force and zone, struts and node strengths,
 // and the demands the bars must meet.
@@ -277,6 +313,9 @@ struct TModel {
     double ZByFormula = 0, ZMax = 0, HtByFormula = 0;
     double Z = 0, Ft = 0, AsReq = 0, Ht = 0;
     double Theta = 0, Fc = 0, SigmaEd = 0, SigmaRdNode = 0, SigmaRdStrut = 0, SigmaRdTop = 0;
+    // Each support's strut: it runs to the centroid of the loads it carries, a = MEd / V from
+    // its node (l/4 for a uniform load alone). Theta, Fc and SigmaEd are support A's.
+    std::array<double, 2> AS{}, ThetaS{}, FcS{}, SigmaEdS{};
     // The anchorage counts on the transverse pressure of the strut's share at the support.
     double PTrans = 0, Alpha5 = 0, LbAvail = 0;
     // Web mesh (EC2 9.7): least area each way and face, mm2/m, and largest spacing, mm.
@@ -345,6 +384,7 @@ enum class TWarningKind : std::uint8_t {
     LoopBend,      // concrete in the loops' bends overloaded
     GammaC,        // gamma,c outside its usual range, Value = gamma,c
     GammaS,        // gamma,s outside its usual range, Value = gamma,s
+    ForceNode,     // node under a force exceeded, Value = the force's number (from 1)
 };
 
 // The usual ranges of the materials' partial factors (EC2 2.4.2.4, Table 2.1N gives 1,5 and
@@ -369,6 +409,10 @@ struct TVerdicts {
     double CMinB = 0, CMinDur = 0, CMin = 0, CnomReqOuter = 0, CnomReqMain = 0, CnomReq = 0;
     // Struts and chord.
     double W = 0, SigmaC = 0, ModelHeight = 0, XcByFormula = 0, Xc = 0, XcReq = 0, SigmaCT = 0;
+    // Each support's strut width and stress (W and SigmaC are support A's), and the stress in
+    // the node under each force (EC2 6.5.4(4)a), MPa.
+    std::array<double, 2> WS{}, SigmaCS{};
+    std::vector<double> SigmaForce;
     // Concrete in the loops' bends (EC2 8.3(3), (8.1)) and laps side by side (EC2 8.7.2(3)).
     double LoopFbt = 0, LoopAb = 0, LoopFcd = 0, LoopMandrelReq = 0, LapClear = 0, LapClearMin = 0;
     // Service (EC2 7.2, 7.3): stresses in MPa, lengths in mm, areas in mm2.

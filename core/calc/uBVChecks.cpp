@@ -98,6 +98,11 @@ void Warn(const TBVUlaz& In, const TActions& Act, const TModel& Model, const TLa
     if (failing(TCheckId::StrutWeb)) {
         add(TWarningKind::StrutWeb);
     }
+    for (const TCheck& c : V.Checks) {
+        if (c.Id == TCheckId::ForceNode && !c.Ok) {
+            add(TWarningKind::ForceNode, c.Force + 1);
+        }
+    }
     if (failing(TCheckId::Bend)) {
         add(TWarningKind::BendMandrel);
     }
@@ -155,8 +160,18 @@ TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& 
     V.CnomReq = std::max(V.CnomReqOuter, V.CnomReqMain);
 
     // The strut at the node is as wide as the support and the tie zone let it be.
-    V.W = In.T * std::sin(Model.Theta) + 2 * L.Zt * std::cos(Model.Theta);
-    V.SigmaC = Model.Fc / (In.B * V.W);
+    for (std::size_t s : {SupportA, SupportB}) {
+        const double theta = Model.ThetaS[s];
+        V.WS[s] = In.T * std::sin(theta) + 2 * L.Zt * std::cos(theta);
+        V.SigmaCS[s] = Model.FcS[s] / (In.B * V.WS[s]);
+    }
+    V.W = V.WS[SupportA];
+    V.SigmaC = V.SigmaCS[SupportA];
+    // The node under a force is compressed only: the bearing's pressure (EC2 6.5.4(4)a).
+    for (std::size_t i = 0; i < In.Forces.size(); ++i) {
+        const TForce& f = In.Forces[i];
+        V.SigmaForce.push_back(Act.FEd[i] / (f.A * ForceWidth(In, f)));
+    }
     V.ModelHeight = L.Zt + Model.Z;
     // The chord lies centred at the lever arm above the tie, so it can be no deeper than twice
     // the room left up to the top. A thin zone is kept as it is: a deeper one assumed in its
@@ -218,12 +233,29 @@ TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& 
     }
     check(TCheckId::SpacingAcross, "Razmak zatege po debljini", "EC2 8.2", V.MainClearMin,
           V.MainClearAcross, Allowance, false);
-    check(TCheckId::Bearing, "Naprezanje na ležaju", "EC2 6.5.4(4)b", Model.SigmaEd,
-          Model.SigmaRdNode, 0, false);
-    check(TCheckId::StrutNode, "Kosi štap uz čvor", "EC2 6.5.4(4)b", V.SigmaC, Model.SigmaRdNode, 0,
-          false);
-    check(TCheckId::StrutWeb, "Kosi štap u hrptu", "EC2 6.5.2(2)", V.SigmaC, Model.SigmaRdStrut, 0,
-          false);
+    // A beam with forces is checked at each support, its rows named after it.
+    const bool forces = Act.HasForces();
+    for (std::size_t s : {SupportA, SupportB}) {
+        if (s == SupportB && !forces) {
+            break;
+        }
+        const std::string suffix = !forces ? "" : s == SupportA ? " A" : " B";
+        const std::size_t first = checks.size();
+        check(TCheckId::Bearing, "Naprezanje na ležaju" + suffix, "EC2 6.5.4(4)b",
+              Model.SigmaEdS[s], Model.SigmaRdNode, 0, false);
+        check(TCheckId::StrutNode, "Kosi štap uz čvor" + suffix, "EC2 6.5.4(4)b", V.SigmaCS[s],
+              Model.SigmaRdNode, 0, false);
+        check(TCheckId::StrutWeb, "Kosi štap u hrptu" + suffix, "EC2 6.5.2(2)", V.SigmaCS[s],
+              Model.SigmaRdStrut, 0, false);
+        for (std::size_t k = first; forces && k < checks.size(); ++k) {
+            checks[k].Support = static_cast<int>(s);
+        }
+    }
+    for (std::size_t i = 0; i < V.SigmaForce.size(); ++i) {
+        check(TCheckId::ForceNode, "Čvor pod silom " + std::to_string(i + 1), "EC2 6.5.4(4)a",
+              V.SigmaForce[i], Model.SigmaRdTop, Allowance, false);
+        checks.back().Force = static_cast<int>(i);
+    }
     // The compression chord of the model must lie inside the beam (EC2 6.5.1).
     const bool fits =
         check(TCheckId::ModelHeight, "Visina modela", "EC2 6.5.1", V.ModelHeight, Act.Hef, 0, true);
@@ -319,7 +351,7 @@ TVerdicts CheckLayout(const TBVUlaz& In, const TMaterials& Mat, const TActions& 
     check(TCheckId::AsMin, "Minimalna armatura zatege", "EC2 7.3.2", V.AsMinCrack, L.AsProv,
           Allowance, false);
 
-    std::vector<bool> failing(static_cast<std::size_t>(TCheckId::AsMin) + 1, false);
+    std::vector<bool> failing(static_cast<std::size_t>(TCheckId::ForceNode) + 1, false);
     for (const TCheck& c : checks) {
         if (!c.Ok) {
             failing[static_cast<std::size_t>(c.Id)] = true;

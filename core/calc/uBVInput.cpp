@@ -162,6 +162,10 @@ void Describe(TInputField& F) {
          "EC2 9.7(1)"},
         {"VMeshDiaUser", "Vertikalna mreža na svakoj strani: promjer i razmak šipki.",
          "EC2 9.7(1), 9.7(3)"},
+        {"Forces",
+         "Koncentrirane sile na gornjem rubu (stupovi, zidovi): položaj težišta x od lijevog "
+         "kraja nosača, G_k i Q_k, duljina a i širina b_w ležajne ploče.",
+         "EC2 6.5.4(4)a"},
     };
     for (const THelp& h : help) {
         if (h.FileKey == F.FileKey) {
@@ -229,6 +233,18 @@ std::vector<TInputField> MakeFields() {
         load.Words = {"top", "bottom"};
         load.Names = {"gornjem rubu", "donjem rubu (ovješeno)"};
         f.push_back(load);
+    }
+    {
+        TInputField forces;
+        forces.Key = "force";
+        forces.ListKey = "forces";
+        forces.FileKey = "Forces";
+        forces.Caption = "Koncentrirane sile na gornjem rubu";
+        forces.Name = "koncentrirane sile";
+        forces.Hint = "X:GK:QK:A[:BW]";
+        forces.Group = G::Loads;
+        forces.Kind = TFieldKind::Forces;
+        f.push_back(forces);
     }
     f.push_back(ChoiceRow("concrete", "ConcreteClass", "Beton", "beton", &TBVUlaz::ConcreteClass,
                           ConcreteName, ConcreteClassCount, false));
@@ -361,7 +377,7 @@ const TInputField* FieldOfKey(std::string_view Key) {
         return nullptr;
     }
     for (const TInputField& f : InputFields()) {
-        if (Key == f.Key) {
+        if (Key == f.Key || Key == f.ListKey) {
             return &f;
         }
     }
@@ -392,6 +408,8 @@ std::string FieldText(const TInputField& F, const TBVUlaz& In, const TProjectInf
             return std::string(AutoWord);
         }
         return AutoIntText(In.*F.OptInt) + "/" + AutoIntText(In.*F.OptInt2);
+    case TFieldKind::Forces:
+        return ForcesText(In.Forces);
     }
     return {};
 }
@@ -454,6 +472,10 @@ void ReadFieldText(const TInputField& F, std::string_view Text, TBVUlaz& In,
         In.*F.OptInt2 = ReadAutoInt(F, spacing, F.Values2);
         return;
     }
+    case TFieldKind::Forces:
+        In.Forces.clear();
+        AddForcesText(t, In.Forces);
+        return;
     }
 }
 
@@ -540,8 +562,8 @@ void SetFieldChoice(const TInputField& F, int Choice, TBVUlaz& In, int Part) {
 namespace {
 
 // A bound as a person writes it: no trailing zeros ("0,5", "100").
-std::string BoundText(double V) {
-    std::string t = FormatNum(V, 2);
+std::string BoundText(double V, int Decimals = 2) {
+    std::string t = FormatNum(V, Decimals);
     if (t.find(',') != std::string::npos) {
         while (t.back() == '0') {
             t.pop_back();
@@ -602,6 +624,12 @@ std::vector<std::string> FieldHelpLines(const TInputField& F) {
         lines.push_back("Dopušteno: \"" + std::string(AutoCaption) +
                         "\" ili jedna od ponuđenih vrijednosti.");
         break;
+    case TFieldKind::Forces:
+        lines.push_back("Dopušteno: najviše " + std::to_string(MaxForces) +
+                        " sila; G_k i Q_k 0 do " + BoundText(ForceLoadMax) + " kN, a " +
+                        BoundText(ForceBearingMin / 10) + " do " + BoundText(ForceBearingMax / 10) +
+                        " cm, b_w do b.");
+        break;
     default:
         lines.push_back("Dopušteno: jedna od ponuđenih vrijednosti.");
         break;
@@ -650,6 +678,8 @@ std::string FieldDomainError(const TInputField& F, const TBVUlaz& In) {
         return notIn(In.*F.OptInt, F.Values) || notIn(In.*F.OptInt2, F.Values2)
                    ? "Neispravna vrijednost: " + std::string(F.Name)
                    : std::string();
+    case TFieldKind::Forces:
+        return ForcesDomainError(In);
     default:
         return {};
     }
@@ -675,12 +705,121 @@ bool ApplyInputField(std::string_view Key, std::string_view Value, TBVUlaz& In,
     if (f == nullptr) {
         return false;
     }
+    // The option of one force adds it, so that a repeated option gathers them; the list's key
+    // replaces them all.
+    if (f->Kind == TFieldKind::Forces && Key == f->Key) {
+        AddForcesText(Value, In.Forces);
+        return true;
+    }
     ReadFieldText(*f, Value, In, Project);
     return true;
 }
 
 bool IsInputField(std::string_view Key) {
     return FieldOfKey(Key) != nullptr;
+}
+
+std::string ForceText(const TForce& F) {
+    std::string t = BoundText(F.X / 1000, 3) + ":" + BoundText(F.Gk) + ":" + BoundText(F.Qk) + ":" +
+                    BoundText(F.A / 10);
+    if (F.Bw) {
+        t += ":" + BoundText(*F.Bw / 10);
+    }
+    return t;
+}
+
+std::string ForcesText(const std::vector<TForce>& Forces) {
+    std::string t;
+    for (const TForce& f : Forces) {
+        t += (t.empty() ? "" : ";") + ForceText(f);
+    }
+    return t;
+}
+
+void AddForcesText(std::string_view Text, std::vector<TForce>& Forces) {
+    std::vector<TForce> added = Forces;
+    std::size_t from = 0;
+    while (from <= Text.size()) {
+        const std::size_t end = std::min(Text.find(';', from), Text.size());
+        const std::string_view item = TrimBlanks(Text.substr(from, end - from));
+        if (!item.empty()) {
+            added.push_back(ReadForceText(item, added.size() + 1));
+        }
+        from = end + 1;
+    }
+    Forces = std::move(added);
+}
+
+TForce ReadForceText(std::string_view Text, std::size_t Number) {
+    const std::string name = "sila " + std::to_string(Number);
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t colon = Text.find(':', from);
+        parts.push_back(Text.substr(from, colon == std::string_view::npos ? colon : colon - from));
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        from = colon + 1;
+    }
+    if (parts.size() != 4 && parts.size() != 5) {
+        throw EInputError("Neispravna vrijednost: " + name + " - \"" + ShownInput(Text) +
+                          "\" nije zapis X:GK:QK:A[:BW] (m, kN, kN, cm, cm)");
+    }
+    const auto read = [&](std::size_t k, const char* what, double LowerBound) {
+        const std::string field = name + ", " + what;
+        return ReadNumText(parts[k], field.c_str(), LowerBound);
+    };
+    TForce f;
+    f.X = read(0, "položaj x", -1e30) * 1000;
+    f.Gk = read(1, "G_k", -1e30);
+    f.Qk = read(2, "Q_k", -1e30);
+    f.A = read(3, "duljina ležaja a", -1e30) * 10;
+    if (parts.size() == 5) {
+        f.Bw = read(4, "širina ležaja b_w", -1e30) * 10;
+    }
+    return f;
+}
+
+std::string ForcesDomainError(const TBVUlaz& In) {
+    const std::vector<TForce>& forces = In.Forces;
+    if (forces.size() > MaxForces) {
+        return "Najviše " + std::to_string(MaxForces) + " koncentriranih sila (zadano " +
+               std::to_string(forces.size()) + ").";
+    }
+    const double ltot = In.Ln + 2 * In.T;
+    const auto within = [](double V, double Min, double Max) { return V >= Min && V <= Max; };
+    for (std::size_t i = 0; i < forces.size(); ++i) {
+        const TForce& f = forces[i];
+        const std::string name = "Sila " + std::to_string(i + 1) + ": ";
+        if (!within(f.Gk, 0, ForceLoadMax) || !within(f.Qk, 0, ForceLoadMax)) {
+            return name + "Gk i Qk moraju biti između 0 i " + BoundText(ForceLoadMax) + " kN.";
+        }
+        if (!within(f.A, ForceBearingMin, ForceBearingMax)) {
+            return name + "duljina ležaja a mora biti između " + BoundText(ForceBearingMin / 10) +
+                   " i " + BoundText(ForceBearingMax / 10) + " cm.";
+        }
+        if (f.Bw && !within(*f.Bw, ForceBearingMin, In.B)) {
+            return name + "širina ležaja bw mora biti između " + BoundText(ForceBearingMin / 10) +
+                   " cm i debljine nosača (" + BoundText(In.B / 10) + " cm).";
+        }
+        // Between the axes: a force on an axis goes straight into its support.
+        if (!(f.X > In.T / 2 && f.X < ltot - In.T / 2)) {
+            return name + "težište mora ležati između osi ležajeva (x između " +
+                   BoundText(In.T / 2000) + " i " + BoundText((ltot - In.T / 2) / 1000) + " m).";
+        }
+        if (!(f.X - f.A / 2 >= 0 && f.X + f.A / 2 <= ltot)) {
+            return name + "ležajna ploča mora ležati unutar nosača (od 0 do " +
+                   BoundText(ltot / 1000) + " m).";
+        }
+        for (std::size_t k = 0; k < i; ++k) {
+            if (std::abs(f.X - forces[k].X) < (f.A + forces[k].A) / 2) {
+                return name + "ležajna ploča preklapa se s pločom sile " + std::to_string(k + 1) +
+                       ".";
+            }
+        }
+    }
+    return {};
 }
 
 bool AmbiguousThousands(std::string_view Text) {

@@ -36,6 +36,7 @@ enum class TFieldKind : std::uint8_t {
     AutoInt,    // the engineer's value from a list, or none ("auto")
     AutoNumber, // the engineer's number within a range, or none ("auto")
     MeshPair,   // a mesh: diameter and spacing, each the engineer's or none ("10/200")
+    Forces,     // the concentrated loads, "X:GK:QK:A[:BW]" items separated by ";"
 };
 
 // How the window shows a field.
@@ -45,9 +46,11 @@ struct TInputField {
     const char* Key = "";      // command-line option without "--" and batch column; "" for none
     const char* FileKey = "";  // name in beam files and the JSON input; "" for none
     const char* FileKey2 = ""; // a mesh's spacing
-    const char* Caption = "";  // window caption, rich text
-    const char* Name = "";     // the field's name in reading messages
-    const char* Hint = "";     // the value in the command line's usage, where its kind has none
+    // A list's second key: it replaces the list where Key adds to it (the batch column).
+    const char* ListKey = "";
+    const char* Caption = ""; // window caption, rich text
+    const char* Name = "";    // the field's name in reading messages
+    const char* Hint = "";    // the value in the command line's usage, where its kind has none
     TFieldGroup Group = TFieldGroup::Geometry;
     TFieldKind Kind = TFieldKind::Number;
     TWindowUse Window = TWindowUse::Edit;
@@ -118,6 +121,24 @@ std::string FieldReadMessage(const TInputField& Field, std::string_view Text,
 
 // Empty when the field's value lies in the domain the design accepts, else the message.
 std::string FieldDomainError(const TInputField& Field, const TBVUlaz& In);
+
+// Forces as typed: one "X:GK:QK:A[:BW]" item in the window's units (m, kN, cm), and the list
+// of them separated by ";". BW is left out where the bearing is as wide as the beam.
+std::string ForceText(const TForce& F);
+std::string ForcesText(const std::vector<TForce>& Forces);
+// One item read; Number (from 1) names the force in a message. EInputError names it and why.
+TForce ReadForceText(std::string_view Text, std::size_t Number);
+// The forces of a list added to Forces, numbered on from those there; Forces stays as it was
+// when an item cannot be read.
+void AddForcesText(std::string_view Text, std::vector<TForce>& Forces);
+
+// The domain of the forces (EC2 6.5.4(4)a needs a bearing of its own): at most MaxForces,
+// each centre between the support axes, each bearing inside the beam and clear of the others,
+// Gk and Qk 0 to 100 000 kN, A 5 to 200 cm, Bw 5 cm up to b. Empty, or the message that names
+// the force and why.
+inline constexpr double ForceLoadMax = 100000;                        // kN
+inline constexpr double ForceBearingMin = 50, ForceBearingMax = 2000; // mm
+std::string ForcesDomainError(const TBVUlaz& In);
 
 // Empty when the input lies in the domain the design accepts, else the message naming the value.
 // Checked by Calculate and, earlier, by every reader of typed input.

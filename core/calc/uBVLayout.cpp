@@ -45,6 +45,88 @@ TMaterials DesignMaterials(const TBVUlaz& In) {
     return m;
 }
 
+TMoment MaxMoment(double L, double P, const std::vector<double>& F, const std::vector<double>& X) {
+    // Line loads are kN/m = N/mm.
+    double va = P * L / 2;
+    for (std::size_t i = 0; i < F.size(); ++i) {
+        va += F[i] * (L - X[i]) / L;
+    }
+    const auto moment = [&](double x) {
+        double m = va * x - P * x * x / 2;
+        for (std::size_t i = 0; i < F.size(); ++i) {
+            if (X[i] < x) {
+                m -= F[i] * (x - X[i]);
+            }
+        }
+        return m;
+    };
+    std::vector<double> at = X;
+    std::sort(at.begin(), at.end());
+    // Where the shear passes zero between two forces (or a force and a support): the uniform
+    // load's parabola has its top there.
+    if (P > 0) {
+        std::vector<double> ends{0};
+        ends.insert(ends.end(), at.begin(), at.end());
+        ends.push_back(L);
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+            double v = va;
+            for (std::size_t i = 0; i < F.size(); ++i) {
+                if (X[i] <= ends[k]) {
+                    v -= F[i];
+                }
+            }
+            const double x0 = v / P;
+            if (x0 > ends[k] && x0 < ends[k + 1]) {
+                at.push_back(x0);
+            }
+        }
+    }
+    std::sort(at.begin(), at.end());
+    TMoment best;
+    for (double x : at) {
+        const double m = moment(x);
+        if (m > best.M) {
+            best = {m, x};
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// The concentrated loads on the span: each support's share, and the largest moment and where it
+// lies, at the ultimate and the service limit states.
+void AddForces(const TBVUlaz& In, TActions& a) {
+    std::vector<double> fk, fqp;
+    for (const TForce& f : In.Forces) {
+        a.FEd.push_back((In.GammaG * f.Gk + In.GammaQ * f.Qk) * 1000);
+        a.XF.push_back(f.X - In.T / 2);
+        fk.push_back((f.Gk + f.Qk) * 1000);
+        fqp.push_back((f.Gk + In.Psi2 * f.Qk) * 1000);
+    }
+    for (std::size_t i = 0; i < a.FEd.size(); ++i) {
+        a.VS[SupportA] += a.FEd[i] * (a.L - a.XF[i]) / a.L;
+        a.VS[SupportB] += a.FEd[i] * a.XF[i] / a.L;
+    }
+    // The supports carry the load standing over them as well (EC2 6.5.4).
+    for (std::size_t s : {SupportA, SupportB}) {
+        a.RS[s] = a.VS[s] + a.PEd * In.T / 2;
+    }
+    a.VEd = a.VS[SupportA];
+    a.REd = a.RS[SupportA];
+    const TMoment m = MaxMoment(a.L, a.PEd, a.FEd, a.XF);
+    a.MEd = m.M;
+    a.XM = m.X;
+    a.MK = MaxMoment(a.L, a.PK, fk, a.XF).M;
+    a.MQp = MaxMoment(a.L, a.PQp, fqp, a.XF).M;
+}
+
+} // namespace
+
+double ForceWidth(const TBVUlaz& In, const TForce& F) {
+    return F.Bw.value_or(In.B);
+}
+
 TActions DesignActions(const TBVUlaz& In) {
     TActions a;
     a.Ltot = In.Ln + 2 * In.T;
@@ -63,6 +145,12 @@ TActions DesignActions(const TBVUlaz& In) {
     a.PQp = a.GkTot + In.Psi2 * In.Qk;
     a.MK = a.PK * a.L * a.L / 8;
     a.MQp = a.PQp * a.L * a.L / 8;
+    a.VS = {a.VEd, a.VEd};
+    a.RS = {a.REd, a.REd};
+    a.XM = a.L / 2;
+    if (!In.Forces.empty()) {
+        AddForces(In, a);
+    }
     return a;
 }
 
@@ -76,16 +164,27 @@ TModel DesignModel(const TBVUlaz& In, const TMaterials& Mat, const TActions& Act
     m.AsReq = m.Ft / Mat.Fyd;
     m.HtByFormula = 0.25 * Act.Hef - 0.05 * Act.L;
     m.Ht = std::max(m.HtByFormula, 0.1 * Act.Hef);
-    // Each half of the load stands in for its resultant at the quarter span.
+    // Each half of the load stands in for its resultant at the quarter span; with forces, each
+    // support's share of the load stands in for its resultant at a = MEd / V from the support.
     m.Theta = std::atan(m.Z / (Act.L / 4));
     m.Fc = Act.VEd / std::sin(m.Theta);
     m.SigmaEd = Act.REd / (In.B * In.T);
+    for (std::size_t s : {SupportA, SupportB}) {
+        const double v = Act.VS[s];
+        m.AS[s] = Act.HasForces() && v > 0 && Act.MEd > 0 ? Act.MEd / v : Act.L / 4;
+        m.ThetaS[s] = Act.HasForces() ? std::atan(m.Z / m.AS[s]) : m.Theta;
+        m.FcS[s] = v / std::sin(m.ThetaS[s]);
+        m.SigmaEdS[s] = Act.RS[s] / (In.B * In.T);
+    }
+    m.Theta = m.ThetaS[SupportA];
+    m.Fc = m.FcS[SupportA];
+    m.SigmaEd = m.SigmaEdS[SupportA];
     m.SigmaRdNode = NodeK2 * Mat.Nu * Mat.Fcd;
     // The strut crosses the cracked web (EC2 6.5.2(2)).
     m.SigmaRdStrut = 0.6 * Mat.Nu * Mat.Fcd;
     m.SigmaRdTop = NodeK1 * Mat.Nu * Mat.Fcd;
     // The anchorage counts on the transverse pressure of the strut's share only, the lower one.
-    m.PTrans = Act.VEd / (In.B * In.T);
+    m.PTrans = std::min(Act.VS[SupportA], Act.VS[SupportB]) / (In.B * In.T);
     m.Alpha5 = std::max(std::min(1 - 0.04 * m.PTrans, 1.0), 0.7);
     m.LbAvail = In.T - In.Cnom;
     m.AsDbMin = std::max(0.001 * In.B * 1000, 150.0);

@@ -211,10 +211,56 @@ class TReader {
             ReadAutoInt(Input, F.FileKey, F.Values, In.*F.OptInt);
             ReadAutoInt(Input, F.FileKey2, F.Values2, In.*F.OptInt2);
             return;
+        case TFieldKind::Forces:
+            ReadForces(Input, F.FileKey, In.Forces);
+            return;
         }
     }
 
   private:
+    // The forces: an array of objects {X, Gk, Qk, A, Bw}, lengths in mm, loads in kN; Bw null
+    // or left out for a bearing as wide as the beam. The domain is checked with the rest.
+    void ReadForces(const JsonIn& Input, const char* Key, std::vector<TForce>& Out) const {
+        const JsonIn* v = Member(Input, Key);
+        if (v == nullptr) {
+            return;
+        }
+        const std::string path = std::string("polje Input.") + Key;
+        if (!v->is_array() || v->size() > MaxForces) {
+            Fail(path + " mora biti popis od najviše " + std::to_string(MaxForces) + " sila.");
+        }
+        Out.clear();
+        for (const JsonIn& item : *v) {
+            const std::string at = path + "[" + std::to_string(Out.size()) + "]";
+            if (!item.is_object()) {
+                Fail(at + " mora biti objekt.");
+            }
+            TForce f;
+            const auto number = [&](const char* Name, double& Value, bool Required) {
+                const JsonIn* n = Member(item, Name);
+                if (n == nullptr || n->is_null()) {
+                    if (Required) {
+                        Fail(at + "." + Name + " nedostaje.");
+                    }
+                    return false;
+                }
+                if (!n->is_number() || !std::isfinite(n->get<double>())) {
+                    Fail(at + "." + Name + " mora biti konačan broj.");
+                }
+                Value = n->get<double>();
+                return true;
+            };
+            number("X", f.X, true);
+            number("Gk", f.Gk, true);
+            number("Qk", f.Qk, true);
+            number("A", f.A, true);
+            if (double bw = 0; number("Bw", bw, false)) {
+                f.Bw = bw;
+            }
+            Out.push_back(f);
+        }
+    }
+
     // A name of the list (kept as the name), or an index into it.
     int Choice(const JsonIn& V, const TInputField& F, const std::string& Path) const {
         if (F.FileAsName) {
@@ -317,6 +363,22 @@ Json InputToJson(const TBVUlaz& In) {
         case TFieldKind::MeshPair:
             j[f.FileKey] = OptionalInt(In.*f.OptInt);
             j[f.FileKey2] = OptionalInt(In.*f.OptInt2);
+            break;
+        case TFieldKind::Forces:
+            // Left out where there are none, so that a beam without forces is kept as before.
+            if (!In.Forces.empty()) {
+                Json list = Json::array();
+                for (const TForce& force : In.Forces) {
+                    Json o = Json::object();
+                    o["X"] = JsonNumber(force.X);
+                    o["Gk"] = JsonNumber(force.Gk);
+                    o["Qk"] = JsonNumber(force.Qk);
+                    o["A"] = JsonNumber(force.A);
+                    o["Bw"] = force.Bw ? JsonNumber(*force.Bw) : Json(nullptr);
+                    list.push_back(std::move(o));
+                }
+                j[f.FileKey] = std::move(list);
+            }
             break;
         }
     }

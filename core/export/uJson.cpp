@@ -150,6 +150,34 @@ Json ResultsJson(const TBrenvik& b) {
     r["SteelMass"] = JsonNumber(b.Detailing.SteelMass);
     r["ConcreteVolume"] = JsonNumber(b.Detailing.ConcreteVolume);
     r["FormworkArea"] = JsonNumber(b.Detailing.FormworkArea);
+    // A beam with forces has a strut at each support and a node under each force; one without
+    // keeps the results above alone.
+    if (b.Actions.HasForces()) {
+        r["XM"] = JsonNumber(b.Actions.XM);
+        Json supports = Json::array();
+        for (std::size_t s : {SupportA, SupportB}) {
+            Json o = Json::object();
+            o["V"] = JsonNumber(b.Actions.VS[s]);
+            o["R"] = JsonNumber(b.Actions.RS[s]);
+            o["A"] = JsonNumber(b.Model.AS[s]);
+            o["Theta"] = JsonNumber(b.Model.ThetaS[s]);
+            o["Fc"] = JsonNumber(b.Model.FcS[s]);
+            o["SigmaEd"] = JsonNumber(b.Model.SigmaEdS[s]);
+            o["W"] = JsonNumber(b.Verdicts.WS[s]);
+            o["SigmaC"] = JsonNumber(b.Verdicts.SigmaCS[s]);
+            supports.push_back(std::move(o));
+        }
+        r["Supports"] = std::move(supports);
+        Json nodes = Json::array();
+        for (std::size_t i = 0; i < b.Actions.FEd.size(); ++i) {
+            Json o = Json::object();
+            o["FEd"] = JsonNumber(b.Actions.FEd[i]);
+            o["X"] = JsonNumber(b.Actions.XF[i]);
+            o["Sigma"] = JsonNumber(b.Verdicts.SigmaForce[i]);
+            nodes.push_back(std::move(o));
+        }
+        r["ForceNodes"] = std::move(nodes);
+    }
     return r;
 }
 

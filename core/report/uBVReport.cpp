@@ -2,6 +2,7 @@
 #include "report/uBVReport.h"
 
 #include "base/uText.h"
+#include "report/uBVReportForces.h"
 #include "report/uSchedule.h"
 #include "report/uStatus.h"
 #include "report/uWarnings.h"
@@ -97,6 +98,7 @@ void WriteInput(const TBrenvik& b, TReport& r) {
         "Faktor kvazistalnog opt.|~y_{2}|" + N(in.Psi2, 2) + "|-",
         "Granična širina pukotine|w_{max}|" + N(in.Wk, 1) + "|mm",
     };
+    AddForceInputRows(b, t.Rows);
     // The engineer's bars, where any is given: each group whole, the program's part
     // "automatski".
     const auto value = [](bool Given, const std::string& Text) {
@@ -223,6 +225,9 @@ void WriteGeometryAndLoads(const TBrenvik& b, TReport& r) {
                      N((b.Layout.Zt + b.Model.Z) / 1000, 3) +
                      ") = " + Bold(N(b.Verdicts.PEdD, 2) + " kN/m"));
     }
+    if (b.Actions.HasForces()) {
+        WriteForceLoads(b, r);
+    }
     WriteCover(b, r);
 }
 
@@ -230,6 +235,10 @@ void WriteForces(const TBrenvik& b, TReport& r) {
     r.AddChapter("4. Statički sustav i unutarnje sile");
     r.AddFigure(0, "Slika 1. Statički sustav, opterećenje, model tlačnih štapova i zatega i "
                    "dijagram momenata");
+    if (b.Actions.HasForces()) {
+        WriteForceStatics(b, r);
+        return;
+    }
     r.AddFormula("M_{Ed} = p_{Ed}~.l^{2} / 8 = " + N(b.Actions.PEd, 2) + "~." +
                  N(b.Actions.L / 1000, 2) +
                  "^{2} / 8 = " + Bold(N(b.Actions.MEd / 1000000, 2) + " kNm"));
@@ -287,11 +296,18 @@ void WriteMainTie(const TBrenvik& b, TReport& r) {
     }
 }
 
+void WriteChord(const TBrenvik& b, TReport& r, const std::string& Number);
+
 void WriteNodes(const TBrenvik& b, TReport& r) {
     const TBVUlaz& in = b.Input;
     const double sinT = std::sin(b.Model.Theta);
     const double cosT = std::cos(b.Model.Theta);
     r.AddChapter("6. Provjera tlačnih naprezanja (model štapova, EC2 6.5)");
+    if (b.Actions.HasForces()) {
+        WriteForceStruts(b, r);
+        WriteChord(b, r, "6.3.");
+        return;
+    }
     r.AddParagraph("Opterećenje svake polovice raspona zamjenjuje se rezultantom u četvrtini "
                    "raspona. Kosi tlačni štap spaja čvor nad ležajem s čvorom tlačnog pojasa.");
     r.AddFormula("Nagib tlačnog štapa:  tan ~t = z / (l/4) = " + N(b.Model.Z / 1000, 3) + " / " +
@@ -321,7 +337,13 @@ void WriteNodes(const TBrenvik& b, TReport& r) {
     r.AddCheck("~s_{c} = " + N(b.Verdicts.SigmaC, 2) + " MPa ~< " + N(b.Model.SigmaRdStrut, 2) +
                    " MPa",
                b.Satisfied(TCheckId::StrutWeb));
-    r.AddSection("6.2. Tlačni pojas u polju (tlak-tlak-tlak, EC2 6.5.4(4)a)");
+    WriteChord(b, r, "6.2.");
+}
+
+// The chord in the span, its section numbered after the nodes before it.
+void WriteChord(const TBrenvik& b, TReport& r, const std::string& Number) {
+    const TBVUlaz& in = b.Input;
+    r.AddSection(Number + " Tlačni pojas u polju (tlak-tlak-tlak, EC2 6.5.4(4)a)");
     r.AddCheck("Visina modela:  z_{t} + z = " + N(b.Verdicts.ModelHeight, 0) +
                    " mm < h_{ef} = " + N(b.Actions.Hef, 0) + " mm",
                b.Satisfied(TCheckId::ModelHeight));
@@ -630,10 +652,15 @@ void WriteServiceability(const TBrenvik& b, TReport& r) {
     r.AddFormula(
         "Kvazistalno opterećenje:  p_{qp} = g_{k,uk} + ~y_{2}~.q_{k} = " + N(b.Actions.GkTot, 2) +
         " + " + N(in.Psi2, 2) + "~." + N(in.Qk, 2) + " = " + N(b.Actions.PQp, 2) + " kN/m");
-    r.AddFormula("M_{k} = p_{k}~.l^{2} / 8 = " + N(b.Actions.PK, 2) + "~." +
-                 N(b.Actions.L / 1000, 2) + "^{2} / 8 = " + N(b.Actions.MK / 1000000, 2) +
-                 " kNm;   M_{qp} = p_{qp}~.l^{2} / 8 = " + N(b.Actions.PQp, 2) + "~." +
-                 N(b.Actions.L / 1000, 2) + "^{2} / 8 = " + N(b.Actions.MQp / 1000000, 2) + " kNm");
+    if (b.Actions.HasForces()) {
+        WriteForceServiceMoments(b, r);
+    } else {
+        r.AddFormula("M_{k} = p_{k}~.l^{2} / 8 = " + N(b.Actions.PK, 2) + "~." +
+                     N(b.Actions.L / 1000, 2) + "^{2} / 8 = " + N(b.Actions.MK / 1000000, 2) +
+                     " kNm;   M_{qp} = p_{qp}~.l^{2} / 8 = " + N(b.Actions.PQp, 2) + "~." +
+                     N(b.Actions.L / 1000, 2) + "^{2} / 8 = " + N(b.Actions.MQp / 1000000, 2) +
+                     " kNm");
+    }
     r.AddFormula("~s_{s,k} = M_{k} / (z~.A_{s,prov}) = " + N(b.Actions.MK / 1000000, 2) +
                  "~.10^{6} / (" + N(b.Model.Z, 0) + "~." + N(b.Layout.AsProv, 0) +
                  ") = " + N(b.Verdicts.SigmaSK, 2) + " MPa");

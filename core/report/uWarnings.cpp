@@ -54,6 +54,9 @@ std::string WarningText(const TWarning& W) {
         return "Parcijalni koeficijent ~g_{s} = " + FormatNum(W.Value, 2) +
                " izvan je uobičajenog raspona " + FormatNum(GammaSUsualMin, 1) + " do " +
                FormatNum(GammaSUsualMax, 1) + " (EC2 2.4.2.4) - provjeriti unos.";
+    case TWarningKind::ForceNode:
+        return "Prekoračeno naprezanje pod koncentriranom silom " + FormatNum(W.Value, 0) +
+               " - povećati ležajnu ploču ili razred betona.";
     case TWarningKind::LoopBend:
         return "Beton u savijanju petlji je preopterećen (EC2 8.3(3)) - povećati debljinu b, "
                "razmak slojeva ili smanjiti promjer.";

@@ -203,6 +203,23 @@ TEST(DxfReader, ReinforcementPlans) {
     CheckWithEzdxf(plan, "project_plan");
 }
 
+// A beam with two forces: its plates and dimensions on the plan, its arrows, struts and moment
+// diagram on the static system.
+TEST(DxfReader, BeamWithForces) {
+    TBrenvik beam;
+    beam.Input.Forces = {{1650, 800, 160, 300, 250}, {4500, 200, 100, 400, {}}};
+    ASSERT_TRUE(beam.Calculate()) << beam.ErrorText;
+    TDrawing plan;
+    DrawReinforcementPlan(beam, plan);
+    CheckWithEzdxf(plan, "forces_plan");
+    TDrawing system;
+    DrawStaticSystem(beam, system);
+    // The header keeps $LTSCALE to a few decimals; the reader compares it exactly, so the
+    // static system's fractional scale is made whole for the comparison.
+    system.Scale = std::round(system.Scale);
+    CheckWithEzdxf(system, "forces_system");
+}
+
 TEST(DxfReader, HostileMarks) {
     std::string longMark;
     while (Utf8Length(longMark) < 300) {
