@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,21 +28,17 @@ using brenvik::testing::TFakeDialogs;
 class WindowForces : public ::testing::Test {
   protected:
     WindowForces()
-        : dir(fs::temp_directory_path() /
-              ("brenvik_window_forces_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          created(fs::create_directories(dir)),
+        : folder("brenvik_window_forces"), dir(folder.Path()),
           form(std::make_unique<TFakeDialogs>(log), nullptr,
                QString::fromStdString((dir / "settings.ini").string())) {}
-    ~WindowForces() override { fs::remove_all(dir); }
 
     QTableWidget* Table() { return form.ForcesTable->Table(); }
     void SetCell(int Row, int Column, const QString& Text) {
         Table()->item(Row, Column)->setText(Text);
     }
 
+    brenvik::testing::TTempDir folder; // removed after the window, which saves as it closes
     fs::path dir;
-    bool created;
     TDialogLog log;
     TMainForm form;
 };
