@@ -170,12 +170,16 @@ void DrawStaticSystem(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts) 
         d.AddText("F_{c} = " + tie + " kN", lyModel, Ltot / 2, yC - d.Paper(1.2), 2.5,
                   THAlign::Centre, TVAlign::Top);
     }
-    d.AddText("F_{c} = " + FormatNum(Beam.Model.Fc / 1000, 1) + " kN", lyModel,
-              (xA + xCe) / 2 + d.Paper(2), (yT + yCe) / 2, 2.5, THAlign::Left, TVAlign::Middle);
-    d.AddText("~t = " + FormatNum(Beam.Model.Theta * 180 / std::numbers::pi, 1) + "~o", lyModel,
-              xA + d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Left, TVAlign::Baseline);
-    d.AddText("R_{Ed} = " + FormatNum(Beam.Actions.REd / 1000, 1) + " kN", lyTekst, xA + d.Paper(6),
-              yT + d.Paper(1.5), 2.5, THAlign::Left, TVAlign::Baseline);
+    // With forces each support has its own strut, named by its support as the report names it.
+    const bool forces = Beam.Actions.HasForces();
+    d.AddText((forces ? "F_{c,A} = " : "F_{c} = ") + FormatNum(Beam.Model.Fc / 1000, 1) + " kN",
+              lyModel, (xA + xCe) / 2 + d.Paper(2), (yT + yCe) / 2, 2.5, THAlign::Left,
+              TVAlign::Middle);
+    d.AddText((forces ? "~t_{A} = " : "~t = ") +
+                  FormatNum(Beam.Model.Theta * 180 / std::numbers::pi, 1) + "~o",
+              lyModel, xA + d.Paper(6), yT + d.Paper(5.5), 2.5, THAlign::Left, TVAlign::Baseline);
+    d.AddText((forces ? "R_{A} = " : "R_{Ed} = ") + FormatNum(Beam.Actions.REd / 1000, 1) + " kN",
+              lyTekst, xA + d.Paper(6), yT + d.Paper(1.5), 2.5, THAlign::Left, TVAlign::Baseline);
 
     // Dimensions.
     d.AddDimV("z = " + DimText(Beam.Model.Z), yT, yC, Ltot + d.Paper(9), Ltot);
