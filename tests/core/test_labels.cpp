@@ -426,6 +426,9 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
         const double b = std::round(uniform(120, 800));
         const double gk = std::round(std::pow(10, uniform(0.5, 3.3)));
         const bool bottom = uniform(0, 1) < 0.3;
+        // Every third beam carries one or two columns on its top edge.
+        const int forces = k % 3 == 2 ? 1 + k % 2 : 0;
+        const double share = uniform(0.2, 0.5);
         changes.push_back([=](TBVUlaz& in) {
             in.H = h;
             in.T = t;
@@ -433,6 +436,14 @@ TEST(BeamLabels, SweepLeavesNoTextOnAnother) {
             in.B = b;
             in.Gk = gk;
             in.LoadAtBottom = bottom;
+            for (int f = 0; f < forces; ++f) {
+                TForce force;
+                force.X = t + ln * (f == 0 ? share : 1 - share / 2);
+                force.Gk = std::round(gk * ln / 4000);
+                force.Qk = std::round(force.Gk / 2);
+                force.A = std::clamp(std::round(ln / 10), 50.0, 2000.0);
+                in.Forces.push_back(force);
+            }
         });
     }
     // The extremes: shortest and longest, shallowest and deepest, thinnest and thickest.
