@@ -200,7 +200,9 @@ TEST_F(ReportWindow, PdfFromButtonAndMenuIsThePagesTheCommandLineWrites) {
     ASSERT_GE(sizes.size(), 5u);
     const std::string text = PdfText(window);
     EXPECT_NE(text.find("stranica 1 / " + std::to_string(sizes.size())), std::string::npos);
-    EXPECT_EQ(PdfImages(window).size(), 2u);
+    // Both drawings, as vectors: their texts are the page's text.
+    EXPECT_TRUE(PdfImages(window).empty());
+    EXPECT_NE(text.find("BRENVIK BV-1 - PLAN ARMATURE"), std::string::npos);
 
     const auto cli = brenvik::testing::RunCommand(
         std::string("'") + BRENVIK_CLI + "' --pdf '" + (dir / "cli.pdf").string() + "'", true);
