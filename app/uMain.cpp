@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -45,6 +46,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -257,10 +259,41 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     Entered.Input = ReadUserDefaults(*settings_).Input;
     FillFields(Entered.Input, Entered.Project);
     Calculated = false;
+    starting_ = true;
     CalculateClick();
+    starting_ = false;
     ResetUndo();
     UpdateTitle();
     RestoreWindowState();
+    // A window never shown gets its report at the next turn of the event loop; one being shown
+    // by then, once its first frame is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || firstFrame_) {
+            Guarded([&] { ShowPendingReport(); });
+        }
+    });
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (!firstFrame_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+void TMainForm::ShowDesignReport() {
+    if (!firstFrame_ && (starting_ || isVisible())) {
+        reportPending_ = true;
+        return;
+    }
+    reportPending_ = false;
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+}
+
+void TMainForm::ShowPendingReport() {
+    if (reportPending_) {
+        ShowDesignReport();
+    }
 }
 
 void TMainForm::BuildMenu() {
@@ -521,6 +554,15 @@ void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    // The window is painted while its exposure is handled: what is queued now runs after the
+    // first frame is on screen.
+    if (Watched == windowHandle() && Event->type() == QEvent::Expose && !firstFrame_ &&
+        windowHandle()->isExposed()) {
+        firstFrame_ = true;
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([&] { ShowPendingReport(); }); }, Qt::QueuedConnection);
+    }
     if (Watched == PnlInput && Event->type() == QEvent::Resize && commands_ != nullptr) {
         WidenPanel(PnlInput->width() - 15);
     }
@@ -614,7 +656,7 @@ void TMainForm::RefreshProject() {
         return;
     }
     Design = std::move(run);
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+    ShowDesignReport();
     FillSchedule();
     PbSystem->Invalidate();
     PbPlan->Invalidate();
@@ -1052,7 +1094,7 @@ void TMainForm::CalculateClick() {
     }
     Design = std::move(run);
     projectStale_ = false;
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+    ShowDesignReport();
     FillSchedule();
     Calculated = true;
     UpdateStale();

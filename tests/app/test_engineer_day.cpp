@@ -8,6 +8,7 @@
 #include "app/uSettings.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,9 +50,12 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::WaitForReport;
 
 class EngineerDay : public ::testing::Test {
   protected:
+    // The window as a user finds it, its report shown.
+    void SetUp() override { ASSERT_TRUE(WaitForReport(*form)); }
     EngineerDay()
         : dir(fs::temp_directory_path() /
               ("brenvik_day_" + std::to_string(getpid()) + "_" +
