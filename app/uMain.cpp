@@ -713,9 +713,13 @@ void TMainForm::ShowProgramChoice() {
                                           ? QString::fromUtf8(AutoCaption) + QStringLiteral(" (") +
                                                 choiceOf(f, part) + QLatin1Char(')')
                                           : QString::fromUtf8(AutoCaption));
-                combo->setStyleSheet(combo->currentIndex() == 0 && invalidField_ != combo
-                                         ? QStringLiteral("QComboBox { color: gray; }")
-                                         : QString());
+                // A style sheet set anew polishes the combo anew, even when it is the same.
+                const QString sheet = combo->currentIndex() == 0 && invalidField_ != combo
+                                          ? QStringLiteral("QComboBox { color: gray; }")
+                                          : QString();
+                if (combo->styleSheet() != sheet) {
+                    combo->setStyleSheet(sheet);
+                }
             }
         }
     }
