@@ -276,8 +276,9 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
 
 void TMainForm::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
-    if (!firstFrame_ && windowHandle() != nullptr) {
-        windowHandle()->installEventFilter(this);
+    // The top-level window's: the form may sit inside another widget.
+    if (QWindow* shown = window()->windowHandle(); !firstFrame_ && shown != nullptr) {
+        shown->installEventFilter(this);
     }
 }
 
@@ -556,10 +557,10 @@ void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     // The window is painted while its exposure is handled: what is queued now runs after the
     // first frame is on screen.
-    if (Watched == windowHandle() && Event->type() == QEvent::Expose && !firstFrame_ &&
-        windowHandle()->isExposed()) {
+    if (auto* shown = qobject_cast<QWindow*>(Watched);
+        shown != nullptr && Event->type() == QEvent::Expose && !firstFrame_ && shown->isExposed()) {
         firstFrame_ = true;
-        windowHandle()->removeEventFilter(this);
+        shown->removeEventFilter(this);
         QMetaObject::invokeMethod(
             this, [this] { Guarded([&] { ShowPendingReport(); }); }, Qt::QueuedConnection);
     }
