@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -46,6 +47,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -258,10 +260,42 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     Entered.Input = ReadUserDefaults(*settings_).Input;
     FillFields(Entered.Input, Entered.Project);
     Calculated = false;
+    starting_ = true;
     CalculateClick();
+    starting_ = false;
     ResetUndo();
     UpdateTitle();
     RestoreWindowState();
+    // A window never shown gets its report at the next turn of the event loop; one being shown
+    // by then, once its first frame is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || firstFrame_) {
+            Guarded([&] { ShowPendingReport(); });
+        }
+    });
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    // The top-level window's: the form may sit inside another widget.
+    if (QWindow* shown = window()->windowHandle(); !firstFrame_ && shown != nullptr) {
+        shown->installEventFilter(this);
+    }
+}
+
+void TMainForm::ShowDesignReport() {
+    if (!firstFrame_ && (starting_ || isVisible())) {
+        reportPending_ = true;
+        return;
+    }
+    reportPending_ = false;
+    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+}
+
+void TMainForm::ShowPendingReport() {
+    if (reportPending_) {
+        ShowDesignReport();
+    }
 }
 
 void TMainForm::BuildMenu() {
@@ -522,6 +556,15 @@ void TMainForm::FitCombo(QComboBox* Combo, int& Y) {
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    // The window is painted while its exposure is handled: what is queued now runs after the
+    // first frame is on screen.
+    if (auto* shown = qobject_cast<QWindow*>(Watched);
+        shown != nullptr && Event->type() == QEvent::Expose && !firstFrame_ && shown->isExposed()) {
+        firstFrame_ = true;
+        shown->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([&] { ShowPendingReport(); }); }, Qt::QueuedConnection);
+    }
     if (Watched == PnlInput && Event->type() == QEvent::Resize && commands_ != nullptr) {
         WidenPanel(PnlInput->width() - 15);
     }
@@ -621,7 +664,7 @@ void TMainForm::RefreshProject() {
         return;
     }
     Design = std::move(run);
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+    ShowDesignReport();
     FillSchedule();
     PbSystem->Invalidate();
     PbPlan->Invalidate();
@@ -678,9 +721,13 @@ void TMainForm::ShowProgramChoice() {
                                           ? QString::fromUtf8(AutoCaption) + QStringLiteral(" (") +
                                                 choiceOf(f, part) + QLatin1Char(')')
                                           : QString::fromUtf8(AutoCaption));
-                combo->setStyleSheet(combo->currentIndex() == 0 && invalidField_ != combo
-                                         ? QStringLiteral("QComboBox { color: gray; }")
-                                         : QString());
+                // A style sheet set anew polishes the combo anew, even when it is the same.
+                const QString sheet = combo->currentIndex() == 0 && invalidField_ != combo
+                                          ? QStringLiteral("QComboBox { color: gray; }")
+                                          : QString();
+                if (combo->styleSheet() != sheet) {
+                    combo->setStyleSheet(sheet);
+                }
             }
         }
     }
@@ -1080,7 +1127,7 @@ void TMainForm::CalculateClick() {
     }
     Design = std::move(run);
     projectStale_ = false;
-    ReportView->ShowReport(Design.Report, {&Design.System, &Design.PlanFigure}, Today());
+    ShowDesignReport();
     FillSchedule();
     Calculated = true;
     UpdateStale();

@@ -20,6 +20,7 @@
 
 class QAction;
 class QCloseEvent;
+class QShowEvent;
 class QResizeEvent;
 class QComboBox;
 class QMenu;
@@ -190,8 +191,13 @@ class TMainForm : public QMainWindow {
     // Shows State in the fields, as a step of undo or redo.
     void ApplyFieldsState(const TFieldsState& State);
 
+    // True while the report of the last design waits for the window's first frame.
+    bool ReportPending() const { return reportPending_; }
+
   protected:
     void closeEvent(QCloseEvent* Event) override;
+    // The first frame is watched for: the report is built right after it.
+    void showEvent(QShowEvent* Event) override;
     // Enter in any input field calculates.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -250,6 +256,11 @@ class TMainForm : public QMainWindow {
     void ShowOutcome();
     // The results take the project texts as typed, without a new design of the beam.
     void RefreshProject();
+    // Shows the last design's report; while the window is being started or shown, not before
+    // its first frame is on screen (laying the report out takes as long as the rest of the
+    // start), right after it.
+    void ShowDesignReport();
+    void ShowPendingReport();
     // Runs a command; a failure it lets pass is shown the way the whole program shows them.
     template <typename F> void Guarded(F&& Command);
     // Common start of the export commands: current results, or false.
@@ -271,6 +282,9 @@ class TMainForm : public QMainWindow {
     bool undoing_ = false;        // fields being set by undo or redo
     bool recording_ = false;      // changes are steps of undo: the window is built
     TFieldsState shownState_;     // the fields as of the last change
+    bool starting_ = false;       // the constructor is running
+    bool firstFrame_ = false;     // the window has been on screen
+    bool reportPending_ = false;  // the report waits for the first frame
 };
 
 } // namespace brenvik

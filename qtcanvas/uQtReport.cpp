@@ -33,7 +33,7 @@ namespace brenvik {
 
 namespace {
 
-// The resolution pages are laid out at, and that of their figures.
+// The resolution pages are laid out at, and the grid their figures are drawn on.
 constexpr double ReferenceDpi = 1200;
 constexpr double FigureDpi = 300;
 // Qt's unit for paragraph spacing and the lengths of tables and pictures: a pixel of 96 per
@@ -69,24 +69,24 @@ double UnitsPerCm(const QTextDocument* Doc) {
     return (device != nullptr ? device->logicalDpiX() : 96.0) / 2.54;
 }
 
-// The figures, painted from their drawings when shown, at the size they are shown. A picture
-// is kept until its size changes.
+// The figures, painted from their drawings when shown, at the size they are shown: on screen
+// as a picture kept until its size changes, on paper as vectors.
 class TFigureHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
   public:
-    // ImageDpi 0: pictures at the screen's pixel ratio, and no wider than the text (screen).
-    TFigureHandler(TReportDrawings Drawings, double ImageDpi, QObject* Parent)
-        : QObject(Parent), drawings_(std::move(Drawings)), imageDpi_(ImageDpi) {}
-
-    bool Failed = false; // a picture could not be made (no memory)
+    // GridDpi 0: pictures at the screen's pixel ratio, and no wider than the text (screen).
+    // Otherwise the figure is painted as vectors on the grid of a picture of that resolution,
+    // so that it looks on paper as the word-processor document's picture does.
+    TFigureHandler(TReportDrawings Drawings, double GridDpi, QObject* Parent)
+        : QObject(Parent), drawings_(std::move(Drawings)), gridDpi_(GridDpi) {}
 
     QSizeF intrinsicSize(QTextDocument* Doc, int /*Pos*/, const QTextFormat& Format) override {
         const double perCm = UnitsPerCm(Doc);
         double w = Format.doubleProperty(FigureWidthProperty) * perCm;
         double h = Format.doubleProperty(FigureHeightProperty) * perCm;
-        if (imageDpi_ <= 0 && Doc->textWidth() > 0) {
+        if (gridDpi_ <= 0 && Doc->textWidth() > 0) {
             const double room = Doc->textWidth() - 2 * Doc->documentMargin() - 2;
             if (room > 1 && w > room) {
                 h *= room / w;
@@ -111,29 +111,39 @@ class TFigureHandler : public QObject, public QTextObjectInterface {
                 return;
             }
         }
-        const double scale = imageDpi_ > 0 ? imageDpi_ / (UnitsPerCm(Doc) * 2.54)
-                                           : Painter->device()->devicePixelRatioF();
+        const TDrawing& drawing = *drawings_[static_cast<std::size_t>(index)];
+        const double scale = gridDpi_ > 0 ? gridDpi_ / (UnitsPerCm(Doc) * 2.54)
+                                          : Painter->device()->devicePixelRatioF();
         const QSize pixels(std::max(1, qRound(Rect.width() * scale)),
                            std::max(1, qRound(Rect.height() * scale)));
+        if (gridDpi_ > 0) {
+            // Vectors: a fraction of a picture's time and bytes, and sharp at any zoom.
+            Painter->save();
+            Painter->setClipRect(Rect, Qt::IntersectClip);
+            Painter->translate(Rect.topLeft());
+            Painter->scale(Rect.width() / pixels.width(), Rect.height() / pixels.height());
+            RenderToPainter(*Painter, QRect(QPoint(0, 0), pixels), drawing);
+            Painter->restore();
+            return;
+        }
         QImage& picture = pictures_[index];
         if (picture.size() != pixels) {
             picture = QImage(pixels, QImage::Format_RGB32);
             if (picture.isNull()) {
-                // No exception may cross Qt's layout code: the caller asks afterwards.
-                Failed = true;
+                // No memory for it: the figure stays blank, as no exception may cross Qt's
+                // layout code.
                 return;
             }
             picture.fill(Qt::white);
             QPainter p(&picture);
-            RenderToPainter(p, QRect(QPoint(0, 0), pixels),
-                            *drawings_[static_cast<std::size_t>(index)], imageDpi_ <= 0);
+            RenderToPainter(p, QRect(QPoint(0, 0), pixels), drawing, true);
         }
         Painter->drawImage(Rect, picture);
     }
 
   private:
     TReportDrawings drawings_;
-    double imageDpi_;
+    double gridDpi_;
     std::map<int, QImage> pictures_;
 };
 
@@ -502,7 +512,6 @@ QString MarkupHtml(std::string_view Markup) {
 struct TReportPages::TSection {
     TPageLook Page;
     std::unique_ptr<QTextDocument> Doc;
-    TFigureHandler* Figures = nullptr; // owned by Doc
     int Pages = 0;
 };
 
@@ -530,8 +539,8 @@ TReportPages::TReportPages(const TReport& Report, const TReportDrawings& Drawing
         writer.Landscape = landscape;
         WriteItems(writer, Report, from, to);
         doc.documentLayout()->setPaintDevice(reference_.get());
-        section->Figures = new TFigureHandler(Drawings, FigureDpi, &doc);
-        doc.documentLayout()->registerHandler(FigureObject, section->Figures);
+        doc.documentLayout()->registerHandler(FigureObject,
+                                              new TFigureHandler(Drawings, FigureDpi, &doc));
         const TPageLook& page = section->Page;
         doc.setPageSize(QSizeF((page.Width - page.Left - page.Right) * perCm,
                                (page.Height - page.Top - page.Bottom) * perCm));
@@ -572,8 +581,6 @@ void TReportPages::Paint(QPagedPaintDevice& Device) const {
                 if (!painter.begin(&Device)) {
                     throw std::runtime_error("Izvještaj se ne može iscrtati.");
                 }
-                // Drawings are line work: kept exact, never compressed with losses.
-                painter.setRenderHint(QPainter::LosslessImageRendering);
             } else if (!Device.newPage()) {
                 throw std::runtime_error("Izvještaj se ne može iscrtati.");
             }
@@ -616,9 +623,6 @@ void TReportPages::Paint(QPagedPaintDevice& Device) const {
             context.palette.setColor(QPalette::Text, Qt::black);
             s->Doc->documentLayout()->draw(&painter, context);
             painter.restore();
-            if (s->Figures->Failed) {
-                throw std::runtime_error("Nema dovoljno memorije za sliku crteža.");
-            }
         }
     }
     painter.end();

@@ -44,7 +44,7 @@ QString MarkupHtml(std::string_view Markup);
 // The report on A4 pages: portrait, landscape after a landscape page break; the page header
 // holds the title (report markup) and the date, the footer "stranica N / M". Laid out once
 // against a fixed 1200-dpi reference, so that every device gets the same pages. The figures
-// are pictures of 300 dpi.
+// are vectors, drawn on the grid of a 300-dpi picture.
 class TReportPages {
   public:
     TReportPages(const TReport& Report, const TReportDrawings& Drawings, std::string_view Title,

@@ -38,7 +38,7 @@ void BM_ScreenReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenReport)->Apply(brenvik::bench::EveryBeam)->Unit(benchmark::kMillisecond);
 
-// The A4 pages laid out and written as PDF bytes, figures at 300 dpi.
+// The A4 pages laid out and written as PDF bytes, figures as vectors.
 void BM_ReportPdf(benchmark::State& state) {
     const brenvik::TDesignRun in = InputsOf(static_cast<int>(state.range(0)));
     const std::string title = brenvik::ReportTitle(in.Beam);

@@ -26,6 +26,8 @@ class TSilentDialogs : public brenvik::TUserDialogs {
     void ShowAbout(QWidget*, const QString&, const QString&) override {}
 };
 
+// The window's own work before its first frame (the report follows that frame; the whole process
+// on a display is BM_WaitWindowStart's).
 void BM_StartToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         brenvik::TMainForm form(std::make_unique<TSilentDialogs>());

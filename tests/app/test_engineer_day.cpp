@@ -8,6 +8,7 @@
 #include "app/uSettings.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
 #include "tests/common/TestFiles.h"
 
 #include <QAction>
@@ -50,9 +51,12 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::WaitForReport;
 
 class EngineerDay : public ::testing::Test {
   protected:
+    // The window as a user finds it, its report shown.
+    void SetUp() override { ASSERT_TRUE(WaitForReport(*form)); }
     EngineerDay() : folder("brenvik_day"), dir(folder.Path()), form(NewForm(log)) {}
 
     std::unique_ptr<TMainForm> NewForm(TDialogLog& Log) const {

@@ -3,6 +3,7 @@
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::WaitForReport;
 
 const QString DefaultStatus =
     QStringLiteral("Proračun gotov. Glavna armatura: 8 fi12, ukupno armatura 203,3 kg.");
@@ -37,6 +39,8 @@ const QString ChangedStatus = QStringLiteral("Ulazni podaci su promijenjeni - po
 
 class MainWindow : public ::testing::Test {
   protected:
+    // The window as a user finds it, its report shown.
+    void SetUp() override { ASSERT_TRUE(WaitForReport(form)); }
     MainWindow() : form(std::make_unique<TFakeDialogs>(log)) {}
 
     QString Status() const { return form.StatusBar->currentMessage(); }
@@ -50,6 +54,20 @@ class MainWindow : public ::testing::Test {
     TDialogLog log;
     TMainForm form;
 };
+
+// The window is on screen before its report is laid out; the report follows its first frame.
+TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
+    TDialogLog log;
+    TMainForm form(std::make_unique<TFakeDialogs>(log));
+    EXPECT_TRUE(form.Calculated);
+    form.show();
+    EXPECT_TRUE(form.ReportPending());
+    EXPECT_TRUE(form.ReportView->document()->isEmpty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitForReport(form));
+    EXPECT_TRUE(
+        form.ReportView->toPlainText().startsWith(QStringLiteral("PRORAČUN BRENVIK BV-1\n")));
+}
 
 TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
     EXPECT_EQ(form.size(), QSize(1200, 800));

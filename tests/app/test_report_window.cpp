@@ -5,6 +5,7 @@
 #include "app/uReportView.h"
 #include "base/uVersion.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
 #include "tests/common/PdfReader.h"
 #include "tests/common/TestFiles.h"
 
@@ -47,9 +48,12 @@ using brenvik::testing::PdfText;
 using brenvik::testing::ReadAll;
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::WaitForReport;
 
 class ReportWindow : public ::testing::Test {
   protected:
+    // The window as a user finds it, its report shown.
+    void SetUp() override { ASSERT_TRUE(WaitForReport(form)); }
     ReportWindow() : form(std::make_unique<TFakeDialogs>(log)) {
         dir = fs::temp_directory_path() / ("brenvik-report-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -178,8 +182,10 @@ TEST_F(ReportWindow, ReportIsSelectableAndCopiesWithItsFormatting) {
 
 TEST_F(ReportWindow, RecalculationKeepsTheReadersPlace) {
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.ReportView->verticalScrollBar()->setValue(400);
     form.CalculateClick();
+    EXPECT_FALSE(form.ReportPending()) << "a window on screen shows its report at once";
     EXPECT_EQ(form.ReportView->verticalScrollBar()->value(), 400);
 }
 
@@ -200,7 +206,9 @@ TEST_F(ReportWindow, PdfFromButtonAndMenuIsThePagesTheCommandLineWrites) {
     ASSERT_GE(sizes.size(), 5u);
     const std::string text = PdfText(window);
     EXPECT_NE(text.find("stranica 1 / " + std::to_string(sizes.size())), std::string::npos);
-    EXPECT_EQ(PdfImages(window).size(), 2u);
+    // Both drawings, as vectors: their texts are the page's text.
+    EXPECT_TRUE(PdfImages(window).empty());
+    EXPECT_NE(text.find("BRENVIK BV-1 - PLAN ARMATURE"), std::string::npos);
 
     const auto cli = brenvik::testing::RunCommand(
         std::string("'") + BRENVIK_CLI + "' --pdf '" + (dir / "cli.pdf").string() + "'", true);

@@ -3,6 +3,7 @@
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,9 +27,12 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::WaitForReport;
 
 class Habits : public ::testing::Test {
   protected:
+    // The window as a user finds it, its report shown.
+    void SetUp() override { ASSERT_TRUE(WaitForReport(form)); }
     Habits() : form(std::make_unique<TFakeDialogs>(log)) {}
 
     void Type(QLineEdit* edit, const QString& text) {

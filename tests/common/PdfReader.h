@@ -102,10 +102,25 @@ inline std::vector<TPdfImage> PdfImages(const std::filesystem::path& File) {
     return images;
 }
 
+// How many pages pdftocairo renders, as PNG pictures at a low resolution into Dir (a folder of
+// their own); -1 when it fails.
+inline int PdfRenderedPages(const std::filesystem::path& File, const std::filesystem::path& Dir) {
+    std::filesystem::create_directories(Dir);
+    if (RunCommand("pdftocairo -png -r 20 " + Quoted(File) + " " + Quoted(Dir / "page"), false)
+            .Code != 0) {
+        return -1;
+    }
+    int pages = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Dir)) {
+        pages += e.path().extension() == ".png" && std::filesystem::file_size(e.path()) > 0;
+    }
+    return pages;
+}
+
 inline constexpr double PtPerMm = 72 / 25.4;
 
-// A stroked path of straight lines of the first page as pdftocairo writes it in SVG, its box in
-// millimetres.
+// A stroked path of straight lines of a page (the first by default) as pdftocairo writes it in
+// SVG, its box in millimetres.
 struct TPdfStroke {
     double Width = 0; // the pen, in the path's own units
     int Points = 0;
@@ -113,8 +128,11 @@ struct TPdfStroke {
     double H = 0;
 };
 
-inline std::vector<TPdfStroke> PdfStrokes(const std::filesystem::path& Pdf) {
-    const std::string svg = RunCommand("pdftocairo -svg " + Quoted(Pdf) + " -", false).Out;
+inline std::vector<TPdfStroke> PdfStrokes(const std::filesystem::path& Pdf, int Page = 1) {
+    const std::string page = std::to_string(Page);
+    const std::string svg =
+        RunCommand("pdftocairo -svg -f " + page + " -l " + page + " " + Quoted(Pdf) + " -", false)
+            .Out;
     std::vector<TPdfStroke> strokes;
     std::istringstream lines(svg);
     std::string line;

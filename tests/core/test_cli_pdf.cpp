@@ -14,8 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using brenvik::testing::BeamOutline;
 using brenvik::testing::PdfImages;
 using brenvik::testing::PdfPageSizes;
+using brenvik::testing::PdfRenderedPages;
+using brenvik::testing::PdfStrokes;
 using brenvik::testing::PdfText;
 using brenvik::testing::PdfWords;
 using brenvik::testing::TCommandResult;
@@ -86,15 +89,25 @@ TEST_F(CliPdf, ReportPagesWithFormulasVerdictsAndBothDrawings) {
     EXPECT_TRUE(sup) << "5,30² raised";
     EXPECT_TRUE(sub) << "f_ck lowered";
 
-    // Both drawings, as pictures of 300 pixels per inch on pages of their own.
-    const auto images = PdfImages(pdf);
-    ASSERT_EQ(images.size(), 2u);
-    EXPECT_LT(images[0].Page, images[1].Page);
-    EXPECT_TRUE(landscape(sizes[static_cast<std::size_t>(images[1].Page - 1)]));
-    for (const auto& image : images) {
-        EXPECT_NEAR(image.Ppi, 300, 2);
-        EXPECT_GT(image.Width, 1500);
+    // Both drawings as vectors on pages of their own: no picture in the file, their texts are
+    // text and the plan's beam is a stroke in its proportions; every page renders.
+    EXPECT_TRUE(PdfImages(pdf).empty());
+    int system = 0;
+    int plan = 0;
+    for (int page = 1; page <= static_cast<int>(sizes.size()); ++page) {
+        const std::string t = PdfText(pdf, page);
+        if (t.find("pEd = 116,81 kN/m") != std::string::npos && system == 0) {
+            system = page;
+        }
+        if (t.find("BRENVIK BV-1 - PLAN ARMATURE") != std::string::npos) {
+            plan = page;
+        }
     }
+    ASSERT_GT(system, 0) << "the static system's load";
+    ASSERT_GT(plan, system) << "the plan's title";
+    EXPECT_TRUE(landscape(sizes[static_cast<std::size_t>(plan - 1)]));
+    EXPECT_TRUE(BeamOutline(PdfStrokes(pdf, plan), 5600, 3000)) << "the plan's beam";
+    EXPECT_EQ(PdfRenderedPages(pdf, dir / "pages"), static_cast<int>(sizes.size()));
 }
 
 TEST_F(CliPdf, FailingChecksAreListedAndQtIsLoadedOnlyForThePdf) {

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using brenvik::testing::BeamOutline;
+using brenvik::testing::PdfImages;
 using brenvik::testing::PdfPageSizes;
+using brenvik::testing::PdfRenderedPages;
 using brenvik::testing::PdfStrokes;
 using brenvik::testing::PdfText;
 using brenvik::testing::TCommandResult;
@@ -79,6 +81,9 @@ TEST_F(CliSheet, FourBeamsAtTheirStatedScalesOnIsoSheets) {
 
         const auto sizes = PdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), 1u);
+        // Vectors only, and a page that renders.
+        EXPECT_TRUE(PdfImages(pdf).empty());
+        EXPECT_EQ(PdfRenderedPages(pdf, dir / (std::string(c.Name) + "_page")), 1);
         const double shorter = std::min(sizes[0].first, sizes[0].second);
         const double longer = std::max(sizes[0].first, sizes[0].second);
         const auto iso = std::find_if(std::begin(IsoSheets), std::end(IsoSheets), [&](auto& s) {
