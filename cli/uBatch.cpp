@@ -11,9 +11,16 @@
 #include "report/uStatus.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 namespace brenvik {
 
@@ -25,6 +32,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t MaxListBytes = 64 * 1024 * 1024;
 
 const char* const SummaryName = "summary.csv";
+
+// Rows designed side by side at most; beyond the cores they only wait on each other.
+constexpr std::size_t MaxRowThreads = 8;
 
 const std::vector<std::string> SummaryHeader{"redak",
                                              "oznaka",
@@ -103,7 +113,9 @@ void WriteOutputs(const TDesignRun& Run, const TOutputFolder& Folder, const std:
 void ShowProgress(std::ostream& Out, bool Tty, std::size_t Done, std::size_t Total,
                   const std::string& Mark, const std::string& Status) {
     if (!Tty) {
-        Out << Done << "/" << Total << " " << Mark << ": " << Status << "\n";
+        // One write a row: the error stream is unbuffered.
+        Out << (std::to_string(Done) + "/" + std::to_string(Total) + " " + Mark + ": " + Status +
+                "\n");
         return;
     }
     constexpr std::size_t width = 30;
@@ -112,6 +124,193 @@ void ShowProgress(std::ostream& Out, bool Tty, std::size_t Done, std::size_t Tot
         << "/" << Total << std::flush;
     if (Done == Total) {
         Out << "\n";
+    }
+}
+
+// What a row came to, for its line of the summary.
+struct TRowOutcome {
+    std::string Mark;
+    std::string Status;
+    std::string Note;
+    std::string Bars;
+    std::string Mass;
+    std::string Largest;
+    std::string Stem;
+};
+
+// What every row reads, and the stems, which rows take one after another in their order so
+// that a row's names are those of a run row by row.
+struct TRowContext {
+    const std::vector<std::string>& Columns;
+    const TBeamFile& Base;
+    const TBatchOutputs& Outputs;
+    const TOutputFolder& Folder;
+    const std::optional<std::string>& ListName;
+    TUniqueStems Stems;
+    unsigned Views;
+};
+
+// Hands out the turns to take a stem, row after row.
+class TStemTurns {
+  public:
+    // Waits until every earlier row has had its turn, then runs Take.
+    template <class F> void InTurn(std::size_t Row, F&& Take) {
+        std::unique_lock lock(mutex_);
+        turn_.wait(lock, [&] { return next_ == Row; });
+        try {
+            Take();
+        } catch (...) {
+            Pass();
+            throw;
+        }
+        Pass();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    std::size_t next_ = 1;
+
+    void Pass() {
+        ++next_;
+        turn_.notify_all();
+    }
+};
+
+// Designs row r and writes its files; the stem is taken in the row's turn, always, so that
+// the rows after it never wait for it in vain.
+TRowOutcome DesignRow(const TCsvRecord& Record, std::size_t R, TRowContext& C, TStemTurns& Turns) {
+    TRowOutcome o;
+    bool turnTaken = false;
+    auto inTurn = [&](auto&& Take) {
+        turnTaken = true;
+        Turns.InTurn(R, Take);
+    };
+    try {
+        TBeamFile row = C.Base;
+        // The row's own mark names it in the summary even when another of its cells is bad.
+        o.Mark = ListRowMark(C.Columns, Record, C.Base);
+        try {
+            ApplyListRow(C.Columns, Record, row);
+            const TDesignRun run = DesignBeam(row.Input, row.Project, C.Views);
+            const TBrenvik& beam = run.Beam;
+            if (!run.Ok) {
+                o.Status = StatusRefused;
+                o.Note = beam.ErrorText;
+            } else {
+                const TCheck* failing = beam.FirstFailing();
+                o.Status = failing ? StatusFailing : StatusDesigned;
+                o.Note = failing ? failing->Name : "";
+                o.Bars = std::to_string(2 * beam.Layout.MainLayers) + " Ø" +
+                         std::to_string(beam.Layout.MainDia);
+                o.Mass = FormatNum(beam.Detailing.SteelMass, 1);
+                o.Largest = LargestUtilisationText(beam);
+                if (!C.Outputs.Wanted.empty()) {
+                    inTurn([&] { o.Stem = C.Stems.Take(beam.Input.Mark); });
+                    try {
+                        WriteOutputs(run, C.Folder, o.Stem, C.Outputs, C.ListName);
+                    } catch (const std::exception& e) {
+                        o.Status = StatusWriteError;
+                        o.Note = e.what();
+                        o.Stem.clear(); // none of its files is there
+                    }
+                }
+            }
+        } catch (const EInputError& e) {
+            o.Status = StatusInvalid;
+            o.Note = e.what();
+        }
+    } catch (...) {
+        if (!turnTaken) {
+            Turns.InTurn(R, [] {});
+        }
+        throw;
+    }
+    if (!turnTaken) {
+        Turns.InTurn(R, [] {});
+    }
+    return o;
+}
+
+// The cores this process may run on (its affinity, which a container or taskset narrows).
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Rows are designed side by side only when every output is made by the core alone: the
+// pictures module and its Qt are asked from one thread.
+unsigned Parallel(const TBatchOutputs& Outputs, std::size_t Rows) {
+    const bool alone = std::all_of(Outputs.Wanted.begin(), Outputs.Wanted.end(),
+                                   [](const TOutput* o) { return o->Concurrent; });
+    const unsigned cores = UsableCores();
+    return alone ? static_cast<unsigned>(std::min<std::size_t>({cores, MaxRowThreads, Rows})) : 1u;
+}
+
+// Designs rows 1 ... of Records on Threads threads (the caller's alone when 1) and calls Done
+// for each row in their order as soon as it and every row before it are done. A row's
+// unexpected failure stops the rest and is thrown from here.
+template <class F>
+void ForEachRow(const std::vector<TCsvRecord>& Records, TRowContext& C,
+                std::vector<TRowOutcome>& Outcomes, unsigned Threads, F&& Done) {
+    const std::size_t total = Records.size() - 1;
+    TStemTurns turns;
+    if (Threads <= 1) {
+        for (std::size_t r = 1; r <= total; ++r) {
+            Outcomes[r - 1] = DesignRow(Records[r], r, C, turns);
+            Done(r);
+        }
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<char> ready(total, 0);
+    std::exception_ptr failure;
+    std::atomic<std::size_t> next{1};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        for (;;) {
+            const std::size_t r = next.fetch_add(1);
+            if (r > total || stop.load()) {
+                return;
+            }
+            std::exception_ptr error;
+            TRowOutcome o;
+            try {
+                o = DesignRow(Records[r], r, C, turns);
+            } catch (...) {
+                error = std::current_exception();
+                stop.store(true);
+            }
+            const std::lock_guard lock(mutex);
+            Outcomes[r - 1] = std::move(o);
+            if (error && !failure) {
+                failure = error;
+            }
+            ready[r - 1] = 1;
+            finished.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (unsigned k = 0; k < Threads; ++k) {
+        threads.emplace_back(work);
+    }
+    for (std::size_t r = 1; r <= total; ++r) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return ready[r - 1] != 0 || failure; });
+        if (failure) {
+            break;
+        }
+        lock.unlock();
+        Done(r);
+    }
+    threads.clear(); // joined
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
@@ -165,59 +364,28 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         return 2;
     }
 
-    std::string summary = CsvRecord(SummaryHeader);
-    TUniqueStems stems(LongestSuffix(Outputs.All));
-    const bool files = !Outputs.Wanted.empty();
+    TRowContext context{columns,
+                        Base,
+                        Outputs,
+                        *folder,
+                        listName,
+                        TUniqueStems(LongestSuffix(Outputs.All)),
+                        ViewsNeeded(Outputs.Wanted)};
     const std::size_t total = records.size() - 1;
+    std::vector<TRowOutcome> outcomes(total);
+    std::string summary = CsvRecord(SummaryHeader);
     bool refused = false;
     bool writeFailed = false;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        TBeamFile row = Base;
-        std::string status;
-        std::string note;
-        std::string bars;
-        std::string mass;
-        std::string largest;
-        std::string stem;
-        // The row's own mark names it in the summary even when another of its cells is bad.
-        const std::string mark = ListRowMark(columns, records[r], Base);
-        try {
-            ApplyListRow(columns, records[r], row);
-            const TDesignRun run = DesignBeam(row.Input, row.Project);
-            const TBrenvik& beam = run.Beam;
-            if (!run.Ok) {
-                status = StatusRefused;
-                note = beam.ErrorText;
-            } else {
-                const TCheck* failing = beam.FirstFailing();
-                status = failing ? StatusFailing : StatusDesigned;
-                note = failing ? failing->Name : "";
-                bars = std::to_string(2 * beam.Layout.MainLayers) + " Ø" +
-                       std::to_string(beam.Layout.MainDia);
-                mass = FormatNum(beam.Detailing.SteelMass, 1);
-                largest = LargestUtilisationText(beam);
-                if (files) {
-                    try {
-                        stem = stems.Take(beam.Input.Mark);
-                        WriteOutputs(run, *folder, stem, Outputs, listName);
-                    } catch (const std::exception& e) {
-                        status = StatusWriteError;
-                        note = e.what();
-                        stem.clear(); // none of its files is there
-                        writeFailed = true;
-                    }
-                }
-            }
-        } catch (const EInputError& e) {
-            status = StatusInvalid;
-            note = e.what();
-        }
-        refused = refused || status == StatusRefused || status == StatusInvalid;
+    // The summary and the progress follow the rows' order, whichever row is done first.
+    ForEachRow(records, context, outcomes, Parallel(Outputs, total), [&](std::size_t r) {
+        const TRowOutcome& o = outcomes[r - 1];
+        refused = refused || o.Status == StatusRefused || o.Status == StatusInvalid;
+        writeFailed = writeFailed || o.Status == StatusWriteError;
         // Cells of the user's text never reach a spreadsheet as formulas.
-        summary += CsvRecord({std::to_string(r), SpreadsheetText(mark), status, bars, mass, largest,
-                              SpreadsheetText(note), SpreadsheetText(stem)});
-        ShowProgress(Progress, Tty, r, total, mark, status);
-    }
+        summary += CsvRecord({std::to_string(r), SpreadsheetText(o.Mark), o.Status, o.Bars, o.Mass,
+                              o.Largest, SpreadsheetText(o.Note), SpreadsheetText(o.Stem)});
+        ShowProgress(Progress, Tty, r, total, o.Mark, o.Status);
+    });
     try {
         // The rows' files reach the disk in one sync, before the summary that names them.
         folder->SyncAll();

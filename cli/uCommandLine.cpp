@@ -308,7 +308,13 @@ int RunCommandLine(std::span<const std::string> Args, const TOutputs& Outputs, s
         return RunBatch(c.BatchFile, c.OutDir, c.Beam, batch, Err, Tty);
     }
 
-    const TDesignRun run = DesignBeam(c.Beam.Input, c.Beam.Project);
+    std::vector<const TOutput*> chosen;
+    for (std::size_t k = 0; k < Outputs.size(); ++k) {
+        if (c.Chosen[k]) {
+            chosen.push_back(&Outputs[k]);
+        }
+    }
+    const TDesignRun run = DesignBeam(c.Beam.Input, c.Beam.Project, ViewsNeeded(chosen));
     // Text for programs stands alone on standard output.
     bool machine = false;
     bool streamed = false;

@@ -333,6 +333,13 @@ void Fill(int Fd, const TFileProducer& Produce, int Mode, bool SyncFile, const s
     if (SyncFile) {
         Sync(Fd, Path);
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    else {
+        // Synced later with the rest of its folder: its write-back starts now, so that the
+        // disk works while the next files are made and that one sync has less to wait for.
+        ::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
 }
 
 void Publish(int Dir, TTempName& Temp, const std::string& Name, const std::string& Path) {
@@ -367,7 +374,6 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
     if (!fd.Valid()) {
         return false;
     }
-    ::flock(fd.Get(), LOCK_EX);
     Fill(fd.Get(), Produce, Mode, SyncFile, Path);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
@@ -388,6 +394,8 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
         }
         // Made meanwhile by another writer: replaced like any existing file.
     }
+    // Locked before it has a name, so that another writer never takes it for a leftover.
+    ::flock(fd.Get(), LOCK_EX);
     const std::string own = TempFileName(Name);
     int error = link(own);
     if (error == EEXIST && RemoveLeftover(Dir, own)) {

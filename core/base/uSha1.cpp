@@ -55,25 +55,22 @@ class TSha1 {
     std::size_t used_ = 0;
     std::uint64_t length_ = 0;
 
-    // One block into the state: four rounds of twenty steps each, the message schedule kept in
-    // sixteen words (an id is one block, so this is the whole cost of an id).
+    // One block into the state: the whole message schedule first, then four rounds of twenty
+    // steps each without a branch among them (an id is one block, so this is the whole cost of
+    // an id).
     void Compress() {
-        std::array<std::uint32_t, 16> w{};
+        std::array<std::uint32_t, 80> w{};
         for (std::size_t t = 0; t < 16; ++t) {
             w[t] = static_cast<std::uint32_t>(block_[4 * t]) << 24 |
                    static_cast<std::uint32_t>(block_[4 * t + 1]) << 16 |
                    static_cast<std::uint32_t>(block_[4 * t + 2]) << 8 | block_[4 * t + 3];
         }
+        for (std::size_t t = 16; t < 80; ++t) {
+            w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+        }
         std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-        const auto word = [&w](std::size_t t) {
-            if (t >= 16) {
-                w[t & 15] =
-                    Rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
-            }
-            return w[t & 15];
-        };
-        const auto step = [&](std::uint32_t f, std::uint32_t k, std::size_t t) {
-            const std::uint32_t temp = Rotl(a, 5) + f + e + k + word(t);
+        const auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t word) {
+            const std::uint32_t temp = Rotl(a, 5) + f + e + k + word;
             e = d;
             d = c;
             c = Rotl(b, 30);
@@ -81,16 +78,16 @@ class TSha1 {
             a = temp;
         };
         for (std::size_t t = 0; t < 20; ++t) {
-            step((b & c) | (~b & d), 0x5A827999u, t);
+            step((b & c) | (~b & d), 0x5A827999u, w[t]);
         }
         for (std::size_t t = 20; t < 40; ++t) {
-            step(b ^ c ^ d, 0x6ED9EBA1u, t);
+            step(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
         }
         for (std::size_t t = 40; t < 60; ++t) {
-            step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, t);
+            step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, w[t]);
         }
         for (std::size_t t = 60; t < 80; ++t) {
-            step(b ^ c ^ d, 0xCA62C1D6u, t);
+            step(b ^ c ^ d, 0xCA62C1D6u, w[t]);
         }
         h_[0] += a;
         h_[1] += b;

@@ -462,51 +462,12 @@ bool IsGroupOpener(char32_t C) {
     return C == U'_' || C == U'^' || C == U'*';
 }
 
-// The code points of S with the group markers removed.
-std::u32string StripGroupsCp(std::string_view S) {
-    const std::u32string in = Utf8Decode(S);
-    std::u32string out;
-    out.reserve(in.size());
-    int depth = 0;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        // A code stays whole: its letter is no group marker ("~}" is a brace of the text).
-        if (in[i] == U'~' && i + 1 < in.size()) {
-            out += in[i];
-            out += in[i + 1];
-            i += 2;
-            continue;
-        }
-        if (i + 1 < in.size() && in[i + 1] == U'{' && IsGroupOpener(in[i])) {
-            i += 2;
-            ++depth;
-            continue;
-        }
-        const char32_t c = in[i++];
-        if (c == U'}' && depth > 0) {
-            --depth;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The code character after a "~" at position i, if that tilde starts a code.
 const TMarkupCode* CodeAt(const std::u32string& S, std::size_t i) {
     if (S[i] != U'~' || i + 1 >= S.size()) {
         return nullptr;
     }
     return FindCode(S[i + 1]);
-}
-
-std::string EncodeUtf8(const std::u32string& S) {
-    std::string out;
-    out.reserve(S.size());
-    for (char32_t c : S) {
-        Utf8Append(out, c);
-    }
-    return out;
 }
 
 void AppendHex(std::string& Out, std::uint32_t V, int Digits) {
@@ -610,6 +571,63 @@ void Utf8Append(std::string& Out, char32_t C) {
 
 namespace {
 
+// The code point at S[I] (a byte that is no UTF-8 read as Windows-1250); advances I past it.
+char32_t DecodeAt(std::string_view S, std::size_t& I) {
+    const unsigned char lead = static_cast<unsigned char>(S[I]);
+    if (lead < 0x80) {
+        ++I;
+        return lead;
+    }
+    const std::optional<char32_t> c = Utf8Next(S, I);
+    return c ? *c : AnsiCharToWide(lead);
+}
+
+// Hands the code points of markup S to Each with the group markers removed. A code stays
+// whole: its letter is no group marker ("~}" is a brace of the text). Walked with one code
+// point of look-ahead, so that no copy of the text is made.
+template <class F> void ForStripped(std::string_view S, F&& Each) {
+    std::size_t k = 0;
+    auto take = [&](char32_t& C) {
+        if (k >= S.size()) {
+            return false;
+        }
+        C = DecodeAt(S, k);
+        return true;
+    };
+    char32_t cur = 0;
+    char32_t next = 0;
+    if (!take(cur)) {
+        return;
+    }
+    bool hasNext = take(next);
+    int depth = 0;
+    for (;;) {
+        if ((cur == U'~' && hasNext) || (hasNext && next == U'{' && IsGroupOpener(cur))) {
+            if (cur == U'~') {
+                Each(cur);
+                Each(next);
+            } else {
+                ++depth;
+            }
+            if (!take(cur)) {
+                return;
+            }
+            hasNext = take(next);
+            continue;
+        }
+        if (cur == U'}' && depth > 0) {
+            --depth;
+        } else {
+            Each(cur);
+        }
+        if (!hasNext) {
+            return;
+        }
+        cur = next;
+        hasNext = take(next);
+    }
+}
+
 // The code point at In[I], a code's own character for "~" and its letter; advances I past it.
 char32_t TakeCodePoint(const std::u32string& In, std::size_t& I) {
     if (const TMarkupCode* m = CodeAt(In, I)) {
@@ -622,13 +640,17 @@ char32_t TakeCodePoint(const std::u32string& In, std::size_t& I) {
 } // namespace
 
 std::string StripGroups(std::string_view S) {
-    return EncodeUtf8(StripGroupsCp(S));
+    std::string out;
+    out.reserve(S.size());
+    ForStripped(S, [&](char32_t C) { Utf8Append(out, C); });
+    return out;
 }
 
 std::string DropControlChars(std::string_view S) {
     std::string out;
     out.reserve(S.size());
-    for (const char32_t c : Utf8Decode(S)) {
+    for (std::size_t i = 0; i < S.size();) {
+        const char32_t c = DecodeAt(S, i);
         const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
         if (!control && c != 0xFFFE && c != 0xFFFF) {
             Utf8Append(out, c);
@@ -637,20 +659,89 @@ std::string DropControlChars(std::string_view S) {
     return out;
 }
 
+namespace {
+
+bool ValidUtf8(std::string_view S) {
+    std::size_t i = 0;
+    while (i < S.size()) {
+        if (static_cast<unsigned char>(S[i]) < 0x80) {
+            ++i;
+        } else if (!Utf8Next(S, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bytes that can start a markup's marker or code; no byte of a longer UTF-8 sequence is
+// one of them.
+bool MarkerByte(char C) {
+    return C == '~' || C == '_' || C == '^' || C == '*' || C == '}';
+}
+
+// MarkupToPlain of text that is all UTF-8: every marker is ASCII, so the runs between them are
+// copied whole.
+std::string PlainOfValid(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    const std::size_t n = S.size();
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && !MarkerByte(S[j])) {
+            ++j;
+        }
+        out.append(S.data() + i, j - i);
+        if (j == n) {
+            break;
+        }
+        const char c = S[j];
+        i = j + 1;
+        if (c == '~') {
+            // Every tilde but the last spells its follower, so "~Z" stays "~Z".
+            if (i < n) {
+                out += MarkupCodeName(DecodeAt(S, i));
+            } else {
+                out += '~';
+            }
+        } else if (c != '}' && i < n && S[i] == '{') {
+            ++depth;
+            ++i;
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string MarkupToPlain(TMarkupView Markup) {
     const std::string_view S = Markup.Str();
-    const std::u32string in = StripGroupsCp(S);
+    if (ValidUtf8(S)) {
+        return PlainOfValid(S);
+    }
     std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        // Every tilde but the last spells its follower, so "~Z" stays "~Z".
-        if (in[i] == U'~' && i + 1 < in.size()) {
-            out += MarkupCodeName(in[i + 1]);
-            i += 2;
+    out.reserve(S.size());
+    // Every tilde but the last spells its follower, so "~Z" stays "~Z".
+    bool tilde = false;
+    ForStripped(S, [&](char32_t C) {
+        if (tilde) {
+            out += MarkupCodeName(C);
+            tilde = false;
+        } else if (C == U'~') {
+            tilde = true;
+        } else if (C < 0x80) {
+            out.push_back(static_cast<char>(C));
         } else {
-            Utf8Append(out, in[i++]);
+            Utf8Append(out, C);
         }
+    });
+    if (tilde) {
+        out += '~';
     }
     return out;
 }
@@ -686,28 +777,51 @@ std::string PlainToMarkup(std::string_view Text) {
     return out;
 }
 
+namespace {
+
+// Hands the code points of stripped markup to Plain, and each code's entry to Code: a tilde
+// followed by no code's letter is a character of the text, and so is its follower.
+template <class P, class C> void ForCodes(std::string_view S, P&& Plain, C&& Code) {
+    bool tilde = false;
+    ForStripped(S, [&](char32_t Ch) {
+        if (tilde) {
+            tilde = false;
+            if (const TMarkupCode* m = FindCode(Ch)) {
+                Code(*m);
+                return;
+            }
+            Plain(U'~');
+        }
+        if (Ch == U'~') {
+            tilde = true;
+        } else {
+            Plain(Ch);
+        }
+    });
+    if (tilde) {
+        Plain(U'~');
+    }
+}
+
+} // namespace
+
 std::string MarkupToDxf(TMarkupView Markup) {
     const std::string_view S = Markup.Str();
-    const std::u32string in = StripGroupsCp(S);
     std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const TMarkupCode* m = CodeAt(in, i);
-        if (m == nullptr) {
-            // "%%" starts a control code in CAD; "%%%" is how a text shows one "%". A caret and
-            // the character after it stand for a control character; "^ " is the caret itself.
-            if (in[i] == U'%') {
-                out += "%%%";
-            } else if (in[i] == U'^') {
-                out += "^ ";
-            } else {
-                Utf8Append(out, in[i]);
-            }
-            ++i;
-            continue;
+    out.reserve(S.size());
+    auto plain = [&](char32_t C) {
+        // "%%" starts a control code in CAD; "%%%" is how a text shows one "%". A caret and the
+        // character after it stand for a control character; "^ " is the caret itself.
+        if (C == U'%') {
+            out += "%%%";
+        } else if (C == U'^') {
+            out += "^ ";
+        } else {
+            Utf8Append(out, C);
         }
-        i += 2;
+    };
+    ForCodes(S, plain, [&](const TMarkupCode& Code) {
+        const TMarkupCode* m = &Code;
         switch (m->Letter) {
         case 'O':
             out += "%%c";
@@ -729,18 +843,15 @@ std::string MarkupToDxf(TMarkupView Markup) {
             AppendHex(out, m->Code, 4);
             break;
         }
-    }
+    });
     return out;
 }
 
 std::string MarkupToStep(TMarkupView Markup) {
     const std::string_view S = Markup.Str();
-    const std::u32string in = StripGroupsCp(S);
     std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const char32_t c = TakeCodePoint(in, i);
+    out.reserve(S.size());
+    auto each = [&](char32_t c) {
         if (c == U'\'') {
             out += "''";
         } else if (c == U'\\') {
@@ -756,7 +867,8 @@ std::string MarkupToStep(TMarkupView Markup) {
         } else {
             out += static_cast<char>(c);
         }
-    }
+    };
+    ForCodes(S, each, [&](const TMarkupCode& Code) { each(Code.Code); });
     return out;
 }
 

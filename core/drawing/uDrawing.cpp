@@ -226,9 +226,13 @@ class TBox {
 } // namespace
 
 TExtents TextBox(const TPrim& p) {
-    TBox box;
     if (p.Pts.empty())
         return TExtents{};
+    return TextBox(p, p.Pts[0]);
+}
+
+TExtents TextBox(const TPrim& p, const TPt& At) {
+    TBox box;
     const double H = p.Height;
     const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
     const double th = p.Angle * std::numbers::pi / 180.0;
@@ -247,7 +251,7 @@ TExtents TextBox(const TPrim& p) {
     const double s = std::sin(th);
     const TPt corners[4] = {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)};
     for (const TPt& q : corners)
-        box.Add(p.Pts[0].X + q.X * c - q.Y * s, p.Pts[0].Y + q.X * s + q.Y * c);
+        box.Add(At.X + q.X * c - q.Y * s, At.Y + q.X * s + q.Y * c);
     return box.Result();
 }
 

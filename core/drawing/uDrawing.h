@@ -149,6 +149,8 @@ struct TExtents {
 // font metrics in the model, so the estimate is generous), turned with the text and given as
 // the axis-parallel box around it.
 TExtents TextBox(const TPrim& Text);
+// The same were the text standing at At instead of its own point.
+TExtents TextBox(const TPrim& Text, const TPt& At);
 
 class TDrawing {
   public:
@@ -168,6 +170,8 @@ class TDrawing {
     // Throws std::out_of_range outside 0..Count()-1.
     TPrim& GetPrim(int Index);
     const TPrim& GetPrim(int Index) const;
+    // Every primitive in drawing order, for a walk over all of them.
+    const std::deque<TPrim>& Prims() const { return Items; }
 
     double Paper(double Mm) const { return Mm * Scale; }
 

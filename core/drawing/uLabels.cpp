@@ -20,6 +20,10 @@ TExtents LabelBox(const TPrim& Text) {
     if (Text.Pts.empty()) {
         return TExtents{};
     }
+    return LabelBox(Text, Text.Pts[0]);
+}
+
+TExtents LabelBox(const TPrim& Text, const TPt& At) {
     // A character of the drawing's font takes up to about 0,95 h (capitals and digits), most
     // take less; accents reach above h; a little room keeps neighbours from touching.
     const double h = Text.Height;
@@ -43,8 +47,8 @@ TExtents LabelBox(const TPrim& Text) {
     const double s = std::sin(a);
     TExtents box{1e300, 1e300, -1e300, -1e300};
     for (const TPt& q : {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)}) {
-        const double x = Text.Pts[0].X + q.X * c - q.Y * s;
-        const double y = Text.Pts[0].Y + q.X * s + q.Y * c;
+        const double x = At.X + q.X * c - q.Y * s;
+        const double y = At.Y + q.X * s + q.Y * c;
         box.MinX = std::min(box.MinX, x);
         box.MinY = std::min(box.MinY, y);
         box.MaxX = std::max(box.MaxX, x);
@@ -69,6 +73,12 @@ bool Within(const TExtents& Box, const TExtents& Limits) {
 
 TExtents SegmentBox(const TPt& A, const TPt& B) {
     return TExtents{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+}
+
+// Whether two boxes are apart, with room between them: a segment in one then neither enters the
+// other nor crosses a segment in it, so the exact tests can be skipped.
+bool Apart(const TExtents& A, const TExtents& B) {
+    return A.MaxX < B.MinX || B.MaxX < A.MinX || A.MaxY < B.MinY || B.MaxY < A.MinY;
 }
 
 void Grow(TExtents& Box, const TExtents& By) {
@@ -124,7 +134,7 @@ bool SegmentsCross(const TPt& A, const TPt& B, const TPt& C, const TPt& D) {
 // A line of a dimension or leader: labels keep clear of it, and leaders do not cross it. It is
 // read from the drawing when asked, because a leader's line follows its text.
 struct TObstacle {
-    int Prim;
+    TPrim* Line; // a deque's element stays where it is as lines are added
     int Group;
 };
 
@@ -298,7 +308,7 @@ class TPlacer {
         for (int i = 0; i < d.Count(); ++i) {
             const TPrim& p = d.GetPrim(i);
             if (p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain) {
-                lines.push_back({i, p.Group});
+                lines.push_back({&d.GetPrim(i), p.Group});
             }
             texts += p.Kind == pkText ? 1 : 0;
         }
@@ -351,8 +361,9 @@ class TPlacer {
             if (o.Group == Group) {
                 return false;
             }
-            const TPrim& p = d.GetPrim(o.Prim);
-            return SegmentsCross(A, B, p.Pts[0], p.Pts[1]);
+            const TPrim& p = *o.Line;
+            return !Apart(SegmentBox(A, B), SegmentBox(p.Pts[0], p.Pts[1])) &&
+                   SegmentsCross(A, B, p.Pts[0], p.Pts[1]);
         });
         return !acrossLine && std::none_of(supports.begin(), supports.end(),
                                            [&](const TExtents& s) { return Crosses(A, B, s); });
@@ -375,8 +386,8 @@ class TPlacer {
             if (Group != 0 && o.Group == Group) {
                 return false;
             }
-            const TPrim& p = d.GetPrim(o.Prim);
-            return Crosses(p.Pts[0], p.Pts[1], Box);
+            const TPrim& p = *o.Line;
+            return !Apart(SegmentBox(p.Pts[0], p.Pts[1]), Box) && Crosses(p.Pts[0], p.Pts[1], Box);
         });
     }
 
@@ -392,7 +403,7 @@ class TPlacer {
         }
         for (const TObstacle& o : lines) {
             if (o.Group == Text.Group) {
-                return &d.GetPrim(o.Prim);
+                return o.Line;
             }
         }
         return nullptr;
@@ -411,7 +422,7 @@ class TPlacer {
         const TPrim* dim = nullptr;
         for (const TObstacle& o : lines) {
             if (o.Group == T.Group) {
-                dim = &d.GetPrim(o.Prim); // the dimension line comes first
+                dim = o.Line; // the dimension line comes first
                 break;
             }
         }
@@ -442,7 +453,7 @@ class TPlacer {
         const double across = vertical ? dim->Pts[0].X : dim->Pts[0].Y;
         auto continued = [&](double From, double To) {
             return std::any_of(lines.begin(), lines.end(), [&](const TObstacle& o) {
-                const TPrim& p = d.GetPrim(o.Prim);
+                const TPrim& p = *o.Line;
                 if (o.Group == T.Group || p.Role != prDimension) {
                     return false;
                 }
@@ -472,20 +483,18 @@ class TPlacer {
         }
     }
 
-    // The text shifted by (Dx, Dy), and whether its box is free there.
-    bool FreeAfterShift(const TPrim& T, double Dx, double Dy, TPrim& Moved, TExtents& Box) const {
-        Moved = T;
-        Moved.Pts[0].X += Dx;
-        Moved.Pts[0].Y += Dy;
-        Box = LabelBox(Moved);
-        return Within(TextBox(Moved), limits) && ClearOfTexts(Box) && ClearOfLines(Box, T.Group) &&
+    // Where the text stands shifted by (Dx, Dy), and whether its box is free there.
+    bool FreeAfterShift(const TPrim& T, double Dx, double Dy, TPt& At, TExtents& Box) const {
+        At = Pt(T.Pts[0].X + Dx, T.Pts[0].Y + Dy);
+        Box = LabelBox(T, At);
+        return Within(TextBox(T, At), limits) && ClearOfTexts(Box) && ClearOfLines(Box, T.Group) &&
                ClearOfStrokes(Box, T.Group);
     }
 
     bool TryShift(TPrim& T, TPrim* Leader, double Dx, double Dy) {
-        TPrim moved;
+        TPt at;
         TExtents box;
-        if (!FreeAfterShift(T, Dx, Dy, moved, box)) {
+        if (!FreeAfterShift(T, Dx, Dy, at, box)) {
             return false;
         }
         if (Leader != nullptr) {
@@ -495,15 +504,15 @@ class TPlacer {
             }
             Leader->Pts[1] = end;
         }
-        T = moved;
+        T.Pts[0] = at;
         return true;
     }
 
     // Moves the text to a free place farther away and draws a line back to where it stood.
     bool TryAway(TPrim& T, double Dx, double Dy) {
-        TPrim moved;
+        TPt at;
         TExtents box;
-        if (!FreeAfterShift(T, Dx, Dy, moved, box)) {
+        if (!FreeAfterShift(T, Dx, Dy, at, box)) {
             return false;
         }
         const TExtents old = TextBox(T);
@@ -513,14 +522,14 @@ class TPlacer {
         if (!LeaderClear(from, to, T.Group)) {
             return false;
         }
-        T = moved;
+        T.Pts[0] = at;
         const int layer = T.Layer;
         const int group = T.Group;
         d.AddLine(layer, 0, from.X, from.Y, to.X, to.Y);
         TPrim& line = d.GetPrim(d.Count() - 1);
         line.Role = prLeader;
         line.Group = group;
-        lines.push_back({d.Count() - 1, group});
+        lines.push_back({&line, group});
         return true;
     }
 

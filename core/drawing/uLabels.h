@@ -7,10 +7,13 @@ namespace brenvik {
 class TDrawing;
 struct TExtents;
 struct TPrim;
+struct TPt;
 
 // The box a label needs to stay legible: generous where TextBox is the drawing's estimate of
 // its extents (about a text height per character, a little room all round).
 TExtents LabelBox(const TPrim& Text);
+// The same were the text standing at At instead of its own point.
+TExtents LabelBox(const TPrim& Text, const TPt& At);
 
 // Runs once a drawing is built. Texts are taken in drawing order; one whose box (LabelBox)
 // overlaps an earlier text, a line of the drawing or of a dimension or leader other than its

@@ -153,8 +153,7 @@ TExtents DxfExtents(const TDrawing& Drawing) {
     TExtents e = Drawing.GetExtents();
     // CAD sets the texts in a font of its own where Arial is missing, often a wider one: the
     // extents give every text room for a third more width, so a zoom to them clips nothing.
-    for (int i = 0; i < Drawing.Count(); ++i) {
-        const TPrim& p = Drawing.GetPrim(i);
+    for (const TPrim& p : Drawing.Prims()) {
         if (p.Kind != pkText || p.Pts.empty()) {
             continue;
         }
@@ -248,8 +247,8 @@ void WriteTables(TDxfOut& D, const TDrawing& Drawing) {
 
     // Only the layers the drawing uses: a CAD technician gets no empty ones to purge.
     std::array<bool, LayerCount> used{};
-    for (int i = 0; i < Drawing.Count(); ++i) {
-        const int layer = Drawing.GetPrim(i).Layer;
+    for (const TPrim& p : Drawing.Prims()) {
+        const int layer = p.Layer;
         if (layer >= 0 && layer < LayerCount) {
             used[static_cast<std::size_t>(layer)] = true;
         }
@@ -434,9 +433,11 @@ std::string DxfEncode1250(std::string_view Utf8) {
 namespace {
 
 // Each dimension's primitives, found by their composite: the first index and the count of
-// primitives of each group that is a dimension (count 0 for other groups).
+// primitives of each group that is a dimension (count 0 for other groups), and the last
+// primitive of the group (a leader placement added may follow the dimension's own).
 struct TDimParts {
     std::vector<int> First;
+    std::vector<int> Last;
     std::vector<int> Count;
     std::vector<int> Dim; // index into Dimensions(), or -1
 
@@ -447,14 +448,19 @@ struct TDimParts {
             groups = std::max(groups, static_cast<std::size_t>(dim.Group) + 1);
         }
         First.assign(groups, -1);
+        Last.assign(groups, -1);
         Count.assign(groups, 0);
         Dim.assign(groups, -1);
         for (std::size_t k = 0; k < dims.size(); ++k) {
             Dim[static_cast<std::size_t>(dims[k].Group)] = static_cast<int>(k);
         }
+        const std::deque<TPrim>& prims = Drawing.Prims();
         for (int i = 0; i < Drawing.Count(); ++i) {
-            const TPrim& p = Drawing.GetPrim(i);
+            const TPrim& p = prims[static_cast<std::size_t>(i)];
             const auto g = static_cast<std::size_t>(p.Group);
+            if (p.Group > 0 && g < groups) {
+                Last[g] = i;
+            }
             if (p.Role == prDimension && p.Group > 0 && g < groups && Dim[g] >= 0) {
                 if (First[g] < 0) {
                     First[g] = i;
@@ -492,8 +498,8 @@ void WriteBlocks(TDxfOut& D, const TDrawing& Drawing, const TDimParts& Parts) {
         D.Group(70, "1");
         D.Point(0, 0.0, 0.0);
         D.Group(3, name);
-        for (int i = Parts.First[g]; i < Drawing.Count(); ++i) {
-            const TPrim& p = Drawing.GetPrim(i);
+        for (int i = Parts.First[g]; i <= Parts.Last[g]; ++i) {
+            const TPrim& p = Drawing.Prims()[static_cast<std::size_t>(i)];
             if (p.Group == dims[k].Group) {
                 WritePrim(D, p);
             }
@@ -511,8 +517,8 @@ void WriteDimension(TDxfOut& D, const TDrawing& Drawing, const TDimParts& Parts,
     const auto g = static_cast<std::size_t>(dim.Group);
     const TPrim* text = nullptr;
     int layer = lyKote;
-    for (int i = Parts.First[g]; i < Drawing.Count() && text == nullptr; ++i) {
-        const TPrim& p = Drawing.GetPrim(i);
+    for (int i = Parts.First[g]; i <= Parts.Last[g] && text == nullptr; ++i) {
+        const TPrim& p = Drawing.Prims()[static_cast<std::size_t>(i)];
         layer = i == Parts.First[g] ? p.Layer : layer;
         if (p.Group == dim.Group && p.Kind == pkText && !p.Pts.empty()) {
             text = &p;
@@ -547,8 +553,9 @@ void WriteDxf(TDxfOut& d, const TDrawing& Drawing) {
     WriteBlocks(d, Drawing, parts);
     d.Group(0, "SECTION");
     d.Group(2, "ENTITIES");
+    const std::deque<TPrim>& prims = Drawing.Prims();
     for (int i = 0; i < Drawing.Count(); ++i) {
-        const TPrim& p = Drawing.GetPrim(i);
+        const TPrim& p = prims[static_cast<std::size_t>(i)];
         const int dim = parts.Of(p);
         if (dim < 0) {
             WritePrim(d, p);
@@ -567,8 +574,8 @@ std::string BuildDxf(const TDrawing& Drawing) {
     TDxfOut d(Drawing.Scale);
     // Room for the whole file at once: about 200 bytes an entity and 80 a vertex.
     std::size_t room = 4096;
-    for (int i = 0; i < Drawing.Count(); ++i) {
-        room += 200 + Drawing.GetPrim(i).Pts.size() * 80;
+    for (const TPrim& p : Drawing.Prims()) {
+        room += 200 + p.Pts.size() * 80;
     }
     d.Out.reserve(room);
     WriteDxf(d, Drawing);

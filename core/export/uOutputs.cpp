@@ -33,6 +33,8 @@ TOutput Model(TIfcSchema Schema) {
     o.Filter = ifc4 ? "IFC4 (*.ifc)" : "IFC 2x3 (*.ifc)";
     o.Suffix = ifc4 ? "_ifc4.ifc" : ".ifc";
     o.Batch = true;
+    o.Needs = dvModel;
+    o.Concurrent = true;
     o.Caption = ifc4 ? "Spremi IFC4…" : "Spremi model u IFC…";
     o.Button = true;
     o.SavedText = "Spremljeno: ";
@@ -50,6 +52,7 @@ TOutput Picture(bool Plan) {
     o.Help = Plan ? "nacrt armature kao slika (.png .svg .pdf .emf; širina 2600)"
                   : "statički sustav kao slika (.png .svg .pdf .emf; širina 1800)";
     o.Suffix = Plan ? "_nacrt.png" : "_shema.png";
+    o.Needs = Plan ? dvPlan : dvSystem;
     return o;
 }
 
@@ -66,6 +69,8 @@ TOutputs StandardOutputs() {
         o.Suffix = BeamFileExtension;
         o.Batch = true;
         o.BeforeDesign = true;
+        o.Needs = 0;
+        o.Concurrent = true;
         o.Produce = Whole([](const TDesignRun& Run, const TOutputRequest&) {
             return BeamFileText(TBeamFile{Run.Beam.Input, Run.Beam.Project});
         });
@@ -79,6 +84,8 @@ TOutputs StandardOutputs() {
         o.Target = TOutputTarget::Stream;
         o.BeforeDesign = true;
         o.Machine = true;
+        o.Needs = dvModel;
+        o.Concurrent = true;
         o.Produce = Whole([](const TDesignRun& Run, const TOutputRequest& Request) {
             return BeamJson(Run, Request.Bars) + "\n";
         });
@@ -88,6 +95,8 @@ TOutputs StandardOutputs() {
         TOutput o;
         o.Id = o.Option = "report";
         o.Help = "izvještaj kao tekst";
+        o.Needs = dvReport;
+        o.Concurrent = true;
         o.Suffix = ".txt";
         o.Batch = true;
         o.Target = TOutputTarget::Stream;
@@ -99,6 +108,8 @@ TOutputs StandardOutputs() {
         TOutput o;
         o.Id = o.Option = "schedule";
         o.Help = "iskaz armature kao tekst";
+        o.Needs = dvSchedule;
+        o.Concurrent = true;
         o.Target = TOutputTarget::Stream;
         o.Produce = [](const TDesignRun& Run, const TOutputRequest&, const TChunkSink& Sink) {
             for (const std::string& line : Run.Schedule) {
@@ -112,6 +123,8 @@ TOutputs StandardOutputs() {
         TOutput o;
         o.Id = o.Option = "docx";
         o.Help = "izvještaj s oba crteža";
+        o.Needs = dvReport | dvSystem | dvPlanFigure;
+        o.Concurrent = true;
         o.Filter = "Word dokument (*.docx)";
         o.Suffix = ".docx";
         o.Batch = true;
@@ -126,6 +139,7 @@ TOutputs StandardOutputs() {
         TOutput o;
         o.Id = o.Option = "pdf";
         o.Help = "oblikovani izvještaj s oba crteža, kao PDF iz prozora";
+        o.Needs = dvReport | dvSystem | dvPlanFigure;
         o.Filter = "PDF dokument (*.pdf)";
         o.Suffix = ".pdf";
         o.Caption = "Izvještaj u &PDF…";
@@ -141,6 +155,7 @@ TOutputs StandardOutputs() {
         o.Help = "Nacrt armature (list): pogled i presjeci u mjerilu na listu A4 do A0, PDF";
         o.Filter = "PDF dokument (*.pdf)";
         o.Suffix = "_list.pdf";
+        o.Needs = 0; // drawn from the beam itself, at its own scales
         o.Batch = true;
         o.Caption = "Nacrt u PDF (list)…";
         o.SavedText = "Nacrt spremljen: ";
@@ -150,6 +165,8 @@ TOutputs StandardOutputs() {
         TOutput o;
         o.Id = o.Option = "dxf";
         o.Help = "plan armature, DXF R12";
+        o.Needs = dvPlan;
+        o.Concurrent = true;
         o.Filter = "AutoCAD DXF (*.dxf)";
         o.Suffix = "_armatura.dxf";
         o.Batch = true;
@@ -194,6 +211,14 @@ void WriteOutput(const TOutput& Output, const TDesignRun& Run, const std::string
     } else {
         throw std::runtime_error("Ova izvedba ne piše " + Output.Help + ": " + Path);
     }
+}
+
+unsigned ViewsNeeded(std::span<const TOutput* const> Outputs) {
+    unsigned views = 0;
+    for (const TOutput* o : Outputs) {
+        views |= o->Needs;
+    }
+    return views;
 }
 
 std::string OutputExtension(const TOutput& Output) {

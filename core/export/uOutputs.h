@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/uFileOut.h"
+#include "pipeline/uDesignRun.h"
 
 #include <functional>
 #include <span>
@@ -56,6 +57,10 @@ struct TOutput {
     TOutputProduce Produce;    // the text; empty where Write makes the file
     TOutputWrite Write;        // the file made elsewhere; empty where Produce gives the text
     TOutputCheck Check;        // a target refused up front; empty to accept every name
+    unsigned Needs = dvAll;    // the views of the design it reads (TDesignView)
+    // Made by the core alone, so that beams of a batch may be written side by side; what
+    // another layer binds (Qt's pictures and pages) is written from one thread.
+    bool Concurrent = false;
     // Words the window adds after the file's name in its status text.
     std::function<std::string(const TDesignRun&)> SavedNote;
 
@@ -82,6 +87,9 @@ void WriteOutput(const TOutput& Output, const TDesignRun& Run, const std::string
 // The output's text as a producer for the safe writers (TOutputFolder).
 TFileProducer OutputProducer(const TOutput& Output, const TDesignRun& Run,
                              const TOutputRequest& Request);
+
+// The views of the design that the outputs read.
+unsigned ViewsNeeded(std::span<const TOutput* const> Outputs);
 
 // The extension of the output's files, without the dot: "dxf".
 std::string OutputExtension(const TOutput& Output);

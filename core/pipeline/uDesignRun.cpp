@@ -34,7 +34,7 @@ void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing&
     }
 }
 
-TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
+TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigned Views) {
     TDesignRun run;
     run.Beam.Input = Input;
     run.Beam.Project = Project;
@@ -44,12 +44,28 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project) {
         run.Beam.Input = Input;
         return run;
     }
-    WriteReport(run.Beam, run.Report);
-    DrawStaticSystem(run.Beam, run.System);
-    DrawReinforcementPlan(run.Beam, run.Plan);
-    DrawPlanFigure(run.Beam, run.Report, run.Plan, run.PlanFigure);
-    run.Schedule = ScheduleLines(run.Beam);
-    run.Model = BuildBeamModel(run.Beam, LocalTimeNow());
+    if ((Views & dvPlanFigure) != 0) {
+        Views |= dvReport | dvPlan;
+    }
+    run.Views = Views & dvAll;
+    if ((Views & dvReport) != 0) {
+        WriteReport(run.Beam, run.Report);
+    }
+    if ((Views & dvSystem) != 0) {
+        DrawStaticSystem(run.Beam, run.System);
+    }
+    if ((Views & dvPlan) != 0) {
+        DrawReinforcementPlan(run.Beam, run.Plan);
+    }
+    if ((Views & dvPlanFigure) != 0) {
+        DrawPlanFigure(run.Beam, run.Report, run.Plan, run.PlanFigure);
+    }
+    if ((Views & dvSchedule) != 0) {
+        run.Schedule = ScheduleLines(run.Beam);
+    }
+    if ((Views & dvModel) != 0) {
+        run.Model = BuildBeamModel(run.Beam, LocalTimeNow());
+    }
     return run;
 }
 

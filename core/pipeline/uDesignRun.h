@@ -13,6 +13,18 @@
 
 namespace brenvik {
 
+// The views of a designed beam. A caller that shows only some of them asks for those (a batch
+// row writing one file), and the others stay empty.
+enum TDesignView : unsigned {
+    dvReport = 1u << 0,
+    dvSystem = 1u << 1,
+    dvPlan = 1u << 2,
+    dvPlanFigure = 1u << 3, // made from the report and the plan, which come with it
+    dvSchedule = 1u << 4,
+    dvModel = 1u << 5,
+    dvAll = (1u << 6) - 1,
+};
+
 struct TDesignRun {
     // The input as asked and the project data; the results only when Ok, else ErrorText says
     // why the design was refused and the rest is empty.
@@ -24,6 +36,7 @@ struct TDesignRun {
     TDrawing PlanFigure;               // the plan as the report's figure shows it
     std::vector<std::string> Schedule; // the bar schedule listing, line by line
     TBeamModel Model;                  // what the IFC files and the JSON bars show
+    unsigned Views = 0;                // the views made (TDesignView), when Ok
 };
 
 // The plan as the report's figure shows it, fitted to the page's width: its scale texts say
@@ -31,8 +44,9 @@ struct TDesignRun {
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
                     TDrawing& Figure);
 
-// Designs one beam and builds every view of it, or returns the refusal. The model is stamped
-// with the local time of the calculation.
-TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {});
+// Designs one beam and builds the views asked for (TDesignView), or returns the refusal. The
+// model is stamped with the local time of the calculation.
+TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {},
+                      unsigned Views = dvAll);
 
 } // namespace brenvik

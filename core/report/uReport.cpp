@@ -164,7 +164,9 @@ TRepItem& TReport::AddPageBreak(bool Landscape) {
 void TReport::RenderText(std::vector<std::string>& Lines) const {
     Lines.clear();
     for (const auto& item : Items) {
-        const std::string t = MarkupToPlain(TMarkupView(item->Text));
+        // A table converts its cells itself.
+        const bool own = item->Kind == TRepKind::Table || item->Kind == TRepKind::PageBreak;
+        const std::string t = own ? std::string() : MarkupToPlain(TMarkupView(item->Text));
         const std::size_t n = Utf8Length(t);
         switch (item->Kind) {
         case TRepKind::Title:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -166,6 +167,56 @@ TEST_F(CliBeamFiles, BatchOfFiveHundred) {
                        files,
                    true);
     EXPECT_EQ(audit.Out, "ok 10\n");
+}
+
+// Rows are designed side by side where the process has several cores: the files, their names
+// (repeated marks numbered in the rows' order), the summary and the progress are those of a
+// run on one core.
+TEST_F(CliBeamFiles, RowsSideBySideAsOneAfterAnother) {
+    std::string list = "mark,ln,h,gk,qk\r\n";
+    for (int k = 1; k <= 60; ++k) {
+        const std::string mark = k % 7 == 0 ? "D" : "R" + std::to_string(k);
+        list += k == 20 ? "R20,abc,3,40,25\r\n"
+                : k == 21
+                    ? "R21,0.2,3,40,25\r\n"
+                    : mark + "," + std::to_string(3 + k % 5) + "," + std::to_string(2 + k % 3) +
+                          "," + std::to_string(20 + 13 * k) + ",25\r\n";
+    }
+    std::ofstream(dir / "list.csv", std::ios::binary) << list;
+    const std::string outputs = " --report --dxf --ifc --save";
+    const auto one = RunCommand("cd '" + dir.string() + "' && taskset -c 0 '" + BRENVIK_CLI +
+                                    "' --batch list.csv --out one" + outputs,
+                                true);
+    const auto all = Cli("--batch list.csv --out all" + outputs);
+    EXPECT_EQ(one.Code, 2);
+    EXPECT_EQ(all.Code, 2);
+    EXPECT_EQ(all.Out, one.Out);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "one")) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_GE(names.size(), 4u * 58 + 1);
+    for (const std::string& name : names) {
+        std::string a = ReadAll(dir / "one" / name);
+        std::string b = ReadAll(dir / "all" / name);
+        if (name.ends_with(".ifc")) { // but for the time of writing
+            for (std::string* text : {&a, &b}) {
+                std::string kept;
+                std::istringstream lines(*text);
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.find("FILE_NAME") == std::string::npos &&
+                        line.find("IFCOWNERHISTORY") == std::string::npos) {
+                        kept += line + "\n";
+                    }
+                }
+                *text = kept;
+            }
+        }
+        EXPECT_EQ(a, b) << name;
+    }
+    EXPECT_TRUE(fs::exists(dir / "all" / "D (3)_armatura.dxf"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "all"), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(names.size()));
 }
 
 TEST_F(CliBeamFiles, BrokenRowsStopNothingElse) {
