@@ -14,8 +14,10 @@ bool SetupApplication(QApplication& App) {
     // starts with the program's name.
     const QLocale croatian(QLocale::Croatian, QLocale::Croatia);
     QLocale::setDefault(croatian);
+    // Qt's own texts (dialog buttons, the edit menu) are all in qtbase: the catalogue "qt" would
+    // load every module's file as well, which the start would wait for.
     auto* translator = new QTranslator(&App);
-    if (!translator->load(croatian, QStringLiteral("qt"), QStringLiteral("_"),
+    if (!translator->load(croatian, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

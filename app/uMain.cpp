@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -64,6 +65,37 @@ QString Q(const std::string& s) {
 
 std::string S(const QString& s) {
     return s.toStdString();
+}
+
+// A widget's text colour, and its background where one is given. Colours go by palette, not
+// by style sheet: a style sheet has Qt polish the widget through a style of its own, which
+// costs the window's start and every change.
+void SetColours(QWidget* W, const QColor& Text, const QColor& Background = QColor()) {
+    QPalette p = W->palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(role, Text);
+    }
+    if (Background.isValid()) {
+        p.setColor(QPalette::Window, Background);
+        W->setAutoFillBackground(true);
+    }
+    W->setPalette(p);
+}
+
+void SetBold(QWidget* W) {
+    QFont bold = W->font();
+    bold.setBold(true);
+    W->setFont(bold);
+}
+
+// A choice left to the program reads greyed; the engineer's own in the usual colour.
+void ShowGreyed(QComboBox* Combo, bool Greyed) {
+    if (Greyed) {
+        SetColours(Combo, QColor(0x80, 0x80, 0x80));
+    } else {
+        Combo->setPalette(QPalette()); // the parent's again
+    }
 }
 
 QFont MemoFont() {
@@ -121,6 +153,8 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     // The last design's outcome, in a part of the bar that no passing message covers.
     LblOutcome = new QLabel(StatusBar);
     LblOutcome->setTextFormat(Qt::PlainText);
+    SetBold(LblOutcome);
+    LblOutcome->setContentsMargins(6, 0, 6, 0);
     StatusBar->addPermanentWidget(LblOutcome);
     BuildMenu();
 
@@ -238,8 +272,11 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     // moves or resizes what the tabs show.
     LblStale =
         new QLabel(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."), Pages);
-    LblStale->setStyleSheet(QStringLiteral(
-        "QLabel { background: #fff3c4; color: #5c4400; padding: 2px 8px; font-weight: bold; }"));
+    // Colours by palette rather than a style sheet: a style sheet has Qt polish the widget
+    // through a style of its own, which the window's start would wait for.
+    SetColours(LblStale, QColor(0x5c, 0x44, 0x00), QColor(0xff, 0xf3, 0xc4));
+    SetBold(LblStale);
+    LblStale->setContentsMargins(8, 2, 8, 2);
     Pages->setCornerWidget(LblStale, Qt::TopRightCorner);
     LblStale->setVisible(false);
     ReportView = new TReportView(AddTab(QStringLiteral("Proračun")));
@@ -622,9 +659,7 @@ void TMainForm::FieldChanged(QWidget* Field) {
         for (const TFieldWidgets& w : Fields) {
             if (w.Field->Group == TFieldGroup::Reinforcement &&
                 (w.Combos[0] == combo || w.Combos[1] == combo)) {
-                combo->setStyleSheet(combo->currentIndex() == 0
-                                         ? QStringLiteral("QComboBox { color: gray; }")
-                                         : QString());
+                ShowGreyed(combo, combo->currentIndex() == 0);
             }
         }
     }
@@ -721,13 +756,7 @@ void TMainForm::ShowProgramChoice() {
                                           ? QString::fromUtf8(AutoCaption) + QStringLiteral(" (") +
                                                 choiceOf(f, part) + QLatin1Char(')')
                                           : QString::fromUtf8(AutoCaption));
-                // A style sheet set anew polishes the combo anew, even when it is the same.
-                const QString sheet = combo->currentIndex() == 0 && invalidField_ != combo
-                                          ? QStringLiteral("QComboBox { color: gray; }")
-                                          : QString();
-                if (combo->styleSheet() != sheet) {
-                    combo->setStyleSheet(sheet);
-                }
+                ShowGreyed(combo, combo->currentIndex() == 0 && invalidField_ != combo);
             }
         }
     }
@@ -945,8 +974,16 @@ bool TMainForm::ReadInput() {
 void TMainForm::AddField(const TInputField& Field, int& Y) {
     TFieldWidgets w;
     w.Field = &Field;
-    // Captions are report markup: real symbols, sub- and superscripts.
+    // Captions are report markup: real symbols, sub- and superscripts. Only a caption with sub-
+    // or superscripts is laid out as rich text; the others, most of them, are plain text,
+    // which the window lays out far faster as it starts.
     const QString caption = MarkupHtml(Field.Caption);
+    const std::string_view markup = Field.Caption;
+    const bool rich = markup.find("_{") != std::string_view::npos ||
+                      markup.find("^{") != std::string_view::npos ||
+                      markup.find("*{") != std::string_view::npos;
+    const QString label = rich ? caption : QString::fromStdU16String(MarkupToWide(Field.Caption));
+    const Qt::TextFormat format = rich ? Qt::RichText : Qt::PlainText;
     lastLabel_ = nullptr;
     switch (Field.Kind) {
     case TFieldKind::Project:
@@ -958,7 +995,7 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
             Y += 22;
             break;
         }
-        w.Edit = AddEdit(caption, QString(), Y, Qt::RichText);
+        w.Edit = AddEdit(label, QString(), Y, format);
         if (Field.Kind == TFieldKind::Project) {
             w.Edit->setMaxLength(static_cast<int>(MaxProjectTextLength));
         }
@@ -970,7 +1007,7 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
         break;
     case TFieldKind::MeshPair: {
         // Diameter and spacing side by side under their caption.
-        AddLabel(caption, Y, Qt::RichText);
+        AddLabel(label, Y, format);
         Y += 20;
         for (int part = 0; part < 2; ++part) {
             auto* combo = new QComboBox(inputArea_);
@@ -991,7 +1028,7 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
     }
     case TFieldKind::Forces: {
         // A table under its caption, as wide as the fields, with its commands below it.
-        AddLabel(caption, Y, Qt::RichText);
+        AddLabel(label, Y, format);
         Y += 20;
         ForcesTable = new TForcesTable(inputArea_, [this] {
             const TBVUlaz& in = Entered.Input;
@@ -1008,7 +1045,7 @@ void TMainForm::AddField(const TInputField& Field, int& Y) {
         break;
     }
     default: {
-        QComboBox* combo = AddCombo(caption, Y, Qt::RichText);
+        QComboBox* combo = AddCombo(label, Y, format);
         for (const std::string& c : FieldChoices(Field)) {
             combo->addItem(Q(c));
         }
@@ -1156,8 +1193,7 @@ void TMainForm::ShowOutcome() {
         colour = QStringLiteral("#006400");
     }
     LblOutcome->setText(text);
-    LblOutcome->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; padding: 0 6px; }").arg(colour));
+    SetColours(LblOutcome, QColor(colour));
 }
 
 void TMainForm::FillSchedule() {

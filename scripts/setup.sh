@@ -21,7 +21,7 @@ if ((with_tests)); then
     packages+=(
         libgtest-dev libgmock-dev googletest libbenchmark-dev
         python3 python3-ezdxf python3-docx poppler-utils
-        locales xdg-utils libglib2.0-bin strace
+        locales xdg-utils libglib2.0-bin strace xvfb
         clang libclang-rt-14-dev
     )
 fi
