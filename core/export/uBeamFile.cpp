@@ -118,8 +118,11 @@ class TReader {
     explicit TReader(const std::string& FileName) : name(FileName) {}
 
     [[noreturn]] void Fail(const std::string& What) const {
-        throw EBeamFileError("Datoteka " + name + ": " + What);
+        throw EBeamFileError("Datoteka " + name + ": " + where + What);
     }
+
+    // What the messages name before the field: the beam of a project being read.
+    std::string where;
 
     const JsonIn* Member(const JsonIn& Object, const char* Key) const {
         const auto it = Object.find(Key);
@@ -395,17 +398,54 @@ Json ProjectToJson(const TProjectInfo& Project) {
     return j;
 }
 
-std::string BeamFileText(const TBeamFile& Beam) {
+std::optional<std::size_t> RepeatedMark(std::span<const TBVUlaz> Beams) {
+    std::unordered_set<std::string_view> marks;
+    marks.reserve(Beams.size());
+    for (std::size_t k = 0; k < Beams.size(); ++k) {
+        if (!marks.insert(Beams[k].Mark).second) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string RepeatedMarkText(std::span<const TBVUlaz> Beams, std::size_t Repeated) {
+    std::size_t first = 0;
+    while (first < Repeated && Beams[first].Mark != Beams[Repeated].Mark) {
+        ++first;
+    }
+    return "oznaka nosača " + ShownInput(Beams[Repeated].Mark) + " ponavlja se (nosači " +
+           std::to_string(first + 1) + " i " + std::to_string(Repeated + 1) + ")";
+}
+
+std::string ProjectFileText(const TProjectFile& Project) {
+    if (Project.Beams.empty()) {
+        throw std::invalid_argument("Projekt nema nijednog nosača.");
+    }
+    if (const std::optional<std::size_t> k = RepeatedMark(Project.Beams)) {
+        throw std::invalid_argument("U projektu se " + RepeatedMarkText(Project.Beams, *k) + ".");
+    }
     Json j = Json::object();
     j["format"] = BeamFileFormat;
     j["version"] = BeamFileVersion;
-    j["Input"] = InputToJson(Beam.Input);
-    j["Project"] = ProjectToJson(Beam.Project);
+    j["Project"] = ProjectToJson(Project.Project);
+    j["Defaults"] = InputToJson(Project.Defaults);
+    Json beams = Json::array();
+    for (const TBVUlaz& in : Project.Beams) {
+        Json beam = Json::object();
+        beam["Input"] = InputToJson(in);
+        beams.push_back(std::move(beam));
+    }
+    j["Beams"] = std::move(beams);
     return j.dump(2) + "\n";
 }
 
-TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
-    const TReader r(FileName);
+std::string BeamFileText(const TBeamFile& Beam) {
+    return ProjectFileText(TProjectFile{Beam.Project, TBVUlaz{}, {Beam.Input}});
+}
+
+TProjectFile ParseProjectFile(std::string_view Text, const std::string& FileName) {
+    TReader r(FileName);
     if (const std::size_t at = TooDeepAt(Text); at > 0) {
         r.Fail("nije ispravan JSON (greška kod znaka " + std::to_string(at) + ").");
     }
@@ -440,15 +480,44 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
         r.Fail("nepoznata inačica " + std::to_string(version->get<std::int64_t>()) + ".");
     }
 
-    TBeamFile out;
-    const JsonIn& input = r.Object(j, "Input", "Input");
-    for (const TInputField& f : InputFields()) {
-        if (f.Kind != TFieldKind::Project) {
-            r.ReadField(input, f, out.Input);
+    TProjectFile out;
+    // Every field of an input object, then its domain.
+    const auto readInput = [&r](const JsonIn& Input) {
+        TBVUlaz in;
+        for (const TInputField& f : InputFields()) {
+            if (f.Kind != TFieldKind::Project) {
+                r.ReadField(Input, f, in);
+            }
         }
+        if (const std::string error = DomainField(in); !error.empty()) {
+            r.Fail(error);
+        }
+        return in;
+    };
+    if (version->get<std::int64_t>() == 1) {
+        out.Beams.push_back(readInput(r.Object(j, "Input", "Input")));
+    } else {
+        r.where = "zadane vrijednosti projekta: ";
+        out.Defaults = readInput(r.Object(j, "Defaults", "Defaults"));
+        const JsonIn* beams = r.Member(j, "Beams");
+        r.where.clear();
+        if (beams == nullptr || !beams->is_array() || beams->empty()) {
+            r.Fail("polje Beams mora biti popis nosača, barem jednog.");
+        }
+        out.Beams.reserve(beams->size());
+        for (const JsonIn& beam : *beams) {
+            // A beam of several is named; the one beam of a file needs no name.
+            r.where = beams->size() > 1 ? "nosač " + std::to_string(out.Beams.size() + 1) + ": "
+                                        : std::string();
+            if (!beam.is_object()) {
+                r.Fail("mora biti objekt s poljem Input.");
+            }
+            out.Beams.push_back(readInput(r.Object(beam, "Input", "Input")));
+        }
+        r.where.clear();
     }
-    if (const std::string error = DomainField(out.Input); !error.empty()) {
-        r.Fail(error);
+    if (const std::optional<std::size_t> k = RepeatedMark(out.Beams)) {
+        r.Fail(RepeatedMarkText(out.Beams, *k) + ".");
     }
 
     const JsonIn& project = r.Object(j, "Project", "Project");
@@ -467,9 +536,21 @@ TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
     return out;
 }
 
-TBeamFile ReadBeamFile(const std::string& Path) {
-    // No more than the limit is read, so a huge file (or an endless stream) is refused before
-    // anything is parsed.
+TBeamFile ParseBeamFile(std::string_view Text, const std::string& FileName) {
+    TProjectFile project = ParseProjectFile(Text, FileName);
+    if (project.Beams.size() != 1) {
+        throw EBeamFileError("Datoteka " + FileName + " je projekt od " +
+                             std::to_string(project.Beams.size()) +
+                             " nosača; ovdje se otvara jedan nosač.");
+    }
+    return TBeamFile{std::move(project.Beams.front()), std::move(project.Project)};
+}
+
+namespace {
+
+// No more than the limit is read, so a huge file (or an endless stream) is refused before
+// anything is parsed.
+std::string ReadFileText(const std::string& Path) {
     std::string text;
     try {
         text = ReadFileUpTo(Path, BeamFileMaxBytes);
@@ -477,9 +558,24 @@ TBeamFile ReadBeamFile(const std::string& Path) {
         throw EBeamFileError(e.what());
     }
     if (text.size() > BeamFileMaxBytes) {
-        throw EBeamFileError("Datoteka " + Path + " veća je od 1 MB i nije učitana.");
+        throw EBeamFileError("Datoteka " + Path + " veća je od " +
+                             std::to_string(BeamFileMaxBytes >> 20) + " MB i nije učitana.");
     }
-    return ParseBeamFile(text, Path);
+    return text;
+}
+
+} // namespace
+
+TProjectFile ReadProjectFile(const std::string& Path) {
+    return ParseProjectFile(ReadFileText(Path), Path);
+}
+
+TBeamFile ReadBeamFile(const std::string& Path) {
+    return ParseBeamFile(ReadFileText(Path), Path);
+}
+
+void SaveProjectFile(const std::string& Path, const TProjectFile& Project) {
+    WriteFileAtomic(Path, ProjectFileText(Project));
 }
 
 void SaveBeamFile(const std::string& Path, const TBeamFile& Beam) {

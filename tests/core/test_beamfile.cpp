@@ -41,14 +41,21 @@ TEST_F(BeamFile, DefaultBeamText) {
     beam.Project.Project = "Stambena zgrada \"Lipa\"";
     beam.Project.Date = "16. 12. 2026.";
     const std::string text = BeamFileText(beam);
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"brenvik-beam\",\n  \"version\": 1,\n  \"Input\": {\n"
-                         "    \"Mark\": \"BV-1\",\n    \"Ln\": 5000,\n",
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"brenvik-beam\",\n  \"version\": 2,\n  \"Project\": {\n"
+                         "    \"Project\": \"Stambena zgrada \\\"Lipa\\\"\",\n",
                          0),
               0u)
         << text;
+    EXPECT_NE(text.find("\n  \"Defaults\": {\n    \"Mark\": \"BV-1\",\n    \"Ln\": 5000,\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  \"Beams\": [\n    {\n      \"Input\": {\n        \"Mark\": \"BV-1\",\n"
+                        "        \"Ln\": 5000,\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\"GammaS\": 1.15,"), std::string::npos);
-    EXPECT_NE(text.find("\"LoadAtBottom\": false,\n    \"ConcreteClass\": 2,\n    \"Exposure\": "
-                        "\"XC1\","),
+    EXPECT_NE(text.find("\"LoadAtBottom\": false,\n        \"ConcreteClass\": 2,\n        "
+                        "\"Exposure\": \"XC1\","),
               std::string::npos);
     EXPECT_NE(text.find("\"Project\": \"Stambena zgrada \\\"Lipa\\\"\""), std::string::npos);
     EXPECT_TRUE(text.ends_with("}\n"));
@@ -116,8 +123,8 @@ TEST_F(BeamFile, BadFilesAreRefusedWithTheirReason) {
         {"other format", "{\"format\":\"dxf\",\"version\":1}",
          "nije datoteka nosača (\"format\": \"brenvik-beam\")."},
         {"no format", "[1,2]", "nije datoteka nosača (\"format\": \"brenvik-beam\")."},
-        {"newer", "{\"format\":\"brenvik-beam\",\"version\":2}",
-         "inačica 2 je novija od one koju ovaj program čita (1)."},
+        {"newer", "{\"format\":\"brenvik-beam\",\"version\":3}",
+         "inačica 3 je novija od one koju ovaj program čita (2)."},
         {"version text", "{\"format\":\"brenvik-beam\",\"version\":\"1\"}",
          "polje version mora biti cijeli broj."},
         {"input not object", head + "\"Input\":[]}", "polje Input mora biti objekt."},
@@ -178,7 +185,7 @@ TEST_F(BeamFile, LargeAndMissingFilesAreRefusedUnread) {
                 ReadBeamFile(big.string());
             } catch (const EBeamFileError& e) {
                 EXPECT_EQ(std::string(e.what()),
-                          "Datoteka " + big.string() + " veća je od 1 MB i nije učitana.");
+                          "Datoteka " + big.string() + " veća je od 64 MB i nije učitana.");
                 throw;
             }
         },
@@ -270,6 +277,90 @@ TEST_F(BeamFile, FileOfManyKeysIsRead) {
     text += "}}";
     ASSERT_LE(text.size(), BeamFileMaxBytes);
     EXPECT_EQ(ParseBeamFile(text, "x.brenvik").Input.Ln, 6000);
+}
+
+// A project of several beams: its data, its defaults and its beams in order come back as they
+// were written; a version-1 file is a project of its one beam and is written again as
+// version 2 with the same design.
+TEST_F(BeamFile, ProjectOfBeamsRoundTrip) {
+    TProjectFile p;
+    p.Project = {"Toranj", "Grad", "A. Horvat", "2", "4. 1. 2027."};
+    p.Defaults.Gk = 70;
+    p.Defaults.Mark = "N";
+    for (int k = 0; k < 3; ++k) {
+        TBVUlaz in;
+        in.Mark = "BV-" + std::to_string(k + 1);
+        in.Ln = 4000 + 1000 * k;
+        in.MainDiaUser = k == 1 ? std::optional<int>(16) : std::nullopt;
+        p.Beams.push_back(in);
+    }
+    p.Beams[2].Forces.push_back(TForce{3000, 200, 100, 300, std::nullopt});
+    const fs::path file = dir / "toranj.brenvik";
+    SaveProjectFile(file.string(), p);
+    const TProjectFile back = ReadProjectFile(file.string());
+    EXPECT_EQ(back.Project, p.Project);
+    EXPECT_EQ(back.Defaults.Gk, 70);
+    EXPECT_EQ(back.Defaults.Mark, "N");
+    ASSERT_EQ(back.Beams.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(InputToJson(back.Beams[k]), InputToJson(p.Beams[k])) << k;
+    }
+    // A file of several beams is no single beam.
+    try {
+        ReadBeamFile(file.string());
+        ADD_FAILURE() << "read as one beam";
+    } catch (const EBeamFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datoteka " + file.string() +
+                                             " je projekt od 3 nosača; ovdje se otvara jedan "
+                                             "nosač.");
+    }
+
+    const std::string v1 = "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Mark\":"
+                           "\"Z-1\",\"Ln\":6500,\"Gk\":55},\"Project\":{\"Project\":\"Stari\"}}";
+    const TProjectFile old = ParseProjectFile(v1, "stari.brenvik");
+    ASSERT_EQ(old.Beams.size(), 1u);
+    EXPECT_EQ(old.Beams[0].Mark, "Z-1");
+    EXPECT_EQ(old.Project.Project, "Stari");
+    const std::string again = ProjectFileText(old);
+    EXPECT_NE(again.find("\"version\": 2,"), std::string::npos);
+    const TProjectFile reread = ParseProjectFile(again, "stari.brenvik");
+    TBrenvik before;
+    TBrenvik after;
+    before.Input = old.Beams[0];
+    after.Input = reread.Beams[0];
+    ASSERT_TRUE(before.Calculate());
+    ASSERT_TRUE(after.Calculate());
+    EXPECT_EQ(after.Detailing.SteelMass, before.Detailing.SteelMass);
+    EXPECT_EQ(after.Layout.MainDia, before.Layout.MainDia);
+    EXPECT_EQ(after.Actions.MEd, before.Actions.MEd);
+}
+
+TEST_F(BeamFile, ProjectsThatCannotBeRead) {
+    const std::string head = "{\"format\":\"brenvik-beam\",\"version\":2,";
+    const std::string beam = "{\"Input\":{\"Mark\":\"A\"}}";
+    const struct {
+        std::string Text;
+        const char* Message; // after "Datoteka x.brenvik: "
+    } cases[] = {
+        {head + "\"Beams\":[]}", "polje Beams mora biti popis nosača, barem jednog."},
+        {head + "\"Beams\":{}}", "polje Beams mora biti popis nosača, barem jednog."},
+        {head + "\"Project\":{}}", "polje Beams mora biti popis nosača, barem jednog."},
+        {head + "\"Beams\":[" + beam + ",7]}", "nosač 2: mora biti objekt s poljem Input."},
+        {head + "\"Beams\":[" + beam + ",{\"Input\":{\"Mark\":\"B\",\"Ln\":\"x\"}}]}",
+         "nosač 2: polje Input.Ln mora biti broj."},
+        {head + "\"Beams\":[" + beam + ",{\"Input\":{\"Mark\":\"B\"}}," + beam + "]}",
+         "oznaka nosača A ponavlja se (nosači 1 i 3)."},
+        {head + "\"Defaults\":{\"H\":-1},\"Beams\":[" + beam + "]}",
+         "zadane vrijednosti projekta: polje Input.H - Visina nosača mora biti između 0,5 i 50 "
+         "m."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadError(c.Text), std::string("Datoteka x.brenvik: ") + c.Message) << c.Text;
+    }
+    TProjectFile twice;
+    twice.Beams = {TBVUlaz{}, TBVUlaz{}};
+    EXPECT_THROW(ProjectFileText(twice), std::invalid_argument);
+    EXPECT_THROW(ProjectFileText(TProjectFile{}), std::invalid_argument);
 }
 
 TEST(ProjectData, OnTheReportAndThePlan) {

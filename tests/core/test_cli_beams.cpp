@@ -71,7 +71,7 @@ TEST_F(CliBeamFiles, RefusedFilesAndOptions) {
     const auto bad = Cli("--open bad.brenvik");
     EXPECT_EQ(bad.Code, 2);
     EXPECT_EQ(bad.Out, "Datoteka bad.brenvik: inačica 9 je novija od one koju ovaj program čita "
-                       "(1).\n");
+                       "(2).\n");
     const auto missing = Cli("--open none.brenvik");
     EXPECT_EQ(missing.Code, 2);
     EXPECT_EQ(missing.Out.rfind("Datoteka none.brenvik ne može se otvoriti: ", 0), 0u);
@@ -82,7 +82,7 @@ TEST_F(CliBeamFiles, RefusedFilesAndOptions) {
                                            "18446744073709551615}";
     EXPECT_EQ(Cli("--open huge.brenvik").Out,
               "Datoteka huge.brenvik: inačica 18446744073709551615 je novija od one koju ovaj "
-              "program čita (1).\n");
+              "program čita (2).\n");
     const auto long_ = Cli("--project " + std::string(201, 'x'));
     EXPECT_EQ(long_.Code, 2);
     EXPECT_EQ(long_.Out, "Neispravna vrijednost: projekt - najviše 200 znakova (upisano 201)\n");

@@ -80,8 +80,9 @@ TEST(ForcesIo, BeamFileRoundTrip) {
     TBeamFile beam;
     beam.Input.Forces = Two;
     const std::string text = BeamFileText(beam);
-    EXPECT_NE(text.find("\"Forces\": [\n      {\n        \"X\": 1500,\n        \"Gk\": 200,"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\"Forces\": [\n          {\n            \"X\": 1500,\n            \"Gk\": 200,"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("\"Bw\": null"), std::string::npos);
     const TBeamFile read = ParseBeamFile(text, "sile.brenvik");

@@ -173,7 +173,7 @@ TEST(UserBars, BeamFileKeepsTheChoicesAndNullForAutomatic) {
     beam.Input.MainPitchUser = 120;
     beam.Input.VMeshSpacingUser = 150;
     const std::string text = BeamFileText(beam);
-    EXPECT_NE(text.find("\"MainDiaUser\": 16,\n    \"MainLayersUser\": null,\n    "
+    EXPECT_NE(text.find("\"MainDiaUser\": 16,\n        \"MainLayersUser\": null,\n        "
                         "\"MainPitchUser\": 120,"),
               std::string::npos)
         << text;
