@@ -8,6 +8,7 @@
 #include "export/uBeamList.h"
 #include "export/uCsv.h"
 #include "pipeline/uDesignRun.h"
+#include "pipeline/uProject.h"
 #include "report/uStatus.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include <sched.h>
@@ -141,13 +143,14 @@ struct TRowOutcome {
 // What every row reads, and the stems, which rows take one after another in their order so
 // that a row's names are those of a run row by row.
 struct TRowContext {
-    const std::vector<std::string>& Columns;
-    const TBeamFile& Base;
+    const TBatchRows& Rows;
     const TBatchOutputs& Outputs;
     const TOutputFolder& Folder;
     const std::optional<std::string>& ListName;
     TUniqueStems Stems;
     unsigned Views;
+    // Where each row's beam goes when the rows make a project (by row, from 0), or nullptr.
+    std::vector<std::optional<TBeamFile>>* Collected;
 };
 
 // Hands out the turns to take a stem, row after row.
@@ -179,7 +182,7 @@ class TStemTurns {
 
 // Designs row r and writes its files; the stem is taken in the row's turn, always, so that
 // the rows after it never wait for it in vain.
-TRowOutcome DesignRow(const TCsvRecord& Record, std::size_t R, TRowContext& C, TStemTurns& Turns) {
+TRowOutcome DesignRow(std::size_t R, TRowContext& C, TStemTurns& Turns) {
     TRowOutcome o;
     bool turnTaken = false;
     auto inTurn = [&](auto&& Take) {
@@ -187,11 +190,13 @@ TRowOutcome DesignRow(const TCsvRecord& Record, std::size_t R, TRowContext& C, T
         Turns.InTurn(R, Take);
     };
     try {
-        TBeamFile row = C.Base;
         // The row's own mark names it in the summary even when another of its cells is bad.
-        o.Mark = ListRowMark(C.Columns, Record, C.Base);
+        o.Mark = C.Rows.Mark(R);
         try {
-            ApplyListRow(C.Columns, Record, row);
+            const TBeamFile row = C.Rows.Beam(R);
+            if (C.Collected != nullptr) {
+                (*C.Collected)[R - 1] = row;
+            }
             const TDesignRun run = DesignBeam(row.Input, row.Project, C.Views);
             const TBrenvik& beam = run.Beam;
             if (!run.Ok) {
@@ -201,8 +206,7 @@ TRowOutcome DesignRow(const TCsvRecord& Record, std::size_t R, TRowContext& C, T
                 const TCheck* failing = beam.FirstFailing();
                 o.Status = failing ? StatusFailing : StatusDesigned;
                 o.Note = failing ? failing->Name : "";
-                o.Bars = std::to_string(2 * beam.Layout.MainLayers) + " Ø" +
-                         std::to_string(beam.Layout.MainDia);
+                o.Bars = MainBarsText(beam);
                 o.Mass = FormatNum(beam.Detailing.SteelMass, 1);
                 o.Largest = LargestUtilisationText(beam);
                 if (!C.Outputs.Wanted.empty()) {
@@ -255,13 +259,12 @@ unsigned Parallel(const TBatchOutputs& Outputs, std::size_t Rows) {
 // for each row in their order as soon as it and every row before it are done. A row's
 // unexpected failure stops the rest and is thrown from here.
 template <class F>
-void ForEachRow(const std::vector<TCsvRecord>& Records, TRowContext& C,
-                std::vector<TRowOutcome>& Outcomes, unsigned Threads, F&& Done) {
-    const std::size_t total = Records.size() - 1;
+void ForEachRow(TRowContext& C, std::vector<TRowOutcome>& Outcomes, unsigned Threads, F&& Done) {
+    const std::size_t total = C.Rows.Count;
     TStemTurns turns;
     if (Threads <= 1) {
         for (std::size_t r = 1; r <= total; ++r) {
-            Outcomes[r - 1] = DesignRow(Records[r], r, C, turns);
+            Outcomes[r - 1] = DesignRow(r, C, turns);
             Done(r);
         }
         return;
@@ -281,7 +284,7 @@ void ForEachRow(const std::vector<TCsvRecord>& Records, TRowContext& C,
             std::exception_ptr error;
             TRowOutcome o;
             try {
-                o = DesignRow(Records[r], r, C, turns);
+                o = DesignRow(r, C, turns);
             } catch (...) {
                 error = std::current_exception();
                 stop.store(true);
@@ -316,8 +319,84 @@ void ForEachRow(const std::vector<TCsvRecord>& Records, TRowContext& C,
 
 } // namespace
 
+namespace {
+
+// Designs the rows and writes their outputs and the summary into OutDir; Source is the file the
+// rows come from, which no output may replace. Each row's beam goes to Collected where given.
+int RunRows(const TBatchRows& Rows, const std::string& Source, const std::string& OutDir,
+            const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty,
+            std::vector<std::optional<TBeamFile>>* Collected) {
+    std::error_code ec;
+    fs::create_directories(OutDir, ec);
+    std::optional<TOutputFolder> folder;
+    try {
+        folder.emplace(OutDir, TFolderSync::Once);
+    } catch (const std::runtime_error& e) {
+        if (ec) {
+            Progress << "Mapa " << OutDir << " ne može se napraviti: " << SystemReason(ec.value())
+                     << "\n";
+        } else {
+            Progress << e.what() << "\n";
+        }
+        return 1;
+    }
+    // The list inside the folder under the summary's name would be lost to it.
+    const std::optional<std::string> listName = folder->NameOf(Source);
+    if (listName == SummaryName) {
+        Progress << "Datoteka " << Source << " je u mapi izlaza pod imenom sažetka (" << SummaryName
+                 << ") i bila bi prepisana; premjestite popis ili odaberite drugu mapu.\n";
+        return 2;
+    }
+
+    TRowContext context{Rows,
+                        Outputs,
+                        *folder,
+                        listName,
+                        TUniqueStems(LongestSuffix(Outputs.All)),
+                        ViewsNeeded(Outputs.Wanted),
+                        Collected};
+    const std::size_t total = Rows.Count;
+    std::vector<TRowOutcome> outcomes(total);
+    std::string summary = CsvRecord(SummaryHeader);
+    bool refused = false;
+    bool writeFailed = false;
+    // The summary and the progress follow the rows' order, whichever row is done first.
+    ForEachRow(context, outcomes, Parallel(Outputs, total), [&](std::size_t r) {
+        const TRowOutcome& o = outcomes[r - 1];
+        refused = refused || o.Status == StatusRefused || o.Status == StatusInvalid;
+        writeFailed = writeFailed || o.Status == StatusWriteError;
+        // Cells of the user's text never reach a spreadsheet as formulas.
+        summary += CsvRecord({std::to_string(r), SpreadsheetText(o.Mark), o.Status, o.Bars, o.Mass,
+                              o.Largest, SpreadsheetText(o.Note), SpreadsheetText(o.Stem)});
+        ShowProgress(Progress, Tty, r, total, o.Mark, o.Status);
+    });
+    try {
+        // The rows' files reach the disk in one sync, before the summary that names them.
+        folder->SyncAll();
+        folder->Write(SummaryName, summary);
+        folder->SyncAll();
+    } catch (const std::exception& e) {
+        Progress << "Greška: " << e.what() << "\n";
+        return 1;
+    }
+    return refused ? 2 : writeFailed ? 1 : 0;
+}
+
+// A mark of its own for each beam of a project made from a list: a mark met again gets
+// " (2)", " (3)" ...
+void UniqueMarks(std::vector<TBVUlaz>& Beams) {
+    std::unordered_set<std::string> taken;
+    for (TBVUlaz& in : Beams) {
+        in.Mark = FreeMark(in.Mark, taken);
+        taken.insert(in.Mark);
+    }
+}
+
+} // namespace
+
 int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamFile& Base,
-             const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty) {
+             const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty,
+             const std::string& ProjectFile) {
     std::vector<TCsvRecord> records;
     try {
         records = ParseCsvRecords(ReadList(CsvFile));
@@ -341,61 +420,62 @@ int RunBatch(const std::string& CsvFile, const std::string& OutDir, const TBeamF
         return 2;
     }
 
-    std::error_code ec;
-    fs::create_directories(OutDir, ec);
-    std::optional<TOutputFolder> folder;
-    try {
-        folder.emplace(OutDir, TFolderSync::Once);
-    } catch (const std::runtime_error& e) {
-        if (ec) {
-            Progress << "Mapa " << OutDir << " ne može se napraviti: " << SystemReason(ec.value())
-                     << "\n";
-        } else {
-            Progress << e.what() << "\n";
-        }
-        return 1;
+    TBatchRows rows;
+    rows.Count = records.size() - 1;
+    rows.Mark = [&](std::size_t R) { return ListRowMark(columns, records[R], Base); };
+    rows.Beam = [&](std::size_t R) {
+        TBeamFile row = Base;
+        ApplyListRow(columns, records[R], row);
+        return row;
+    };
+    std::vector<std::optional<TBeamFile>> collected(ProjectFile.empty() ? 0 : rows.Count);
+    const int code = RunRows(rows, CsvFile, OutDir, Outputs, Progress, Tty,
+                             ProjectFile.empty() ? nullptr : &collected);
+    if (ProjectFile.empty() || code == 1) {
+        return code;
     }
-    // The list inside the folder under the summary's name would be lost to it.
-    const std::optional<std::string> listName = folder->NameOf(CsvFile);
-    if (listName == SummaryName) {
-        Progress << "Datoteka " << CsvFile << " je u mapi izlaza pod imenom sažetka ("
-                 << SummaryName
-                 << ") i bila bi prepisana; premjestite popis ili odaberite drugu mapu.\n";
+    // The rows that could be read, in the list's order; the project's data are the first's.
+    TProjectFile project;
+    project.Defaults = Base.Input;
+    for (const std::optional<TBeamFile>& row : collected) {
+        if (row) {
+            if (project.Beams.empty()) {
+                project.Project = row->Project;
+            }
+            project.Beams.push_back(row->Input);
+        }
+    }
+    if (project.Beams.empty()) {
+        Progress << "Projekt " << ProjectFile << " nije spremljen: nijedan redak nije ispravan.\n";
         return 2;
     }
-
-    TRowContext context{columns,
-                        Base,
-                        Outputs,
-                        *folder,
-                        listName,
-                        TUniqueStems(LongestSuffix(Outputs.All)),
-                        ViewsNeeded(Outputs.Wanted)};
-    const std::size_t total = records.size() - 1;
-    std::vector<TRowOutcome> outcomes(total);
-    std::string summary = CsvRecord(SummaryHeader);
-    bool refused = false;
-    bool writeFailed = false;
-    // The summary and the progress follow the rows' order, whichever row is done first.
-    ForEachRow(records, context, outcomes, Parallel(Outputs, total), [&](std::size_t r) {
-        const TRowOutcome& o = outcomes[r - 1];
-        refused = refused || o.Status == StatusRefused || o.Status == StatusInvalid;
-        writeFailed = writeFailed || o.Status == StatusWriteError;
-        // Cells of the user's text never reach a spreadsheet as formulas.
-        summary += CsvRecord({std::to_string(r), SpreadsheetText(o.Mark), o.Status, o.Bars, o.Mass,
-                              o.Largest, SpreadsheetText(o.Note), SpreadsheetText(o.Stem)});
-        ShowProgress(Progress, Tty, r, total, o.Mark, o.Status);
-    });
+    UniqueMarks(project.Beams);
     try {
-        // The rows' files reach the disk in one sync, before the summary that names them.
-        folder->SyncAll();
-        folder->Write(SummaryName, summary);
-        folder->SyncAll();
+        SaveProjectFile(ProjectFile, project);
     } catch (const std::exception& e) {
         Progress << "Greška: " << e.what() << "\n";
         return 1;
     }
-    return refused ? 2 : writeFailed ? 1 : 0;
+    Progress << "Spremljen projekt: " << ProjectFile << " (" << project.Beams.size()
+             << " nosača)\n";
+    return code;
+}
+
+int RunProject(const TProjectFile& Project, const std::string& ProjectPath,
+               const std::function<void(TBeamFile&)>& Override, const std::string& OutDir,
+               const TBatchOutputs& Outputs, std::ostream& Progress, bool Tty) {
+    TBatchRows rows;
+    rows.Count = Project.Beams.size();
+    rows.Mark = [&](std::size_t R) { return Project.Beams[R - 1].Mark; };
+    rows.Beam = [&](std::size_t R) {
+        TBeamFile beam{Project.Beams[R - 1], Project.Project};
+        Override(beam);
+        if (const std::string domain = InputDomainError(beam.Input); !domain.empty()) {
+            throw EInputError(domain);
+        }
+        return beam;
+    };
+    return RunRows(rows, ProjectPath, OutDir, Outputs, Progress, Tty, nullptr);
 }
 
 } // namespace brenvik

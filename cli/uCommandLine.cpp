@@ -20,6 +20,9 @@ constexpr int MaxWidth = 10000;
 
 // Options that modify outputs and steer the run; the fields and outputs come from their tables.
 constexpr std::string_view OptOpen = "--open";
+constexpr std::string_view OptBeam = "--beam";
+constexpr std::string_view OptAll = "--all";
+constexpr std::string_view OptSaveProject = "--save-project";
 constexpr std::string_view OptBatch = "--batch";
 constexpr std::string_view OptOut = "--out";
 constexpr std::string_view OptWidth = "--width";
@@ -159,6 +162,8 @@ std::string UsageText(const TOutputs& Outputs) {
     }
     UsageLine(text, std::string(OptOpen) + " DATOTEKA",
               "polja iz datoteke nosača (.brenvik); polja zadana uz nju ih mijenjaju");
+    UsageLine(text, std::string(OptBeam) + " OZNAKA",
+              "uz --open: nosač projekta na koji se odnose polja i izlazi");
     text += "Izlazi:\n";
     for (const TOutput& o : Outputs) {
         if (o.Option.empty() || !o.Writable()) {
@@ -176,7 +181,13 @@ std::string UsageText(const TOutputs& Outputs) {
             " MAPA [" + BatchOptionList(Outputs, " ", " ") +
             "]\n"
             "  (zaglavlje: imena opcija bez crtica, npr. mark,ln,h,gk; izlazi bez imena datoteka,\n"
-            "  imenovani po oznaci; summary.csv s ishodom svakog retka)\n"
+            "  imenovani po oznaci; summary.csv s ishodom svakog retka;\n"
+            "  " +
+            std::string(OptSaveProject) +
+            " DATOTEKA: ispravni retci i kao projekt)\n"
+            "Svi nosači projekta: " +
+            std::string(OptOpen) + " PROJEKT " + std::string(OptAll) + " " + std::string(OptOut) +
+            " MAPA [izlazi kao u skupnom proračunu]\n"
             "Ostalo: --help (ovaj tekst), --version (inačica programa)\n";
     return text;
 }
@@ -188,7 +199,10 @@ std::string VersionText() {
 TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& Outputs) {
     TCommandLine c;
     c.Chosen.resize(Outputs.size());
-    const bool batch = std::find(Args.begin(), Args.end(), OptBatch) != Args.end();
+    c.All = std::find(Args.begin(), Args.end(), OptAll) != Args.end();
+    // Every beam of a project is written as the rows of a batch are: outputs are switches.
+    const bool batch = c.All || std::find(Args.begin(), Args.end(), OptBatch) != Args.end();
+    bool beamGiven = false;
     for (std::size_t i = 0; i + 1 < Args.size(); ++i) {
         if (Args[i] == OptOpen) {
             if (!c.OpenFile.empty()) {
@@ -198,10 +212,32 @@ TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& 
             if (c.OpenFile.empty()) {
                 throw EInputError("Neispravna vrijednost: prazno ime datoteke za --open");
             }
+        } else if (Args[i] == OptBeam) {
+            c.BeamMark = Args[++i];
+            beamGiven = true;
         }
     }
     if (!c.OpenFile.empty()) {
-        c.Beam = ReadBeamFile(c.OpenFile);
+        c.Project = ReadProjectFile(c.OpenFile);
+        c.Beam.Project = c.Project.Project;
+        const std::vector<TBVUlaz>& beams = c.Project.Beams;
+        if (beamGiven) {
+            const auto it = std::find_if(beams.begin(), beams.end(),
+                                         [&](const TBVUlaz& b) { return b.Mark == c.BeamMark; });
+            if (it == beams.end()) {
+                throw EBeamFileError("Datoteka " + c.OpenFile + " nema nosača s oznakom " +
+                                     ShownInput(c.BeamMark) + ".");
+            }
+            c.Beam.Input = *it;
+        } else if (beams.size() == 1 || c.All) {
+            c.Beam.Input = beams.front();
+        } else {
+            throw EBeamFileError("Datoteka " + c.OpenFile + " je projekt od " +
+                                 std::to_string(beams.size()) +
+                                 " nosača: odaberite jedan s --beam OZNAKA ili sve s --all.");
+        }
+    } else if (beamGiven) {
+        throw std::invalid_argument("--beam ide samo uz --open");
     }
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
@@ -220,7 +256,9 @@ TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& 
             return name;
         };
         if (arg.starts_with("--") && IsInputField(std::string_view(arg).substr(2))) {
-            ApplyInputField(std::string_view(arg).substr(2), value(), c.Beam.Input, c.Beam.Project);
+            const std::string& text = value();
+            ApplyInputField(std::string_view(arg).substr(2), text, c.Beam.Input, c.Beam.Project);
+            c.FieldOptions.emplace_back(arg.substr(2), text);
         } else if (const std::optional<std::size_t> k = OutputOfOption(Outputs, arg)) {
             const TOutput& o = Outputs[*k];
             if (!o.Writable()) {
@@ -239,8 +277,12 @@ TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& 
             c.Help = true;
         } else if (arg == "--version") {
             c.Version = true;
-        } else if (arg == OptOpen) {
+        } else if (arg == OptOpen || arg == OptBeam) {
             ++i; // read before every other option
+        } else if (arg == OptAll) {
+            // read before every other option
+        } else if (arg == OptSaveProject) {
+            c.SaveProject = fileName();
         } else if (arg == OptBatch) {
             c.BatchFile = fileName();
         } else if (arg == OptOut) {
@@ -252,6 +294,12 @@ TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& 
         } else {
             throw std::invalid_argument("Nepoznata opcija: " + ShownInput(arg));
         }
+    }
+    if (c.All && (c.OpenFile.empty() || !c.BatchFile.empty() || beamGiven)) {
+        throw std::invalid_argument("--all ide uz --open PROJEKT, bez --batch i --beam");
+    }
+    if (!c.SaveProject.empty() && c.BatchFile.empty()) {
+        throw std::invalid_argument("--save-project ide samo uz --batch");
     }
     if (batch) {
         if (c.OutDir.empty()) {
@@ -266,7 +314,7 @@ TCommandLine ReadCommandLine(std::span<const std::string> Args, const TOutputs& 
                                         BatchOptionList(Outputs, ", ", " i ") + ".");
         }
     } else if (!c.OutDir.empty()) {
-        throw std::invalid_argument("--out ide samo uz --batch");
+        throw std::invalid_argument("--out ide samo uz --batch ili --all");
     }
     return c;
 }
@@ -298,14 +346,25 @@ int RunCommandLine(std::span<const std::string> Args, const TOutputs& Outputs, s
         Err << domain << "\n";
         return ExitRefused;
     }
-    if (!c.BatchFile.empty()) {
+    if (!c.BatchFile.empty() || c.All) {
         TBatchOutputs batch{Outputs, {}};
         for (std::size_t k = 0; k < Outputs.size(); ++k) {
             if (c.Chosen[k]) {
                 batch.Wanted.push_back(&Outputs[k]);
             }
         }
-        return RunBatch(c.BatchFile, c.OutDir, c.Beam, batch, Err, Tty);
+        if (c.All) {
+            // The options given set the same fields of every beam, and the project's data.
+            const auto over = [&c](TBeamFile& Beam) {
+                for (const auto& [name, value] : c.FieldOptions) {
+                    TProjectInfo ignored;
+                    ApplyInputField(name, value, Beam.Input, ignored);
+                }
+                Beam.Project = c.Beam.Project;
+            };
+            return RunProject(c.Project, c.OpenFile, over, c.OutDir, batch, Err, Tty);
+        }
+        return RunBatch(c.BatchFile, c.OutDir, c.Beam, batch, Err, Tty, c.SaveProject);
     }
 
     std::vector<const TOutput*> chosen;

@@ -9,12 +9,16 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brenvik {
 
 struct TCommandLine {
-    TBeamFile Beam; // the beam file named by --open, then the field options over it
+    TBeamFile Beam;       // the beam of the file named by --open, then the field options over it
+    TProjectFile Project; // the whole project of that file
+    // The field options as given, name and value, to set over every beam of a project (--all).
+    std::vector<std::pair<std::string, std::string>> FieldOptions;
     // By the index of the output table: the outputs asked for, each with its file ("" for a
     // switch: a stream, or any output of a batch).
     std::vector<std::optional<std::string>> Chosen;
@@ -22,6 +26,9 @@ struct TCommandLine {
     bool Help = false;
     bool Version = false;
     std::string OpenFile;
+    std::string BeamMark;    // --beam: the beam of the project the single-beam options are about
+    bool All = false;        // --all: every beam of the project, as a batch
+    std::string SaveProject; // --save-project: the batch's list becomes a project
     std::string BatchFile;
     std::string OutDir;
 };

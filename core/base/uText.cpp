@@ -398,6 +398,16 @@ std::size_t Utf8Length(std::string_view S) {
     return n;
 }
 
+std::string Utf8Prefix(std::string_view S, std::size_t Chars) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; i < S.size(); ++i) {
+        if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80 && n++ == Chars) {
+            break;
+        }
+    }
+    return std::string(S.substr(0, i));
+}
+
 std::string PadRight(std::string_view S, std::size_t Width) {
     std::string out(S);
     const std::size_t len = Utf8Length(S);

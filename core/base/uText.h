@@ -57,6 +57,8 @@ std::size_t Utf8Length(std::string_view S);
 
 // Pads S with blanks on the right to Width characters; never cuts.
 std::string PadRight(std::string_view S, std::size_t Width);
+// The first Chars characters of UTF-8 text (all of it when it has no more).
+std::string Utf8Prefix(std::string_view S, std::size_t Chars);
 
 // ---------------------------------------------------------------------------------------------
 // Report markup. Texts are UTF-8 and hold three kinds of markup:

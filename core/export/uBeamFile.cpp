@@ -418,6 +418,19 @@ std::string RepeatedMarkText(std::span<const TBVUlaz> Beams, std::size_t Repeate
            std::to_string(first + 1) + " i " + std::to_string(Repeated + 1) + ")";
 }
 
+std::string FreeMark(std::string_view Mark, const std::unordered_set<std::string>& Taken) {
+    if (!Taken.contains(std::string(Mark))) {
+        return std::string(Mark);
+    }
+    for (int n = 2;; ++n) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        std::string mark = Utf8Prefix(Mark, MaxMarkLength - suffix.size()) + suffix;
+        if (!Taken.contains(mark)) {
+            return mark;
+        }
+    }
+}
+
 std::string ProjectFileText(const TProjectFile& Project) {
     if (Project.Beams.empty()) {
         throw std::invalid_argument("Projekt nema nijednog nosača.");

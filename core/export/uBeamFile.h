@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace brenvik {
@@ -51,6 +52,9 @@ struct TProjectFile {
 std::optional<std::size_t> RepeatedMark(std::span<const TBVUlaz> Beams);
 // The message for a repeated mark: "oznaka nosača BV-2 ponavlja se (nosači 2 i 5)".
 std::string RepeatedMarkText(std::span<const TBVUlaz> Beams, std::size_t Repeated);
+// Mark where Taken does not hold it, else the first of Mark " (2)", " (3)" ... that it does not
+// hold, Mark cut where the number would make it longer than a mark may be.
+std::string FreeMark(std::string_view Mark, const std::unordered_set<std::string>& Taken);
 
 // A number as JSON: a whole value within the exact range of a double as an integer, so that
 // 5500 reads "5500" and not "5500.0"; others as the shortest text that reads back exactly;

@@ -219,6 +219,69 @@ TEST_F(CliBeamFiles, RowsSideBySideAsOneAfterAnother) {
               static_cast<std::ptrdiff_t>(names.size()));
 }
 
+// A list becomes a project (a mark met again numbered, an unreadable row left out, a refused
+// one kept); every beam of the project is then designed as a batch, and one of them alone.
+TEST_F(CliBeamFiles, ProjectOfAListAndEveryBeamOfIt) {
+    std::ofstream(dir / "list.csv", std::ios::binary)
+        << "mark,ln,h,gk\nA,5,3,40\nB,6,3,50\nA,4,2.5,30\nbad,x,3,1\nR,90,1,100\n";
+    const auto made =
+        Cli("--batch list.csv --out o --save-project toranj.brenvik --project Toranj");
+    EXPECT_EQ(made.Code, 2) << made.Out; // a row was invalid, one refused
+    EXPECT_NE(made.Out.find("Spremljen projekt: toranj.brenvik (4 nosača)\n"), std::string::npos)
+        << made.Out;
+    const TProjectFile project = ReadProjectFile((dir / "toranj.brenvik").string());
+    ASSERT_EQ(project.Beams.size(), 4u);
+    EXPECT_EQ(project.Beams[2].Mark, "A (2)");
+    EXPECT_EQ(project.Beams[2].Ln, 4000);
+    EXPECT_EQ(project.Beams[3].Mark, "R");
+    EXPECT_EQ(project.Project.Project, "Toranj");
+
+    const auto all = Cli("--open toranj.brenvik --all --out sve --dxf --save --gk 45");
+    EXPECT_EQ(all.Code, 2) << all.Out; // R is refused
+    const auto summary = ParseCsv(ReadAll(dir / "sve" / "summary.csv"));
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[3][1], "A (2)");
+    EXPECT_EQ(summary[3][7], "A (2)");
+    EXPECT_EQ(summary[4][2], "odbijen");
+    EXPECT_EQ(ReadBeamFile((dir / "sve" / "B.brenvik").string()).Input.Gk, 45); // the option's
+    EXPECT_TRUE(fs::exists(dir / "sve" / "A (2)_armatura.dxf"));
+
+    // One beam of it, and the refusals that name what is wrong.
+    const auto b = Cli("--open toranj.brenvik --beam B --report", false);
+    EXPECT_EQ(b.Code, 0);
+    EXPECT_NE(b.Out.find("PRORAČUN BRENVIK B\n"), std::string::npos);
+    const struct {
+        std::string Args;
+        const char* Message;
+    } refused[] = {
+        {"--open toranj.brenvik --report",
+         "Datoteka toranj.brenvik je projekt od 4 nosača: odaberite jedan s --beam OZNAKA ili sve "
+         "s --all.\n"},
+        {"--open toranj.brenvik --beam X", "Datoteka toranj.brenvik nema nosača s oznakom X.\n"},
+        {"--all --out x", "--all ide uz --open PROJEKT, bez --batch i --beam\n"},
+        {"--save-project p.brenvik", "--save-project ide samo uz --batch\n"},
+        {"--beam B", "--beam ide samo uz --open\n"},
+    };
+    for (const auto& r : refused) {
+        const auto run = Cli(r.Args);
+        EXPECT_EQ(run.Code, 2) << r.Args;
+        EXPECT_EQ(run.Out.rfind(r.Message, 0), 0u) << r.Args << ": " << run.Out;
+    }
+}
+
+// A file of the first version opens as a project of its beam and is saved as version 2, with
+// the same design.
+TEST_F(CliBeamFiles, FirstVersionFileSavedAsTheSecond) {
+    std::ofstream(dir / "stari.brenvik")
+        << "{\"format\":\"brenvik-beam\",\"version\":1,\"Input\":{\"Mark\":\"S-1\",\"Ln\":6500,"
+           "\"Gk\":55},\"Project\":{\"Project\":\"Stari\"}}";
+    const auto saved = Cli("--open stari.brenvik --save novi.brenvik");
+    EXPECT_EQ(saved.Code, 0) << saved.Out;
+    EXPECT_NE(ReadAll(dir / "novi.brenvik").find("\"version\": 2,"), std::string::npos);
+    EXPECT_EQ(Cli("--open novi.brenvik --report --schedule", false).Out,
+              Cli("--open stari.brenvik --report --schedule", false).Out);
+}
+
 TEST_F(CliBeamFiles, BrokenRowsStopNothingElse) {
     // A byte-order mark as a spreadsheet writes it; a stray quote in row 2; a span before the
     // mark that cannot be read; a mark with a line break.
