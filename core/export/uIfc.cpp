@@ -1,5 +1,5 @@
-// IFC model of a designed deep beam: the header, the fixed part (people, units, context, the
-// spatial structure, the styles), the concrete beam and the closing relations.
+// IFC model of designed deep beams: the header, the fixed part (people, units, context, the
+// spatial structure, the styles), then each concrete beam with its closing relations.
 #include "export/uIfc.h"
 
 #include "base/uFileOut.h"
@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
+#include <stdexcept>
+#include <utility>
 
 namespace brenvik {
 
@@ -76,12 +79,34 @@ std::string Join(std::initializer_list<std::string_view> Parts) {
     return s;
 }
 
+// The first of a project's beams, once the list is known to make a file: some beam, and no two
+// whose ids would be the same, those of one project and mark.
+const TBeamModel& FirstOfProject(std::span<const TBeamModel* const> Models) {
+    if (Models.empty()) {
+        throw std::invalid_argument("an IFC model needs at least one beam");
+    }
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    for (const TBeamModel* m : Models) {
+        if (m == nullptr) {
+            throw std::invalid_argument("an IFC model's beam is missing");
+        }
+        if (!seen.emplace(m->Project.Project, m->Project.Mark).second) {
+            throw std::invalid_argument("two beams of the IFC model have the mark " +
+                                        m->Project.Mark);
+        }
+    }
+    return *Models.front();
+}
+
+// The room left along x between one beam's end and the next one's start, mm.
+constexpr double BeamGap = 1000;
+
 } // namespace
 
-TIfcWriter::TIfcWriter(const TBeamModel& Model, TIfcSchema Schema, std::string& Out,
-                       const TChunkSink* Spill)
-    : M(Model), Ifc4(Schema == TIfcSchema::Ifc4), Ids(Model.Project.Project, Model.Project.Mark),
-      W(Out, Spill) {}
+TIfcWriter::TIfcWriter(std::span<const TBeamModel* const> Models, TIfcSchema Schema,
+                       std::string& Out, const TChunkSink* Spill)
+    : Models(Models), Ifc4(Schema == TIfcSchema::Ifc4), M(&FirstOfProject(Models)),
+      Ids(M->Project.Project, M->Project.Mark), W(Out, Spill) {}
 
 std::string TIfcWriter::Rooted(std::string_view Entity, const TGuidChars& Id) const {
     return Join({Entity, "(", TStepWriter::GuidText(Id), Owner});
@@ -125,7 +150,7 @@ void TIfcWriter::Header(const std::string& FileName, const TIfcTime& Now) {
     };
     const std::string name = std::filesystem::path(FileName).filename().string();
     // The author is the engineer; the organisation, as in the owner history, the designer's.
-    const std::string& engineer = M.Project.Engineer;
+    const std::string& engineer = M->Project.Engineer;
     const std::string author = engineer.empty() ? "''" : StepPlain(engineer);
     line("ISO-10303-21;");
     line("HEADER;");
@@ -156,7 +181,7 @@ int TIfcWriter::SurfaceStyle(std::string_view Name, double Red, double Green, do
 void TIfcWriter::FixedPart(const TIfcTime& Now) {
     const auto ref = TStepWriter::RefText;
     // The owner history's person is the beam's engineer when the project names one.
-    const std::string& engineer = M.Project.Engineer;
+    const std::string& engineer = M->Project.Engineer;
     const int person = W.AddEntity(
         engineer.empty() ? std::string("IFCPERSON($,$,'',$,$,$,$,$)")
                          : Join({"IFCPERSON($,", StepPlain(engineer), ",$,$,$,$,$,$)"}));
@@ -185,7 +210,7 @@ void TIfcWriter::FixedPart(const TIfcTime& Now) {
     const std::string world = ref(R.World);
     R.BodyContext =
         W.AddEntity(Join({"IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,", world, ",$)"}));
-    const TModelProject& p = M.Project;
+    const TModelProject& p = M->Project;
     const std::string projectName =
         p.Project.empty() ? StepPlain("Brenvik " + p.Mark) : StepPlain(p.Project);
     const int project =
@@ -215,9 +240,9 @@ void TIfcWriter::FixedPart(const TIfcTime& Now) {
 
 // The concrete body. IFC4: the beam's section extruded along its axis (x). IFC 2x3: the
 // rectangle of its plan extruded upwards by its height, as it always was.
-int TIfcWriter::BeamBody(int ConcreteStyle) {
+int TIfcWriter::BeamBody() {
     const auto ref = TStepWriter::RefText;
-    const TModelBody& b = M.Body;
+    const TModelBody& b = M->Body;
     const int corner = W.AddPoint(0, 0, 0);
     int profile = 0;
     int solid = 0;
@@ -247,7 +272,7 @@ int TIfcWriter::BeamBody(int ConcreteStyle) {
                                   ",", ref(R.Up), ",", FormatFixed(b.Height, 2), ")"}));
     }
     W.AddEntity(
-        Join({"IFCSTYLEDITEM(", ref(solid), ",", TStepWriter::RefsText({ConcreteStyle}), ",$)"}));
+        Join({"IFCSTYLEDITEM(", ref(solid), ",", TStepWriter::RefsText({R.ConcreteStyle}), ",$)"}));
     const int shape =
         W.AddEntity(Join({"IFCSHAPEREPRESENTATION(", ref(R.BodyContext), ",'Body','SweptSolid',",
                           TStepWriter::RefsText({solid}), ")"}));
@@ -257,40 +282,43 @@ int TIfcWriter::BeamBody(int ConcreteStyle) {
 
 void TIfcWriter::Beam(int Product) {
     const auto ref = TStepWriter::RefText;
-    const TModelBody& b = M.Body;
-    const std::string mark = StepPlain(M.Project.Mark);
+    const TModelBody& b = M->Body;
+    const std::string mark = StepPlain(M->Project.Mark);
     // A failing design says so wherever the beam is looked at, never only in its sets.
     std::string desc = "Brenvik " + FormatFixed(b.Length, 0) + "x" + FormatFixed(b.Width, 0) + "x" +
                        FormatFixed(b.Height, 0) + " mm";
-    if (!M.Design.Warning.empty()) {
-        desc += ", " + M.Design.Warning;
+    if (!M->Design.Warning.empty()) {
+        desc += ", " + M->Design.Warning;
     }
     R.Beam = W.AddEntity(
         Join({Rooted("IFCBEAM", Ids.Own("IfcBeam")), mark, ",", StepQuoted(TMarkupView(desc)),
               Ifc4 ? ",$," : ",'Brenvik',", ref(R.BeamPlacement), ",", ref(Product), ",", mark,
               Ifc4 ? ",.BEAM.)" : ")"}));
-    const std::string concrete = StepQuoted(TMarkupView("Beton " + M.Materials.Concrete));
+    const std::string concrete = StepQuoted(TMarkupView("Beton " + M->Materials.Concrete));
     const int material =
         W.AddEntity(Join({"IFCMATERIAL(", concrete, Ifc4 ? ",$,'concrete')" : ")"}));
     W.AddEntity(Join({Rooted("IFCRELASSOCIATESMATERIAL", Ids.Own("IfcRelAssociatesMaterial", {1})),
                       "$,$,", TStepWriter::RefsText({R.Beam}), ",", ref(material), ")"}));
 }
 
-void TIfcWriter::Write(const std::string& FileName, const TIfcTime& Now) {
-    Header(FileName, Now);
-    FixedPart(Now);
-    const int concreteStyle = SurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
-    R.SteelStyle = SurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
+void TIfcWriter::BeamWithBars(bool First, double X) {
+    const auto ref = TStepWriter::RefText;
+    // The first beam stands on the storey's own axes, as a beam's own file has it.
+    int axes = R.World;
+    if (!First) {
+        const int corner = W.AddPoint(X, 0, 0);
+        axes = W.AddEntity(
+            Join({"IFCAXIS2PLACEMENT3D(", ref(corner), ",", ref(R.Up), ",", ref(R.Along), ")"}));
+    }
     R.BeamPlacement =
-        W.AddEntity(Join({"IFCLOCALPLACEMENT(", TStepWriter::RefText(R.StoreyPlacement), ",",
-                          TStepWriter::RefText(R.World), ")"}));
-    Beam(BeamBody(concreteStyle));
+        W.AddEntity(Join({"IFCLOCALPLACEMENT(", ref(R.StoreyPlacement), ",", ref(axes), ")"}));
+    Beam(BeamBody());
 
     const std::vector<int> bars = Bars();
     std::vector<int> contained{R.Beam};
     if (!bars.empty()) {
         const int material =
-            W.AddEntity(Join({"IFCMATERIAL(", StepQuoted(TMarkupView(M.Materials.Steel)),
+            W.AddEntity(Join({"IFCMATERIAL(", StepQuoted(TMarkupView(M->Materials.Steel)),
                               Ifc4 ? ",$,'steel')" : ")"}));
         Relation("IFCRELASSOCIATESMATERIAL", Ids.Own("IfcRelAssociatesMaterial", {2}), bars,
                  material);
@@ -302,9 +330,26 @@ void TIfcWriter::Write(const std::string& FileName, const TIfcTime& Now) {
             contained.insert(contained.end(), bars.begin(), bars.end());
         }
     }
+    // Each beam brings its own relation to the storey, under its own id: so a beam keeps in the
+    // project's file the ids and relations of its own file.
     Relation("IFCRELCONTAINEDINSPATIALSTRUCTURE", Ids.Own("IfcRelContainedInSpatialStructure"),
              contained, R.Storey);
     PropertySets(bars);
+}
+
+void TIfcWriter::Write(const std::string& FileName, const TIfcTime& Now) {
+    Header(FileName, Now);
+    FixedPart(Now);
+    R.ConcreteStyle = SurfaceStyle("Beton", 0.75, 0.75, 0.72, 0.6);
+    R.SteelStyle = SurfaceStyle("Armatura", 0.8, 0.1, 0.1, 0.0);
+    // The beams in a row along x, a gap between each and the next.
+    double x = 0;
+    for (std::size_t i = 0; i < Models.size(); ++i) {
+        M = Models[i];
+        Ids = TIfcIds(M->Project.Project, M->Project.Mark);
+        BeamWithBars(i == 0, x);
+        x += M->Body.Length + BeamGap;
+    }
     W.Text.Add("ENDSEC;\r\nEND-ISO-10303-21;\r\n");
     W.Text.Finish();
 }
@@ -313,32 +358,55 @@ TIfcTime IfcLocalNow() {
     return LocalTimeNow();
 }
 
-std::string BuildIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
-                     TIfcSchema Schema) {
+std::string BuildProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                            const TIfcTime& Now, TIfcSchema Schema) {
     // The whole text in one buffer, with room for all of it: about 1500 bytes a bar besides the
-    // fixed part and the sets.
+    // fixed part and each beam's sets.
+    std::size_t room = 65536;
+    for (const TBeamModel* m : Models) {
+        room += m == nullptr ? 0 : 16384 + m->Bars.size() * 1500;
+    }
     std::string out;
-    out.reserve(65536 + Model.Bars.size() * 1500);
+    out.reserve(room);
     {
-        TIfcWriter writer(Model, Schema, out, nullptr);
+        TIfcWriter writer(Models, Schema, out, nullptr);
         writer.Write(FileName, Now);
     }
     return out;
 }
 
-void StreamIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
-               TIfcSchema Schema, const TChunkSink& Sink) {
+void StreamProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                      const TIfcTime& Now, TIfcSchema Schema, const TChunkSink& Sink) {
     std::string out;
     out.reserve(TTextOut::SpillRoom);
-    TIfcWriter writer(Model, Schema, out, &Sink);
+    TIfcWriter writer(Models, Schema, out, &Sink);
     writer.Write(FileName, Now);
 }
 
-void SaveIfc(const TBeamModel& Model, const std::string& FileName, TIfcSchema Schema) {
+void SaveProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                    TIfcSchema Schema) {
     const TIfcTime now = IfcLocalNow();
     // Written as it is made: a large model is on disk soon after its last bar.
-    WriteFileAtomic(FileName,
-                    [&](const TChunkSink& Sink) { StreamIfc(Model, FileName, now, Schema, Sink); });
+    WriteFileAtomic(FileName, [&](const TChunkSink& Sink) {
+        StreamProjectIfc(Models, FileName, now, Schema, Sink);
+    });
+}
+
+std::string BuildIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
+                     TIfcSchema Schema) {
+    const TBeamModel* const one[] = {&Model};
+    return BuildProjectIfc(one, FileName, Now, Schema);
+}
+
+void StreamIfc(const TBeamModel& Model, const std::string& FileName, const TIfcTime& Now,
+               TIfcSchema Schema, const TChunkSink& Sink) {
+    const TBeamModel* const one[] = {&Model};
+    StreamProjectIfc(one, FileName, Now, Schema, Sink);
+}
+
+void SaveIfc(const TBeamModel& Model, const std::string& FileName, TIfcSchema Schema) {
+    const TBeamModel* const one[] = {&Model};
+    SaveProjectIfc(one, FileName, Schema);
 }
 
 } // namespace brenvik

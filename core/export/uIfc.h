@@ -1,12 +1,13 @@
-// IFC model of a designed deep beam, in IFC 2x3 or IFC4: the concrete body and every bar as a
-// swept disk along its bent centre line, with stable GlobalIds, property and quantity sets and
-// the design's verdict.
+// IFC model of a designed deep beam, or of all the beams of a project, in IFC 2x3 or IFC4: the
+// concrete body and every bar as a swept disk along its bent centre line, with stable GlobalIds,
+// property and quantity sets and the design's verdict.
 #pragma once
 
 #include "base/uClock.h"
 #include "base/uFileOut.h"
 #include "export/uIfcGuid.h"
 
+#include <span>
 #include <string>
 
 namespace brenvik {
@@ -36,5 +37,22 @@ void StreamIfc(const TBeamModel& Model, const std::string& FileName, const TIfcT
 // once the whole text is written. Throws std::runtime_error when the file cannot be written.
 void SaveIfc(const TBeamModel& Model, const std::string& FileName,
              TIfcSchema Schema = TIfcSchema::Ifc2x3);
+
+// The whole file text of the beams of one project in one storey, each as its own file has it
+// (its ids, bars, types and sets), in list order along x: the first where its own file puts it,
+// each next one starting 1000 mm past the end of the one before. The header, the people and the
+// project are the first beam's: beams whose project data differ are written under the first
+// one's. A list of one beam gives the bytes of its own file. Throws std::invalid_argument for an
+// empty list, a missing model, or two beams of one project and mark, which would share their ids.
+std::string BuildProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                            const TIfcTime& Now, TIfcSchema Schema = TIfcSchema::Ifc2x3);
+
+// The same text handed to Sink piece by piece as it is made.
+void StreamProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                      const TIfcTime& Now, TIfcSchema Schema, const TChunkSink& Sink);
+
+// Writes the project's model to FileName as SaveIfc writes a beam's.
+void SaveProjectIfc(std::span<const TBeamModel* const> Models, const std::string& FileName,
+                    TIfcSchema Schema = TIfcSchema::Ifc2x3);
 
 } // namespace brenvik

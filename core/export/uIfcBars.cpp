@@ -234,7 +234,7 @@ int TIfcWriter::Bar(const TModelBar& Bar, const std::vector<std::string>& Heads,
     const auto pos = static_cast<std::size_t>(Bar.Pos);
     const int bar = W.Begin();
     out.Add("IFCREINFORCINGBAR(");
-    W.Guid(Ids.Own("IfcReinforcingBar", {M.Positions[pos].Number, Bar.Ordinal}));
+    W.Guid(Ids.Own("IfcReinforcingBar", {M->Positions[pos].Number, Bar.Ordinal}));
     out.Add(Heads[pos]);
     W.Ref(placement);
     out.Add(',');
@@ -247,10 +247,10 @@ int TIfcWriter::Bar(const TModelBar& Bar, const std::vector<std::string>& Heads,
 std::vector<int> TIfcWriter::Bars() {
     // What a bar repeats of its position, escaped once for all its bars: what comes after the
     // GlobalId up to the placement, and what follows the product shape.
-    const std::string steel = StepQuoted(TMarkupView(M.Materials.Steel));
+    const std::string steel = StepQuoted(TMarkupView(M->Materials.Steel));
     std::vector<std::string> heads;
     std::vector<std::string> tails;
-    for (const TModelPosition& p : M.Positions) {
+    for (const TModelPosition& p : M->Positions) {
         heads.push_back(Owner + StepQuoted(TMarkupView(PositionName(p))) + "," +
                         StepQuoted(TMarkupView(p.Desc)) + ",$,");
         std::string tail = "," + StepPlain(std::to_string(p.Number));
@@ -264,8 +264,8 @@ std::vector<int> TIfcWriter::Bars() {
         tails.push_back(std::move(tail));
     }
     std::vector<int> bars;
-    bars.reserve(M.Bars.size());
-    for (const TModelBar& b : M.Bars) {
+    bars.reserve(M->Bars.size());
+    for (const TModelBar& b : M->Bars) {
         bars.push_back(Bar(b, heads, tails));
     }
     return bars;
@@ -274,16 +274,16 @@ std::vector<int> TIfcWriter::Bars() {
 // IFC4: one bar type per position, with its bending shape code and parameters (the schedule's
 // A, and for a bent bar B and the mandrel's diameter), and its bars as its occurrences.
 void TIfcWriter::BarTypes(const std::vector<int>& Bars) {
-    std::vector<std::vector<int>> occurrences(M.Positions.size());
-    for (std::size_t i = 0; i < M.Bars.size(); ++i) {
-        occurrences[static_cast<std::size_t>(M.Bars[i].Pos)].push_back(Bars[i]);
+    std::vector<std::vector<int>> occurrences(M->Positions.size());
+    for (std::size_t i = 0; i < M->Bars.size(); ++i) {
+        occurrences[static_cast<std::size_t>(M->Bars[i].Pos)].push_back(Bars[i]);
     }
     const auto length = [](double V) { return "IFCLENGTHMEASURE(" + FormatFixed(V, 1) + ")"; };
-    for (std::size_t i = 0; i < M.Positions.size(); ++i) {
+    for (std::size_t i = 0; i < M->Positions.size(); ++i) {
         if (occurrences[i].empty()) {
             continue;
         }
-        const TModelPosition& p = M.Positions[i];
+        const TModelPosition& p = M->Positions[i];
         std::string parameters = length(p.A);
         if (p.Mandrel > 0) {
             parameters += "," + length(p.B) + "," + length(p.Mandrel);

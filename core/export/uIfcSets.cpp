@@ -45,17 +45,25 @@ std::string Date(const TLocalTime& T) {
 
 } // namespace
 
-void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
+// Weights in kilograms and the steel ratio in kilograms per cubic metre, named on each value:
+// the project's units stay those of the geometry. Written once, before the first beam's sets.
+void TIfcWriter::SetUnits() {
     const auto ref = TStepWriter::RefText;
-    // Weights in kilograms and the steel ratio in kilograms per cubic metre, named on each value:
-    // the project's units stay those of the geometry.
-    const int kilogram = W.AddEntity("IFCSIUNIT(*,.MASSUNIT.,.KILO.,.GRAM.)");
+    R.Kilogram = W.AddEntity("IFCSIUNIT(*,.MASSUNIT.,.KILO.,.GRAM.)");
     const int metre = W.AddEntity("IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)");
-    const int perKilogram = W.AddEntity("IFCDERIVEDUNITELEMENT(" + ref(kilogram) + ",1)");
+    const int perKilogram = W.AddEntity("IFCDERIVEDUNITELEMENT(" + ref(R.Kilogram) + ",1)");
     const int perCubicMetre = W.AddEntity("IFCDERIVEDUNITELEMENT(" + ref(metre) + ",-3)");
-    const int density =
+    R.Density =
         W.AddEntity("IFCDERIVEDUNIT(" + TStepWriter::RefsText({perKilogram, perCubicMetre}) +
                     ",.MASSDENSITYUNIT.,$)");
+}
+
+void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
+    if (R.Kilogram == 0) {
+        SetUnits();
+    }
+    const int kilogram = R.Kilogram;
+    const int density = R.Density;
 
     const auto relate = [&](const TGuidChars& Id, const std::vector<int>& Objects, int Definition) {
         Relation("IFCRELDEFINESBYPROPERTIES", Id, Objects, Definition);
@@ -96,13 +104,13 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
     const char* beamQuantities = Ifc4 ? "Qto_BeamBaseQuantities" : "BaseQuantities";
     const char* barQuantities = Ifc4 ? "Qto_ReinforcingElementBaseQuantities" : "BaseQuantities";
 
-    const TModelBody& body = M.Body;
-    const TModelMaterials& mat = M.Materials;
-    const TModelQuantities& q = M.Quantities;
-    const TModelDesign& d = M.Design;
+    const TModelBody& body = M->Body;
+    const TModelMaterials& mat = M->Materials;
+    const TModelQuantities& q = M->Quantities;
+    const TModelDesign& d = M->Design;
     beamSet("BeamCommon",
             propertySet("Pset_BeamCommon", Ids.Own("BeamCommon"),
-                        {{"Reference", Typed("IFCIDENTIFIER", StepPlain(M.Project.Mark))},
+                        {{"Reference", Typed("IFCIDENTIFIER", StepPlain(M->Project.Mark))},
                          {"Span", fixed("IFCPOSITIVELENGTHMEASURE", body.Span, 2)},
                          {"Slope", "IFCPLANEANGLEMEASURE(0.)"},
                          {"LoadBearing", "IFCBOOLEAN(.T.)"}}));
@@ -147,15 +155,15 @@ void TIfcWriter::PropertySets(const std::vector<int>& Bars) {
 
     // The bars of each position share its sets: one bar's quantities, so that a sum over bars
     // gives the position's and the beam's, and the position's own count, length and weight.
-    std::vector<std::vector<int>> ofPosition(M.Positions.size());
-    for (std::size_t i = 0; i < M.Bars.size(); ++i) {
-        ofPosition[static_cast<std::size_t>(M.Bars[i].Pos)].push_back(Bars[i]);
+    std::vector<std::vector<int>> ofPosition(M->Positions.size());
+    for (std::size_t i = 0; i < M->Bars.size(); ++i) {
+        ofPosition[static_cast<std::size_t>(M->Bars[i].Pos)].push_back(Bars[i]);
     }
-    for (std::size_t i = 0; i < M.Positions.size(); ++i) {
+    for (std::size_t i = 0; i < M->Positions.size(); ++i) {
         if (ofPosition[i].empty()) {
             continue;
         }
-        const TModelPosition& p = M.Positions[i];
+        const TModelPosition& p = M->Positions[i];
         const int quantities =
             quantitySet(barQuantities, Ids.Own("BarQuantities", {p.Number}),
                         {{"IFCQUANTITYCOUNT", "Count", "1."},

@@ -7,6 +7,7 @@
 #include "pipeline/uBeamModel.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,22 +24,30 @@ struct TIfcRefs {
     int Storey = 0;      // the spatial structure the beam lies in
     int StoreyPlacement = 0;
     int BeamPlacement = 0; // the bars are placed relative to the beam
+    int ConcreteStyle = 0;
     int SteelStyle = 0;
     int Beam = 0;
+    // The units that the sets name on their values, written with the first beam's sets.
+    int Kilogram = 0;
+    int Density = 0;
 };
 
 class TIfcWriter {
   public:
-    TIfcWriter(const TBeamModel& Model, TIfcSchema Schema, std::string& Out,
+    // Models: the beams in the order they are written, at least one, no two of the same
+    // project and mark (their ids would coincide); throws std::invalid_argument otherwise.
+    TIfcWriter(std::span<const TBeamModel* const> Models, TIfcSchema Schema, std::string& Out,
                const TChunkSink* Spill);
 
     // The whole file; FileName's last component goes into its header.
     void Write(const std::string& FileName, const TIfcTime& Now);
 
   private:
-    const TBeamModel& M;
+    const std::span<const TBeamModel* const> Models;
     const bool Ifc4;
-    const TIfcIds Ids;
+    // The beam being written and its ids; the header and the fixed part take the first's.
+    const TBeamModel* M;
+    TIfcIds Ids;
     TStepWriter W;
     TIfcRefs R;
     std::string Owner; // ",#n," : the owner history between a GlobalId and what follows
@@ -54,7 +63,9 @@ class TIfcWriter {
     void FixedPart(const TIfcTime& Now);
     int SurfaceStyle(std::string_view Name, double Red, double Green, double Blue,
                      double Transparency);
-    int BeamBody(int ConcreteStyle);
+    // One beam with its bars, relations and sets, its placement X along the storey's x axis.
+    void BeamWithBars(bool First, double X);
+    int BeamBody();
     void Beam(int Product);
     // A rooted entity's head: "NAME('id',#owner,".
     std::string Rooted(std::string_view Entity, const TGuidChars& Id) const;
@@ -76,6 +87,7 @@ class TIfcWriter {
     void BarTypes(const std::vector<int>& Bars);
 
     // uIfcSets.cpp
+    void SetUnits();
     void PropertySets(const std::vector<int>& Bars);
 };
 

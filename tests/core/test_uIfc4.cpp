@@ -6,6 +6,7 @@
 #include "pipeline/uBeamModel.h"
 
 #include "tests/common/BeamInputs.h"
+#include "tests/common/StepFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,51 +23,10 @@ namespace {
 
 const TIfcTime FixedTime{2026, 3, 5, 14, 7, 9};
 
-// The data lines of a file by their instance number.
-std::map<int, std::string> Entities(const std::string& File) {
-    std::map<int, std::string> out;
-    static const std::regex entity("#(\\d+)=(.*);");
-    std::size_t start = 0;
-    while (start < File.size()) {
-        std::size_t end = File.find("\r\n", start);
-        end = end == std::string::npos ? File.size() : end;
-        const std::string line = File.substr(start, end - start);
-        std::smatch m;
-        if (std::regex_match(line, m, entity)) {
-            out[std::stoi(m[1])] = m[2];
-        }
-        start = end + 2;
-    }
-    return out;
-}
-
-std::vector<std::string> Find(const std::map<int, std::string>& E, const std::string& Prefix) {
-    std::vector<std::string> out;
-    for (const auto& [n, body] : E) {
-        if (body.rfind(Prefix, 0) == 0) {
-            out.push_back(body);
-        }
-    }
-    return out;
-}
-
-// The GlobalId of the first entity of a kind.
-std::string GuidOf(const std::string& File, const std::string& Entity) {
-    std::smatch m;
-    const std::regex re("=" + Entity + "\\('([^']{22})'");
-    return std::regex_search(File, m, re) ? m[1].str() : "";
-}
-
-// The references of an entity's body.
-std::vector<int> Refs(const std::string& Body) {
-    std::vector<int> out;
-    static const std::regex ref("#(\\d+)");
-    for (auto it = std::sregex_iterator(Body.begin(), Body.end(), ref);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back(std::stoi((*it)[1]));
-    }
-    return out;
-}
+using brenvik::testing::StepEntities;
+using brenvik::testing::StepFind;
+using brenvik::testing::StepGuidOf;
+using brenvik::testing::StepRefs;
 
 std::string Build(const TBrenvik& Beam, TIfcSchema Schema, const TIfcTime& T = FixedTime) {
     return BuildIfc(BuildBeamModel(Beam, T), "BV-1.ifc", T, Schema);
@@ -84,7 +44,7 @@ class Ifc4Default : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(beam.Calculate());
         file = Build(beam, TIfcSchema::Ifc4);
-        e = Entities(file);
+        e = StepEntities(file);
     }
     TBrenvik beam;
     std::string file;
@@ -96,36 +56,36 @@ TEST_F(Ifc4Default, HeaderAndTheBeamSweptAlongItsAxis) {
     EXPECT_NE(file.find("FILE_DESCRIPTION(('ViewDefinition [ReferenceView_V1.2]'),'2;1');"),
               std::string::npos);
     // No presentation style assignments: IFC4 styles items with the surface style itself.
-    EXPECT_TRUE(Find(e, "IFCPRESENTATIONSTYLEASSIGNMENT(").empty());
-    EXPECT_EQ(Find(e, "IFCSTYLEDITEM(").size(), 1u + beam.Detailing.Bars.size());
+    EXPECT_TRUE(StepFind(e, "IFCPRESENTATIONSTYLEASSIGNMENT(").empty());
+    EXPECT_EQ(StepFind(e, "IFCSTYLEDITEM(").size(), 1u + beam.Detailing.Bars.size());
     // The section, 250 wide and 3000 high, centred on the axis, swept 5600 along x.
-    ASSERT_EQ(Find(e, "IFCRECTANGLEPROFILEDEF(").size(), 1u);
-    const std::string profile = Find(e, "IFCRECTANGLEPROFILEDEF(")[0];
+    ASSERT_EQ(StepFind(e, "IFCRECTANGLEPROFILEDEF(").size(), 1u);
+    const std::string profile = StepFind(e, "IFCRECTANGLEPROFILEDEF(")[0];
     EXPECT_TRUE(profile.ends_with(",250.00,3000.00)")) << profile;
-    const int centre = Refs(Find(e, "IFCAXIS2PLACEMENT2D(")[0])[0];
+    const int centre = StepRefs(StepFind(e, "IFCAXIS2PLACEMENT2D(")[0])[0];
     EXPECT_EQ(e[centre], "IFCCARTESIANPOINT((125.00,1500.00))");
-    const std::string solid = Find(e, "IFCEXTRUDEDAREASOLID(")[0];
+    const std::string solid = StepFind(e, "IFCEXTRUDEDAREASOLID(")[0];
     EXPECT_TRUE(solid.ends_with(",#12,5600.00)")) << solid;
-    const std::string placement = e[Refs(solid)[1]];
-    EXPECT_EQ(e[Refs(placement)[1]], "IFCDIRECTION((1.,0.,0.))"); // its normal along the beam
-    EXPECT_EQ(e[Refs(placement)[2]], "IFCDIRECTION((0.,1.,0.))"); // its width across it
-    const std::string b = Find(e, "IFCBEAM(")[0];
+    const std::string placement = e[StepRefs(solid)[1]];
+    EXPECT_EQ(e[StepRefs(placement)[1]], "IFCDIRECTION((1.,0.,0.))"); // its normal along the beam
+    EXPECT_EQ(e[StepRefs(placement)[2]], "IFCDIRECTION((0.,1.,0.))"); // its width across it
+    const std::string b = StepFind(e, "IFCBEAM(")[0];
     EXPECT_TRUE(
         std::regex_match(b, std::regex("IFCBEAM\\('[^']{22}',#5,'BV-1','Brenvik "
                                        "5600x250x3000 mm',\\$,#\\d+,#\\d+,'BV-1',\\.BEAM\\.\\)")))
         << b;
-    EXPECT_EQ(Find(e, "IFCMATERIAL(")[0], "IFCMATERIAL('Beton C30/37',$,'concrete')");
-    EXPECT_EQ(Find(e, "IFCMATERIAL(")[1], "IFCMATERIAL('B500B',$,'steel')");
+    EXPECT_EQ(StepFind(e, "IFCMATERIAL(")[0], "IFCMATERIAL('Beton C30/37',$,'concrete')");
+    EXPECT_EQ(StepFind(e, "IFCMATERIAL(")[1], "IFCMATERIAL('B500B',$,'steel')");
 }
 
 TEST_F(Ifc4Default, BarsOnIndexedCurvesWithArcs) {
     // A straight bar: a polyline through its two points, the disk over the whole curve.
-    const std::vector<std::string> lists = Find(e, "IFCCARTESIANPOINTLIST3D(");
+    const std::vector<std::string> lists = StepFind(e, "IFCCARTESIANPOINTLIST3D(");
     ASSERT_EQ(lists.size(), beam.Detailing.Bars.size());
     EXPECT_EQ(lists[0], "IFCCARTESIANPOINTLIST3D(((30.00,44.00,44.00),(5570.00,44.00,44.00)))");
-    const std::vector<std::string> curves = Find(e, "IFCINDEXEDPOLYCURVE(");
+    const std::vector<std::string> curves = StepFind(e, "IFCINDEXEDPOLYCURVE(");
     EXPECT_TRUE(curves[0].ends_with(",$,.F.)")) << curves[0];
-    const std::vector<std::string> solids = Find(e, "IFCSWEPTDISKSOLID(");
+    const std::vector<std::string> solids = StepFind(e, "IFCSWEPTDISKSOLID(");
     EXPECT_TRUE(solids[0].ends_with(",6.00,$,$,$)")) << solids[0];
     // The first U: straight, bend, straight, bend, straight, the bends of radius 20 through
     // their middles.
@@ -138,12 +98,12 @@ TEST_F(Ifc4Default, BarsOnIndexedCurvesWithArcs) {
         "IFCLINEINDEX((7,8))),.F.)"))
         << curves[u];
     // Its diameter, area, length, role and steel belong to its type.
-    const std::string bar = Find(e, "IFCREINFORCINGBAR(")[u];
+    const std::string bar = StepFind(e, "IFCREINFORCINGBAR(")[u];
     EXPECT_TRUE(bar.ends_with(",'4',$,$,$,$,$,$)")) << bar;
 }
 
 TEST_F(Ifc4Default, EachPositionABarTypeOfItsBars) {
-    const std::vector<std::string> types = Find(e, "IFCREINFORCINGBARTYPE(");
+    const std::vector<std::string> types = StepFind(e, "IFCREINFORCINGBARTYPE(");
     ASSERT_EQ(types.size(), beam.Detailing.Positions.size());
     EXPECT_TRUE(types[0].ends_with(",'Poz. 1 \\X2\\00D8\\X0\\12','glavna vla\\X2\\010D\\X0\\na "
                                    "armatura (zatega)',$,$,$,'1',$,.MAIN.,12.0,113.10,5540.0,"
@@ -161,8 +121,8 @@ TEST_F(Ifc4Default, EachPositionABarTypeOfItsBars) {
             typeNumber[n] = static_cast<int>(typeNumber.size()) + 1;
         }
     }
-    for (const std::string& rel : Find(e, "IFCRELDEFINESBYTYPE(")) {
-        std::vector<int> refs = Refs(rel);
+    for (const std::string& rel : StepFind(e, "IFCRELDEFINESBYTYPE(")) {
+        std::vector<int> refs = StepRefs(rel);
         const int type = refs.back();
         for (std::size_t i = 1; i + 1 < refs.size(); ++i) { // after the owner history
             EXPECT_TRUE(typeOfBar.emplace(refs[i], type).second) << refs[i];
@@ -181,13 +141,13 @@ TEST_F(Ifc4Default, EachPositionABarTypeOfItsBars) {
 }
 
 TEST_F(Ifc4Default, BarsArePartsOfTheBeamAndTheBeamLiesInTheStorey) {
-    std::vector<std::string> aggregates = Find(e, "IFCRELAGGREGATES(");
+    std::vector<std::string> aggregates = StepFind(e, "IFCRELAGGREGATES(");
     ASSERT_EQ(aggregates.size(), 4u); // project, site, building; then the beam's bars
-    const std::vector<int> refs = Refs(aggregates.back());
+    const std::vector<int> refs = StepRefs(aggregates.back());
     const int beamNumber = refs[1];
     EXPECT_EQ(e[beamNumber].rfind("IFCBEAM(", 0), 0u);
     EXPECT_EQ(refs.size(), 2 + beam.Detailing.Bars.size());
-    const std::vector<std::string> contained = Find(e, "IFCRELCONTAINEDINSPATIALSTRUCTURE(");
+    const std::vector<std::string> contained = StepFind(e, "IFCRELCONTAINEDINSPATIALSTRUCTURE(");
     ASSERT_EQ(contained.size(), 1u);
     EXPECT_TRUE(contained[0].ends_with(",$,$,(#" + std::to_string(beamNumber) + "),#22)"))
         << contained[0];
@@ -236,12 +196,12 @@ TEST_P(IfcWellFormed, NumbersReferencesIdsAndSets) {
     for (const char ch : file) {
         ASSERT_TRUE(ch == '\r' || ch == '\n' || (ch >= 32 && ch <= 126));
     }
-    const std::map<int, std::string> e = Entities(file);
+    const std::map<int, std::string> e = StepEntities(file);
     ASSERT_FALSE(e.empty());
     EXPECT_EQ(e.begin()->first, 1);
     EXPECT_EQ(e.rbegin()->first, static_cast<int>(e.size()));
     for (const auto& [n, body] : e) {
-        for (const int r : Refs(body)) {
+        for (const int r : StepRefs(body)) {
             ASSERT_LT(r, n) << "#" << n << "=" << body;
         }
     }
@@ -290,25 +250,25 @@ TEST(IfcStableIds, SameBeamSameBytesAndWhatStaysKeepsItsIds) {
         // Another mark keeps the project's, but is another beam.
         const std::string other = Build(Designed([](TBVUlaz& in) { in.Mark = "BV-2"; }), schema);
         for (const char* kind : {"IFCPROJECT", "IFCSITE", "IFCBUILDING", "IFCBUILDINGSTOREY"}) {
-            ASSERT_NE(GuidOf(a, kind), "") << kind;
-            EXPECT_EQ(GuidOf(longer, kind), GuidOf(a, kind)) << kind;
-            EXPECT_EQ(GuidOf(other, kind), GuidOf(a, kind)) << kind;
+            ASSERT_NE(StepGuidOf(a, kind), "") << kind;
+            EXPECT_EQ(StepGuidOf(longer, kind), StepGuidOf(a, kind)) << kind;
+            EXPECT_EQ(StepGuidOf(other, kind), StepGuidOf(a, kind)) << kind;
         }
-        EXPECT_EQ(GuidOf(longer, "IFCBEAM"), GuidOf(a, "IFCBEAM"));
-        EXPECT_EQ(GuidOf(longer, "IFCREINFORCINGBAR"), GuidOf(a, "IFCREINFORCINGBAR"));
-        EXPECT_NE(GuidOf(other, "IFCBEAM"), GuidOf(a, "IFCBEAM"));
-        EXPECT_NE(GuidOf(other, "IFCREINFORCINGBAR"), GuidOf(a, "IFCREINFORCINGBAR"));
+        EXPECT_EQ(StepGuidOf(longer, "IFCBEAM"), StepGuidOf(a, "IFCBEAM"));
+        EXPECT_EQ(StepGuidOf(longer, "IFCREINFORCINGBAR"), StepGuidOf(a, "IFCREINFORCINGBAR"));
+        EXPECT_NE(StepGuidOf(other, "IFCBEAM"), StepGuidOf(a, "IFCBEAM"));
+        EXPECT_NE(StepGuidOf(other, "IFCREINFORCINGBAR"), StepGuidOf(a, "IFCREINFORCINGBAR"));
         // Another project is another project.
         TBrenvik elsewhere = Designed();
         elsewhere.Project.Project = "Most";
-        EXPECT_NE(GuidOf(Build(elsewhere, schema), "IFCPROJECT"), GuidOf(a, "IFCPROJECT"));
+        EXPECT_NE(StepGuidOf(Build(elsewhere, schema), "IFCPROJECT"), StepGuidOf(a, "IFCPROJECT"));
     }
     // Both schemas name the same things alike.
     const TBrenvik beam = Designed();
     const std::string v2 = Build(beam, TIfcSchema::Ifc2x3);
     const std::string v4 = Build(beam, TIfcSchema::Ifc4);
     for (const char* kind : {"IFCPROJECT", "IFCSITE", "IFCBEAM", "IFCREINFORCINGBAR"}) {
-        EXPECT_EQ(GuidOf(v2, kind), GuidOf(v4, kind)) << kind;
+        EXPECT_EQ(StepGuidOf(v2, kind), StepGuidOf(v4, kind)) << kind;
     }
 }
 
@@ -372,7 +332,7 @@ TEST_P(IfcProjectData, GoesWhereTheSchemaHoldsIt) {
         TBrenvik beam = Designed();
         beam.Project = c.Project;
         const std::string file = Build(beam, schema);
-        const std::map<int, std::string> e = Entities(file);
+        const std::map<int, std::string> e = StepEntities(file);
         EXPECT_TRUE(e.at(16).ends_with(std::string(",#5,") + c.ProjectTail)) << e.at(16);
         EXPECT_NE(file.find(std::string("',(") + c.Author + "),('Projektant'),'Brenvik',"),
                   std::string::npos)
@@ -388,8 +348,8 @@ TEST(IfcFailingDesign, SaysSoOnTheBeamAndInItsSet) {
     ASSERT_FALSE(beam.AllChecksOk());
     for (const TIfcSchema schema : {TIfcSchema::Ifc2x3, TIfcSchema::Ifc4}) {
         const std::string file = Build(beam, schema);
-        const std::map<int, std::string> e = Entities(file);
-        const std::string b = Find(e, "IFCBEAM(")[0];
+        const std::map<int, std::string> e = StepEntities(file);
+        const std::string b = StepFind(e, "IFCBEAM(")[0];
         EXPECT_NE(b.find(",'Brenvik 5600x100x3000 mm, NE ZADOVOLJAVA - nije za izvedbu',"),
                   std::string::npos)
             << b;

@@ -2,13 +2,18 @@
 // what a BIM coordinator would see: the schema, the beam, every bar with tessellated geometry
 // lying inside the concrete body and following its centre line round bends at the mandrel radius
 // of EC2 Table 8.1N, the bars' types and shape codes, the property and quantity sets, the steel
-// weight, the design status and every GlobalId.
+// weight, the design status and every GlobalId; in a project's file, each of its beams so.
 // Usage: node check_ifc.mjs FILE --box L,B,H [--schema IFC2X3|IFC4] [--bars N] [--cover C]
 //        [--mark TEXT] [--project TEXT] [--person TEXT] [--longname TEXT] [--phase TEXT]
 //        [--steel KG] [--status TEXT] [--concrete CLASS] [--list 1]
+//    or: node check_ifc.mjs FILE --beams LIST.json [--schema ...] [--project ...] ...
 // --cover: every bar's tessellated surface lies at least C inside every face. --steel: the
 // schedule's total steel weight, which the bars' weights and the beam's own total must give.
 // --status: the design set's status. --list: prints the sets of the beam and of each position.
+// --beams: the beams of a project's file in their order, each an object of box ([L, B, H]),
+// and as it is known bars, cover, mark, steel, status and concrete, as the options of one beam
+// say; the first beam stands at the origin, each next one 1000 mm along x past the end of the
+// one before, and each bar must lie in its own beam.
 import * as WebIFC from 'web-ifc';
 import fs from 'node:fs';
 
@@ -16,7 +21,13 @@ const args = process.argv.slice(2);
 const file = args[0];
 const opt = {};
 for (let i = 1; i < args.length; i += 2) opt[args[i].replace(/^--/, '')] = args[i + 1];
-const [L, B, H] = opt.box.split(',').map(Number);
+// What the file's beams should be, in their order, each with where it starts along x.
+const expected = opt.beams
+  ? JSON.parse(fs.readFileSync(opt.beams, 'utf8'))
+  : [{ box: opt.box.split(',').map(Number), bars: opt.bars, cover: opt.cover, mark: opt.mark,
+       steel: opt.steel, status: opt.status, concrete: opt.concrete }];
+const gap = 1000;
+expected.reduce((x, e) => { e.offset = x; return x + e.box[0] + gap; }, 0);
 const expectedSchema = opt.schema ?? 'IFC2X3';
 const ifc4 = expectedSchema === 'IFC4';
 const errors = [];
@@ -72,15 +83,18 @@ for (const t of api.GetAllTypesOfModel(model)) {
   }
 }
 
-// ---- the beam, the project, the people
+// ---- the beams, the project, the people
 const beams = ids(WebIFC.IFCBEAM);
 const bars = ids(WebIFC.IFCREINFORCINGBAR);
-if (beams.length !== 1) fail(`${beams.length} IfcBeam, expected 1`);
-if (opt.bars !== undefined && bars.length !== Number(opt.bars)) fail(`${bars.length} IfcReinforcingBar, expected ${opt.bars}`);
-const beam = beams.length === 1 ? line(beams[0]) : undefined;
-if (opt.mark !== undefined && beam) {
-  if (val(beam.Name) !== opt.mark) fail(`beam name ${JSON.stringify(val(beam.Name))}, expected ${JSON.stringify(opt.mark)}`);
-  if (val(beam.Tag) !== opt.mark) fail(`beam tag ${JSON.stringify(val(beam.Tag))}`);
+if (beams.length !== expected.length) fail(`${beams.length} IfcBeam, expected ${expected.length}`);
+// The file's beams beside what they should be, in the file's order; a beam's placement tells
+// its bars, which are placed in it.
+const pairs = beams.slice(0, expected.length).map((id, k) => ({ beam: line(id), e: expected[k], k }));
+const inPlacement = new Map(pairs.map((p) => [val(p.beam.ObjectPlacement), p]));
+for (const { beam, e } of pairs) {
+  if (e.mark === undefined) continue;
+  if (val(beam.Name) !== e.mark) fail(`beam name ${JSON.stringify(val(beam.Name))}, expected ${JSON.stringify(e.mark)}`);
+  if (val(beam.Tag) !== e.mark) fail(`beam tag ${JSON.stringify(val(beam.Tag))}`);
 }
 const projects = ids(WebIFC.IFCPROJECT);
 const project = projects.length === 1 ? line(projects[0]) : undefined;
@@ -136,24 +150,25 @@ const near = (a, b, tol) => typeof a === 'number' && Math.abs(a - b) <= tol;
 
 const beamQto = ifc4 ? 'Qto_BeamBaseQuantities' : 'BaseQuantities';
 const barQto = ifc4 ? 'Qto_ReinforcingElementBaseQuantities' : 'BaseQuantities';
-if (beam) {
+for (const { beam, e } of pairs) {
+  const [L, B, H] = e.box;
   const s = setsOf(beam.expressID);
   for (const name of ['Pset_BeamCommon', 'Pset_ConcreteElementGeneral', beamQto, 'Brenvik_Kolicine', 'Brenvik_Proracun']) {
-    if (!s.has(name)) fail(`beam has no ${name}; it has ${[...s.keys()]}`);
+    if (!s.has(name)) fail(`beam #${beam.expressID} has no ${name}; it has ${[...s.keys()]}`);
   }
   const q = s.get(beamQto) ?? {};
   if (!near(q.Length, L, 0.01)) fail(`beam quantity Length ${q.Length}, expected ${L}`);
   if (!near(q.GrossVolume, (L * B * H) / 1e9, 1e-4)) fail(`beam GrossVolume ${q.GrossVolume}, expected ${(L * B * H) / 1e9}`);
   const c = s.get('Pset_ConcreteElementGeneral') ?? {};
-  if (opt.concrete !== undefined && c.StrengthClass !== opt.concrete) fail(`StrengthClass ${c.StrengthClass}, expected ${opt.concrete}`);
-  if (opt.cover !== undefined && !near(c.ConcreteCover, Number(opt.cover), 0.05)) fail(`ConcreteCover ${c.ConcreteCover}, expected ${opt.cover}`);
+  if (e.concrete !== undefined && c.StrengthClass !== e.concrete) fail(`StrengthClass ${c.StrengthClass}, expected ${e.concrete}`);
+  if (e.cover !== undefined && !near(c.ConcreteCover, Number(e.cover), 0.05)) fail(`ConcreteCover ${c.ConcreteCover}, expected ${e.cover}`);
   const design = s.get('Brenvik_Proracun') ?? {};
   for (const p of ['Status', 'NajvecaIskoristenost', 'Norma', 'Program', 'DatumProracuna']) {
     if (design[p] === undefined || design[p] === null) fail(`Brenvik_Proracun has no ${p}`);
   }
   const description = val(beam.Description) ?? '';
   const warning = 'NE ZADOVOLJAVA - nije za izvedbu';
-  if (opt.status !== undefined && design.Status !== opt.status) fail(`status ${design.Status}, expected ${opt.status}`);
+  if (e.status !== undefined && design.Status !== e.status) fail(`beam #${beam.expressID}: status ${design.Status}, expected ${e.status}`);
   if (design.Status === 'NE ZADOVOLJAVA') {
     if (!description.includes(warning)) fail(`a failing beam's description ${JSON.stringify(description)} lacks "${warning}"`);
     if (!design.PrvaNezadovoljenaProvjera) fail('a failing beam names no failing check');
@@ -161,9 +176,9 @@ if (beam) {
   } else if (description.includes(warning) || design.PrvaNezadovoljenaProvjera) {
     fail(`a satisfied design reads as failing: ${JSON.stringify(description)}`);
   }
-  if (opt.steel !== undefined) {
+  if (e.steel !== undefined) {
     const own = s.get('Brenvik_Kolicine')?.MasaArmature;
-    if (!near(own, Number(opt.steel), 0.0015)) fail(`MasaArmature ${own} kg, the schedule ${opt.steel} kg`);
+    if (!near(own, Number(e.steel), 0.0015)) fail(`MasaArmature ${own} kg, the schedule ${e.steel} kg`);
   }
   if (opt.list) {
     console.log(`  beam #${beam.expressID}:`);
@@ -275,11 +290,14 @@ const text = fs.readFileSync(file, 'latin1');
 const arcIndices = (text.match(/IFCARCINDEX\(/g) ?? []).length;
 if (/IFCLINEINDEX\(\(\d+,\d+,/.test(text)) fail('a line index of more than two points');
 
-const info = new Map(); // bar id -> { dia, pieces, radius, name }
-let bends = 0, weight = 0, count = 0;
-const positions = new Map(); // position set values by the position's identifier
+const info = new Map(); // bar id -> { dia, pieces, radius, name, of: its beam's pair }
+let bends = 0;
+for (const p of pairs) Object.assign(p, { bars: 0, weight: 0, count: 0, positions: new Map() });
 for (const id of bars) {
   const bar = line(id);
+  const of = inPlacement.get(val(line(val(bar.ObjectPlacement)).PlacementRelTo));
+  if (!of) { fail(`bar #${id} is placed in no beam`); continue; }
+  of.bars++;
   const type = typeOf.get(id);
   if (ifc4 && !type) { fail(`bar #${id} has no type`); continue; }
   const holder = ifc4 ? type : bar;
@@ -354,46 +372,60 @@ for (const id of bars) {
   }
   for (const name of [barQto, 'Brenvik_Pozicija']) if (!s.has(name)) fail(`bar #${id} has no ${name}`);
   const q = s.get(barQto) ?? {};
-  weight += q.Weight ?? NaN;
-  count += q.Count ?? NaN;
+  of.weight += q.Weight ?? NaN;
+  of.count += q.Count ?? NaN;
   const position = s.get('Brenvik_Pozicija');
-  if (position) positions.set(position.Pozicija, position);
-  info.set(id, { dia, pieces, radius, name: val(bar.Name), mitre: Math.max(0, ...sharp.map((c) => c.mitre)) });
+  if (position) of.positions.set(position.Pozicija, position);
+  info.set(id, { dia, pieces, radius, name: val(bar.Name), mitre: Math.max(0, ...sharp.map((c) => c.mitre)), of });
 }
 if (ifc4 && arcIndices !== bends) fail(`${arcIndices} arc indices in the file, web-ifc reads ${bends} bends`);
-if (count !== bars.length) fail(`the bars' counts sum to ${count}, there are ${bars.length} bars`);
-if (opt.steel !== undefined) {
-  const steel = Number(opt.steel);
-  // Each bar's weight is written to a tenth of a gram.
-  if (!(Math.abs(weight - steel) <= 5e-5 * bars.length + 0.001)) fail(`the bars weigh ${weight} kg, the schedule ${steel} kg`);
-  let byPosition = 0, barsByPosition = 0;
-  for (const p of positions.values()) { byPosition += p.UkupnaMasa; barsByPosition += p.BrojSipki; }
-  if (!(Math.abs(byPosition - steel) <= 5e-4 * positions.size + 0.001)) fail(`the positions weigh ${byPosition} kg, the schedule ${steel} kg`);
-  if (barsByPosition !== bars.length) fail(`the positions count ${barsByPosition} bars, the file has ${bars.length}`);
-}
-if (opt.list) {
-  for (const [pos, p] of [...positions].sort((a, b) => Number(a[0]) - Number(b[0]))) console.log(`  position ${pos}: ${JSON.stringify(p)}`);
-  const someBar = bars.find((b) => setsOf(b).size > 0);
-  if (someBar) console.log(`  bar #${someBar}: ${[...setsOf(someBar)].map(([n, v]) => `${n} ${JSON.stringify(v)}`).join('; ')}`);
+for (const { beam, e, bars: n, weight, count, positions } of pairs) {
+  const which = pairs.length > 1 ? `beam #${beam.expressID} ${val(beam.Name)}: ` : '';
+  if (e.bars !== undefined && n !== Number(e.bars)) fail(`${which}${n} IfcReinforcingBar, expected ${e.bars}`);
+  if (count !== n) fail(`${which}the bars' counts sum to ${count}, there are ${n} bars`);
+  if (e.steel !== undefined) {
+    const steel = Number(e.steel);
+    // Each bar's weight is written to a tenth of a gram.
+    if (!(Math.abs(weight - steel) <= 5e-5 * n + 0.001)) fail(`${which}the bars weigh ${weight} kg, the schedule ${steel} kg`);
+    let byPosition = 0, barsByPosition = 0;
+    for (const p of positions.values()) { byPosition += p.UkupnaMasa; barsByPosition += p.BrojSipki; }
+    if (!(Math.abs(byPosition - steel) <= 5e-4 * positions.size + 0.001)) fail(`${which}the positions weigh ${byPosition} kg, the schedule ${steel} kg`);
+    if (barsByPosition !== n) fail(`${which}the positions count ${barsByPosition} bars, the file has ${n}`);
+  }
+  if (opt.list) {
+    for (const [pos, p] of [...positions].sort((a, b) => Number(a[0]) - Number(b[0]))) console.log(`  position ${pos}: ${JSON.stringify(p)}`);
+    const someBar = bars.find((b) => info.get(b)?.of.beam === beam && setsOf(b).size > 0);
+    if (someBar) console.log(`  bar #${someBar}: ${[...setsOf(someBar)].map(([n, v]) => `${n} ${JSON.stringify(v)}`).join('; ')}`);
+  }
 }
 
 // ---- how the elements stand: IFC4 aggregates the bars into their beam, IFC 2x3 puts them in
-// the storey beside it
+// the storey beside it; every element in one storey
+const storeys = ids(WebIFC.IFCBUILDINGSTOREY);
+if (storeys.length !== 1) fail(`${storeys.length} IfcBuildingStorey, expected 1`);
 const contained = new Set();
-for (const rel of ids(WebIFC.IFCRELCONTAINEDINSPATIALSTRUCTURE)) for (const o of line(rel).RelatedElements) contained.add(o.value);
-if (beam && !contained.has(beam.expressID)) fail('the beam lies in no spatial structure');
+for (const rel of ids(WebIFC.IFCRELCONTAINEDINSPATIALSTRUCTURE)) {
+  const r = line(rel);
+  if (val(r.RelatingStructure) !== storeys[0]) fail(`#${rel} relates its elements to #${val(r.RelatingStructure)}, not the storey`);
+  for (const o of r.RelatedElements) {
+    if (contained.has(o.value)) fail(`#${o.value} lies in the storey twice`);
+    contained.add(o.value);
+  }
+}
+for (const { beam } of pairs) if (!contained.has(beam.expressID)) fail(`beam #${beam.expressID} lies in no spatial structure`);
 if (ifc4) {
-  const parts = new Set();
+  const partOf = new Map();
   for (const rel of ids(WebIFC.IFCRELAGGREGATES)) {
     const r = line(rel);
-    if (val(r.RelatingObject) === beam?.expressID) for (const o of r.RelatedObjects) parts.add(o.value);
+    for (const o of r.RelatedObjects) partOf.set(o.value, val(r.RelatingObject));
   }
   for (const id of bars) {
-    if (!parts.has(id)) fail(`bar #${id} is no part of the beam`);
+    const beam = info.get(id)?.of.beam;
+    if (beam && partOf.get(id) !== beam.expressID) fail(`bar #${id} is no part of its beam #${beam.expressID}`);
     if (contained.has(id)) fail(`bar #${id}, a part of the beam, also lies in a storey`);
   }
   // The body: the section extruded along the beam's axis, x.
-  if (beam) {
+  for (const { beam, e: { box: [L] } } of pairs) {
     const item = line(line(line(beam.Representation.value).Representations[0].value).Items[0].value);
     const place = line(item.Position.value);
     const z = place.Axis ? direction(place.Axis.value) : [0, 0, 1];
@@ -402,7 +434,7 @@ if (ifc4) {
     const e = direction(item.ExtrudedDirection.value);
     const dir = add(add(mul(x, e[0]), mul(y, e[1])), mul(z, e[2]));
     if (!(Math.abs(dir[0] - 1) < 1e-9) || Math.abs(item.Depth.value - L) > 0.01) {
-      fail(`the beam is extruded along ${fmtP(dir)} by ${item.Depth.value}, not along x by ${L}`);
+      fail(`beam #${beam.expressID} is extruded along ${fmtP(dir)} by ${item.Depth.value}, not along x by ${L}`);
     }
   }
 } else {
@@ -410,12 +442,15 @@ if (ifc4) {
 }
 
 // ---- tessellated geometry: boxes back in the file's axes (web-ifc turns z up into y up: its
-// (x, y, z) is the file's (x, z, -y)), in the file's units; each vertex of a bar lies on the
-// tube round its centre line, bends included.
+// (x, y, z) is the file's (x, z, -y)), in the file's units, and in the frame of the beam that a
+// bar lies in or a beam is (where it should stand moved back to the origin); each vertex of a
+// bar lies on the tube round its centre line, bends included.
+const beamOf = new Map(pairs.map((p) => [p.beam.expressID, p]));
 const boxes = new Map();
 api.StreamAllMeshes(model, (mesh) => {
   const box = { min: [Infinity, Infinity, Infinity], max: [-Infinity, -Infinity, -Infinity], triangles: 0 };
   const bar = info.get(mesh.expressID);
+  const offset = (bar?.of ?? beamOf.get(mesh.expressID))?.e.offset ?? 0;
   let worst = 0;
   // The joints of the centre line (its ends, and where straights and bends meet), each of which
   // the tube must reach.
@@ -433,7 +468,7 @@ api.StreamAllMeshes(model, (mesh) => {
       const wx = m[0] * x + m[4] * y + m[8] * z + m[12];
       const wy = m[1] * x + m[5] * y + m[9] * z + m[13];
       const wz = m[2] * x + m[6] * y + m[10] * z + m[14];
-      const p = [wx, -wz, wy];
+      const p = [wx - offset, -wz, wy];
       for (let a = 0; a < 3; a++) {
         box.min[a] = Math.min(box.min[a], p[a]);
         box.max[a] = Math.max(box.max[a], p[a]);
@@ -459,13 +494,14 @@ api.StreamAllMeshes(model, (mesh) => {
 }, false);
 
 const fmt = (b) => `[${b.min.map((x) => x.toFixed(2))}]-[${b.max.map((x) => x.toFixed(2))}]`;
-const concrete = [L, B, H];
-for (const id of beams) {
+// A beam's box is told moved back by where it should start along x.
+for (const { beam, e } of pairs) {
+  const id = beam.expressID, concrete = e.box;
   const b = boxes.get(id);
   if (!b || b.triangles === 0) { fail(`beam #${id} has no geometry`); continue; }
   for (let a = 0; a < 3; a++) {
     if (Math.abs(b.min[a]) > 0.01 || Math.abs(b.max[a] - concrete[a]) > 0.01) {
-      fail(`beam #${id} box ${fmt(b)} is not [0,0,0]-[${concrete}]`);
+      fail(`beam #${id} box ${fmt(b)} less ${e.offset} along x is not [0,0,0]-[${concrete}]`);
       break;
     }
   }
@@ -475,8 +511,9 @@ for (const [id, bar] of info) {
   const b = boxes.get(id);
   if (!b || b.triangles === 0) { fail(`bar #${id} has no geometry`); continue; }
   const r = bar.dia / 2;
-  if (opt.cover !== undefined) {
-    const c = Number(opt.cover);
+  const concrete = bar.of.e.box;
+  if (bar.of.e.cover !== undefined) {
+    const c = Number(bar.of.e.cover);
     for (let a = 0; a < 3; a++) {
       if (b.min[a] < c - 0.01 || b.max[a] > concrete[a] - c + 0.01) {
         fail(`bar #${id} ${bar.name} box ${fmt(b)} lies closer than the cover ${c} to a face of [0,0,0]-[${concrete}]`);
@@ -509,5 +546,5 @@ if (errors.length) {
   for (const e of errors.slice(0, 20)) console.error('  ' + e);
   process.exit(1);
 }
-console.log(`${file}: ${schema}, ${beams.length} beam, ${checked} bars with geometry inside the concrete, ` +
-  `${bends} bends at the mandrel radius, ${rooted} GlobalIds unique, steel ${weight.toFixed(3)} kg`);
+console.log(`${file}: ${schema}, ${beams.length} beam${beams.length === 1 ? '' : 's'}, ${checked} bars with geometry inside the concrete, ` +
+  `${bends} bends at the mandrel radius, ${rooted} GlobalIds unique, steel ${pairs.reduce((w, p) => w + p.weight, 0).toFixed(3)} kg`);

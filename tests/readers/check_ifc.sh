@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Writes the IFC of one case through brenvik-cli and has web-ifc read it. Each case is its own
-# test, so they run side by side. Usage: check_ifc.sh BRENVIK_CLI CASE
+# test, so they run side by side. Usage: check_ifc.sh BRENVIK_CLI CASE [PROJECT_IFC]
 # CASE: mark0 ... mark9 (the default beam with ordinary and hostile marks), loops, project,
 # covers (a list of beams through the batch, both schemas, every bar at least the cover inside
 # every face), and the sweep in either schema, ifc2x3_NAME or ifc4_NAME with NAME one of tall,
 # long, thin, thick, loops, bottom, failing, most (8800 bars), project, seeded (beams drawn from a
-# fixed seed).
+# fixed seed), projectN (a project's file of N beams in a row, written by PROJECT_IFC, the
+# tests' own writer: tests/readers/project_ifc.cpp).
 set -euo pipefail
 cli=$1
 case=$2
+writer=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ ! -d $here/node_modules/web-ifc ]]; then
     echo "web-ifc is missing: run scripts/setup.sh --tests" >&2
@@ -135,6 +137,16 @@ ifc2x3_* | ifc4_*)
             checked=$((checked + 1))
         done
         ((checked == 6)) || { echo "only $checked beams accepted" >&2; exit 1; }
+        ;;
+    project[0-9]*)
+        # Every beam where it should stand in the row, each bar inside its own beam, each beam
+        # with its own sets and status; among them satisfied and failing designs.
+        [[ -x $writer ]] || { echo "the project's writer is missing" >&2; exit 1; }
+        "$writer" $schema "${case#*_project}" "$file" "$out/beams.json"
+        grep -q '"status":"ZADOVOLJAVA"' "$out/beams.json"
+        grep -q '"status":"NE ZADOVOLJAVA"' "$out/beams.json"
+        node "$here/check_ifc.mjs" "$file" --schema $schema --beams "$out/beams.json" \
+            --project "Most ~ Sava 'A'" --person "Ana Horvat-Šarić"
         ;;
     *)
         echo "unknown case $case" >&2
