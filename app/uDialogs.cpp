@@ -105,6 +105,29 @@ TSaveChanges TQtDialogs::AskSaveChanges(QWidget* Parent, const QString& Question
     return box.clickedButton() == no ? TSaveChanges::Discard : TSaveChanges::Cancel;
 }
 
+bool TQtDialogs::AskYesNo(QWidget* Parent, const QString& Question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenvik"), Question,
+                    QMessageBox::NoButton, Parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> TQtDialogs::AskFolder(QWidget* Parent, const QString& Caption) {
+    QFileDialog dlg(Parent, Caption);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    dlg.setDirectory(StartFolder());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString folder = dlg.selectedFiles().constFirst();
+    lastFolder_ = folder;
+    return folder;
+}
+
 QString TQtDialogs::StartFolder() const {
     if (!lastFolder_.isEmpty()) {
         return lastFolder_;

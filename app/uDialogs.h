@@ -35,6 +35,12 @@ class TUserDialogs {
     virtual bool AskPrint(QWidget* Parent, QPrinter& Printer) = 0;
     // The "O programu" box; Text is rich text.
     virtual void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) = 0;
+    // A question with Da / Ne; true for Da.
+    virtual bool AskYesNo(QWidget* /*Parent*/, const QString& /*Question*/) { return false; }
+    // An existing folder, chosen (or made) in the folder dialog; std::nullopt when cancelled.
+    virtual std::optional<QString> AskFolder(QWidget* /*Parent*/, const QString& /*Caption*/) {
+        return std::nullopt;
+    }
     // The folder the file dialogs last used, kept from one start to the next; none by default.
     virtual QString Folder() const { return {}; }
     virtual void SetFolder(const QString& /*Folder*/) {}
@@ -55,6 +61,8 @@ class TQtDialogs : public TUserDialogs {
     void ShowSavedDocument(QWidget* Parent, const QString& Text, const QString& Folder) override;
     bool AskPrint(QWidget* Parent, QPrinter& Printer) override;
     void ShowAbout(QWidget* Parent, const QString& Title, const QString& Text) override;
+    bool AskYesNo(QWidget* Parent, const QString& Question) override;
+    std::optional<QString> AskFolder(QWidget* Parent, const QString& Caption) override;
 
     // The folder the next file dialog opens in.
     QString StartFolder() const;

@@ -164,6 +164,9 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     Splitter->setChildrenCollapsible(false);
     setCentralWidget(Splitter);
     auto* central = Splitter;
+    // The project's beams, beside the fields of the one shown.
+    BuildProject(central);
+    Splitter->addWidget(PnlBeams);
 
     PnlInput = new QWidget(central);
     PnlInput->setMinimumWidth(300);
@@ -265,9 +268,10 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
 
     Pages = new QTabWidget(central);
     Splitter->addWidget(Pages);
-    Splitter->setStretchFactor(0, 1);
-    Splitter->setStretchFactor(1, 3);
-    Splitter->setSizes({300, 900});
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setStretchFactor(2, 3);
+    Splitter->setSizes({138, 300, 762});
     // The note shown while the results are stale, beside the tabs: its coming and going never
     // moves or resizes what the tabs show.
     LblStale =
@@ -292,10 +296,16 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     PbPlan->SetPaint([this](QPainter& p, const QRect& r) { PaintDrawing(p, r, Design.Plan); });
     BuildViewMenus();
     BuildToolBar();
+    BuildProjectMenus();
 
-    // A new window starts as the engineer set it up.
-    Entered.Input = ReadUserDefaults(*settings_).Input;
+    // A new window starts as the engineer set it up: a project of one beam.
+    ProjectDefaults = ReadUserDefaults(*settings_).Input;
+    Entered.Input = ProjectDefaults;
+    Beams.resize(1);
+    Beams.front().Id = NextBeamId();
+    Beams.front().Input = Entered.Input;
     FillFields(Entered.Input, Entered.Project);
+    UpdateBeamList();
     Calculated = false;
     starting_ = true;
     CalculateClick();
@@ -355,7 +365,7 @@ void TMainForm::BuildMenu() {
     MnuFile->addSeparator();
     // Every way out of the program in one submenu: the report, the files, the drawings.
     MnuExport = MnuFile->addMenu(QStringLiteral("I&zvoz"));
-    ActWord = MnuExport->addAction(QStringLiteral("Izvještaj u &Word…"));
+    ActWord = MnuExport->addAction(QStringLiteral("Izvještaj nosača u &Word…"));
     connect(ActWord, &QAction::triggered, this, [this] { Guarded([&] { WordClick(); }); });
     AddExportActions();
     MnuExport->addSeparator();
@@ -654,6 +664,23 @@ void TMainForm::FieldChanged(QWidget* Field) {
         invalidField_->setStyleSheet(QString());
         invalidField_ = nullptr;
     }
+    // A mark that another beam has is refused as it is typed: framed red, and said why.
+    if (QLineEdit* mark = EditOf("mark"); Field == mark && !filling_ && !canonical_) {
+        const std::string typed = MarkText(S(mark->text()));
+        for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
+            if (k != Current && Beams[static_cast<std::size_t>(k)].Input.Mark == typed) {
+                if (invalidField_ != nullptr && invalidField_ != mark) {
+                    invalidField_->setStyleSheet(QString());
+                }
+                invalidField_ = mark;
+                mark->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+                SetStatus(QStringLiteral("Oznaku %1 već ima nosač %2 projekta.")
+                              .arg(Q(typed))
+                              .arg(k + 1));
+                break;
+            }
+        }
+    }
     // A choice left to the program is shown greyed, one of the engineer's plainly.
     if (auto* combo = qobject_cast<QComboBox*>(Field); combo != nullptr && combo != invalidField_) {
         for (const TFieldWidgets& w : Fields) {
@@ -897,7 +924,8 @@ void TMainForm::AddExportButtons(int& Y) {
         if (o.Button && !o.Caption.empty() && o.Writable()) {
             const std::string id = o.Id;
             ExportButtons.emplace_back(
-                id, AddButton(Q(PlainCaption(o.Caption)), Y, [this, id] { ExportClick(id); }));
+                id, AddButton(Q(o.ButtonText.empty() ? PlainCaption(o.Caption) : o.ButtonText), Y,
+                              [this, id] { ExportClick(id); }));
         }
     }
     auto button = [this](std::string_view Id) -> QPushButton* {
@@ -945,14 +973,6 @@ void TMainForm::SetStatus(const QString& Text) {
     StatusBar->showMessage(Text);
 }
 
-template <typename F> void TMainForm::Guarded(F&& Command) {
-    try {
-        Command();
-    } catch (const std::exception& e) {
-        dialogs_->ShowError(this, QString::fromUtf8(e.what()));
-    }
-}
-
 void TMainForm::InputChanged() {
     if (canonical_) {
         return;
@@ -964,6 +984,11 @@ void TMainForm::InputChanged() {
         Calculated = false;
         SetStatus(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."));
         UpdateStale();
+    }
+    // Only the beam shown is stale; its row says so, and follows its mark as it is typed.
+    if (!filling_ && !Beams.empty()) {
+        UpdateBeamRow(Current);
+        overviewStale_ = true;
     }
 }
 
@@ -1107,7 +1132,8 @@ QLabel* TMainForm::LabelOf(std::string_view FileKey) const {
     return nullptr;
 }
 
-bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
+std::optional<std::pair<QString, QWidget*>> TMainForm::TryReadFields(TBVUlaz& In,
+                                                                     TProjectInfo& Project) {
     QWidget* reading = nullptr;           // the field being read, shown when it fails
     const TFieldWidgets* typed = nullptr; // ... when it is an edit
     try {
@@ -1137,16 +1163,36 @@ bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
             }
             throw EInputError(FieldDomainError(*bad, In));
         }
+        // Marks are the beams' names in the project: no two beams share one.
+        for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
+            if (k != Current && Beams[static_cast<std::size_t>(k)].Input.Mark == In.Mark) {
+                reading = EditOf("mark");
+                throw EInputError("Oznaka nosača " + ShownInput(In.Mark) + " već pripada nosaču " +
+                                  std::to_string(k + 1) +
+                                  " projekta; svaki nosač ima svoju oznaku.");
+            }
+        }
     } catch (const EInputError& e) {
         // What was typed, why it cannot be read and what the field accepts.
-        dialogs_->ShowError(
-            this, typed != nullptr
-                      ? Q(FieldReadMessage(*typed->Field, S(typed->Edit->text()), e.what()))
-                      : QString::fromUtf8(e.what()));
-        MarkInvalid(reading);
+        return std::pair{typed != nullptr
+                             ? Q(FieldReadMessage(*typed->Field, S(typed->Edit->text()), e.what()))
+                             : QString::fromUtf8(e.what()),
+                         reading};
+    }
+    return std::nullopt;
+}
+
+bool TMainForm::ReadFields(TBVUlaz& In, TProjectInfo& Project) {
+    if (const auto failed = TryReadFields(In, Project)) {
+        dialogs_->ShowError(this, failed->first);
+        MarkInvalid(failed->second);
         return false;
     }
     return true;
+}
+
+bool TMainForm::ReadFieldsQuietly(TBVUlaz& In, TProjectInfo& Project) {
+    return !TryReadFields(In, Project).has_value();
 }
 
 void TMainForm::CalculateClick() {
@@ -1155,14 +1201,34 @@ void TMainForm::CalculateClick() {
     }
     ShowCanonical();
     THourglass hourglass;
-    TDesignRun run = DesignBeam(Entered.Input, Entered.Project);
-    if (!run.Ok) {
-        Calculated = false;
-        UpdateStale();
-        dialogs_->ShowError(this, Q(run.Beam.ErrorText));
+    TakeDesign(DesignBeam(Entered.Input, Entered.Project), false);
+}
+
+void TMainForm::CalculateQuietly() {
+    if (!ReadFieldsQuietly(Entered.Input, Entered.Project)) {
         return;
     }
-    Design = std::move(run);
+    ShowCanonical();
+    TakeDesign(DesignBeam(Entered.Input, Entered.Project), true);
+}
+
+void TMainForm::TakeDesign(TDesignRun&& Run, bool Quietly) {
+    if (!Beams.empty()) {
+        TListBeam& b = Beams[static_cast<std::size_t>(Current)];
+        b.Input = Entered.Input;
+        b.Unread = false;
+        b.Refusal = Run.Ok ? std::string() : Run.Beam.ErrorText;
+    }
+    if (!Run.Ok) {
+        Calculated = false;
+        UpdateStale();
+        UpdateBeamList();
+        if (!Quietly) {
+            dialogs_->ShowError(this, Q(Run.Beam.ErrorText));
+        }
+        return;
+    }
+    Design = std::move(Run);
     projectStale_ = false;
     ShowDesignReport();
     FillSchedule();
@@ -1173,6 +1239,7 @@ void TMainForm::CalculateClick() {
     ShowProgramChoice();
     SetStatus(Q(StatusText(Design.Beam)));
     ShowOutcome();
+    UpdateBeamList();
 }
 
 void TMainForm::ShowOutcome() {
@@ -1247,7 +1314,7 @@ void TMainForm::WordClick() {
                 QStringLiteral("Izvještaj je spremljen u datoteku\n") + path +
                     QStringLiteral("\n\nNa ovom računalu nijedan program ne otvara .docx "
                                    "dokumente. Datoteku možete otvoriti na drugom računalu ili "
-                                   "je spremiti drugdje naredbom \"Spremi izvještaj kao "
+                                   "je spremiti drugdje naredbom \"Spremi izvještaj nosača kao "
                                    ".docx…\"."),
                 QString::fromStdString(wordFolder_));
             return;
@@ -1363,10 +1430,11 @@ void TMainForm::NewClick() {
             project.Engineer += ", " + S(defaults.Firm);
         }
     }
-    Entered = TBeamFile{};
-    Entered.Input = defaults.Input;
-    Entered.Project = project;
-    FillFields(Entered.Input, Entered.Project);
+    TProjectFile fresh;
+    fresh.Project = project;
+    fresh.Defaults = defaults.Input;
+    fresh.Beams = {defaults.Input};
+    ShowProject(fresh);
     SetFile(QString());
     CalculateClick();
     ResetUndo();
@@ -1424,9 +1492,9 @@ void TMainForm::OpenClick() {
 }
 
 void TMainForm::OpenFile(const QString& Path) {
-    TBeamFile beam;
+    TProjectFile project;
     try {
-        beam = ReadBeamFile(S(Path));
+        project = ReadProjectFile(S(Path));
     } catch (const EBeamFileError& e) {
         dialogs_->ShowError(this, QString::fromUtf8(e.what()));
         // A file that is gone leaves the list of recent files.
@@ -1438,10 +1506,10 @@ void TMainForm::OpenFile(const QString& Path) {
         }
         return;
     }
-    // The file's fields that the window has no edit for are kept in the beam's input, so the
-    // design and a later save use them as the command line does.
-    Entered = beam;
-    FillFields(beam.Input, beam.Project);
+    // The file's fields that the window has no edit for are kept in each beam's input, so the
+    // design and a later save use them as the command line does. The first beam is shown and
+    // designed; the others when they are shown or all are designed.
+    ShowProject(project);
     SetFile(Path);
     AddRecent(Path);
     CalculateClick();
@@ -1476,12 +1544,11 @@ void TMainForm::SaveAsClick() {
 }
 
 bool TMainForm::SaveTo(const QString& Path) {
-    TBeamFile beam;
-    beam.Input = Entered.Input;
-    if (!ReadFields(beam.Input, beam.Project)) {
+    TProjectFile project;
+    if (!ReadProject(project)) {
         return false;
     }
-    SaveBeamFile(S(Path), beam);
+    SaveProjectFile(S(Path), project);
     SetFile(Path);
     AddRecent(Path);
     Undo->setClean();

@@ -4,8 +4,10 @@
 #include "app/uDialogs.h"
 #include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
+#include "export/uIfc.h"
 #include "export/uOutputs.h"
 #include "pipeline/uDesignRun.h"
+#include "pipeline/uProject.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +32,8 @@ class QPainter;
 class QRect;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTableWidget;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -194,6 +199,69 @@ class TMainForm : public QMainWindow {
     // True while the report of the last design waits for the window's first frame.
     bool ReportPending() const { return reportPending_; }
 
+    // The project: its beams in order and the one the fields show. The beam shown keeps its
+    // design in Design (and Calculated); each of the others keeps its own here.
+    struct TListBeam {
+        int Id = 0;                      // the beam's own while the window lives: undo names it
+        TBVUlaz Input;                   // as last read from its fields
+        TFieldsState Shown;              // its fields as they were left, typing that cannot
+                                         // be read yet included
+        bool Unread = false;             // those fields could not be read when it was left
+        std::unique_ptr<TDesignRun> Run; // its last design, while another beam is shown
+        bool Calculated = false;         // that design is of its input
+        std::string Refusal;             // why its last design was refused, if it was
+    };
+    std::vector<TListBeam> Beams;
+    int Current = 0;
+    TBVUlaz ProjectDefaults; // what a new beam of the project starts from
+    QWidget* PnlBeams = nullptr;
+    QListWidget* LstBeams = nullptr;
+    QPushButton* BtnNewBeam = nullptr;
+    QPushButton* BtnDuplicateBeam = nullptr;
+    QPushButton* BtnDeleteBeam = nullptr;
+    QPushButton* BtnBeamUp = nullptr;
+    QPushButton* BtnBeamDown = nullptr;
+    QTableWidget* TblOverview = nullptr; // "Pregled projekta"
+    QLabel* LblTotals = nullptr;
+    QAction* ActCalcAll = nullptr; // "Proračunaj sve", Ctrl+Shift+F5
+    QAction* ActNewBeam = nullptr;
+    QAction* ActDuplicateBeam = nullptr;
+    QAction* ActDeleteBeam = nullptr;
+    QMenu* MnuProject = nullptr; // Datoteka → Projekt: the outputs of every beam
+    QAction* ActProjectWord = nullptr;
+    QAction* ActProjectPdf = nullptr;
+    QAction* ActProjectDxf = nullptr;
+    QAction* ActProjectIfc = nullptr;
+    QAction* ActProjectIfc4 = nullptr;
+
+    // Shows beam Index in the fields and its results in the tabs.
+    void SelectBeam(int Index);
+    void NewBeamClick();       // "Novi nosač": from the project's defaults, a mark of its own
+    void DuplicateBeamClick(); // the beam shown, with a mark of its own
+    void DeleteBeamClick();    // after a question; the last beam stays
+    void MoveBeam(int By);     // up (-1) or down (1) the list
+    // Designs every beam, showing its progress; false when cancelled or a beam's fields cannot
+    // be read.
+    bool CalculateAll();
+    void CalculateAllClick() { CalculateAll(); }
+    // The last design of beam K, or nullptr; whether it is of the beam's input.
+    const TDesignRun* RunOf(int K) const;
+    bool BeamCalculated(int K) const;
+    // What the overview shows of every beam, in the project's order.
+    std::vector<TOverviewRow> OverviewRows() const;
+    void ProjectWordClick();
+    void ProjectPdfClick();
+    void ProjectDxfClick();
+    void ProjectIfcClick(TIfcSchema Schema);
+    // The beam with undo's Id in the fields, for a step of undo that belongs to it.
+    void ShowBeamOfId(int Id);
+    int CurrentBeamId() const;
+    // Undo's structural steps: a beam put in at Index (taking Beam), taken out (into Beam), or
+    // moved from one place to another; each shows the beam it concerns.
+    void InsertBeamAt(int Index, TListBeam&& Beam);
+    TListBeam RemoveBeamAt(int Index);
+    void SwapBeams(int A, int B);
+
   protected:
     void closeEvent(QCloseEvent* Event) override;
     // The first frame is watched for: the report is built right after it.
@@ -230,7 +298,17 @@ class TMainForm : public QMainWindow {
     // The reinforcement fields left to the program show its last choice, greyed.
     void ShowProgramChoice();
     // Reads every field into In and Project; shows the first invalid one and returns false.
+    // A mark that another beam of the project has cannot be read.
     bool ReadFields(TBVUlaz& In, TProjectInfo& Project);
+    // The same without a word to the user.
+    bool ReadFieldsQuietly(TBVUlaz& In, TProjectInfo& Project);
+    // What ReadFields does; returns the reason and the field when a field cannot be read.
+    std::optional<std::pair<QString, QWidget*>> TryReadFields(TBVUlaz& In, TProjectInfo& Project);
+    // The beam shown designed from its fields as they stand, a refusal kept to be shown in the
+    // list rather than in a box (a beam shown for the first time).
+    void CalculateQuietly();
+    // A new design of the beam shown, or its refusal; shown everywhere it appears.
+    void TakeDesign(TDesignRun&& Run, bool Quietly);
     void FillFields(const TBVUlaz& In, const TProjectInfo& Project);
     // Asks about unsaved changes; false when the user cancels (or a save fails).
     bool ConfirmDiscard();
@@ -248,6 +326,30 @@ class TMainForm : public QMainWindow {
     // Widens the fields and commands of the panel to Width.
     void WidenPanel(int Width);
     void AddExportActions();
+    // The beam list beside the fields, the overview's tab and the project's commands.
+    void BuildProject(QWidget* Parent);
+    void BuildProjectMenus();
+    // The fields' beam is put back into Beams (its design, its state) before another is shown.
+    void LeaveBeam();
+    void EnterBeam(int Index);
+    // The beam shown: its report, drawings, schedule, choices and outcome, and the list.
+    void ShowResults();
+    // The project's beams as a file holds them, every beam's fields read; false (with the
+    // reason shown, the beam in the fields) when one cannot be read.
+    bool ReadProject(TProjectFile& Project);
+    // Every beam designed for an output of the whole project; false when cancelled.
+    bool EnsureAllCalculated();
+    // Every beam designed, then the file for an output of the whole project, named from the
+    // project; none when cancelled.
+    std::optional<QString> AskProjectFile(const QString& Filter, const char* Suffix);
+    // The designs of the beams, in the project's order (refused beams left out).
+    std::vector<const TDesignRun*> ProjectRuns() const;
+    void UpdateBeamList();
+    void UpdateBeamRow(int K);
+    void UpdateOverview();
+    int NextBeamId() { return ++lastBeamId_; }
+    // The project as a file holds it, every beam new and none calculated, the first shown.
+    void ShowProject(const TProjectFile& Project);
     QWidget* AddTab(const QString& Caption);
     void InputChanged();
     void PaintDrawing(QPainter& Painter, const QRect& Rect, const TDrawing& Drawing) const;
@@ -285,11 +387,22 @@ class TMainForm : public QMainWindow {
     bool starting_ = false;       // the constructor is running
     bool firstFrame_ = false;     // the window has been on screen
     bool reportPending_ = false;  // the report waits for the first frame
+    int lastBeamId_ = 0;
+    bool overviewStale_ = true; // the overview's table waits for its tab to be shown
+    bool switching_ = false;    // the list shows another beam: its signals are the window's
 };
 
 } // namespace brenvik
 
 namespace brenvik {
+
+template <typename F> void TMainForm::Guarded(F&& Command) {
+    try {
+        Command();
+    } catch (const std::exception& e) {
+        dialogs_->ShowError(this, QString::fromUtf8(e.what()));
+    }
+}
 
 // The mark the static system tab carries for a failing design, as the plan does.
 inline constexpr const char* FailingMarkText = "NE ZADOVOLJAVA - nije za izvedbu";

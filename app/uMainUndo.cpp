@@ -21,18 +21,23 @@ namespace brenvik {
 
 namespace {
 
-// One change of the fields: the state before it and after it.
+// One change of the fields of a beam: the state before it and after it. Undone or redone,
+// it shows its beam first.
 class TFieldsCommand : public QUndoCommand {
   public:
-    TFieldsCommand(TMainForm& Form, int Field, bool Typed, TMainForm::TFieldsState Before,
+    TFieldsCommand(TMainForm& Form, int Beam, int Field, bool Typed, TMainForm::TFieldsState Before,
                    TMainForm::TFieldsState After, const QString& Text)
-        : QUndoCommand(Text), form_(Form), field_(Field), typed_(Typed), before_(std::move(Before)),
-          after_(std::move(After)) {}
+        : QUndoCommand(Text), form_(Form), beam_(Beam), field_(Field), typed_(Typed),
+          before_(std::move(Before)), after_(std::move(After)) {}
 
-    void undo() override { form_.ApplyFieldsState(before_); }
+    void undo() override {
+        form_.ShowBeamOfId(beam_);
+        form_.ApplyFieldsState(before_);
+    }
     void redo() override {
         // The first time the fields already show it: they were typed.
         if (done_) {
+            form_.ShowBeamOfId(beam_);
             form_.ApplyFieldsState(after_);
         }
         done_ = true;
@@ -41,7 +46,7 @@ class TFieldsCommand : public QUndoCommand {
     bool mergeWith(const QUndoCommand* Other) override {
         const auto* other = static_cast<const TFieldsCommand*>(Other);
         // Typing on in one edit is one step; a choice in a list is a step of its own.
-        if (!typed_ || !other->typed_ || other->field_ != field_) {
+        if (!typed_ || !other->typed_ || other->field_ != field_ || other->beam_ != beam_) {
             return false;
         }
         after_ = other->after_;
@@ -51,6 +56,7 @@ class TFieldsCommand : public QUndoCommand {
 
   private:
     TMainForm& form_;
+    int beam_;
     int field_;
     bool typed_;
     TMainForm::TFieldsState before_, after_;
@@ -124,7 +130,7 @@ void TMainForm::RecordChange(QWidget* Field) {
                          MarkupHtml(Fields[static_cast<std::size_t>(index)].Field->Caption))
                          .toPlainText()
                    : QString();
-    Undo->push(new TFieldsCommand(*this, index, typed, shownState_, now, name));
+    Undo->push(new TFieldsCommand(*this, CurrentBeamId(), index, typed, shownState_, now, name));
     shownState_ = std::move(now);
 }
 

@@ -128,7 +128,7 @@ TOutputs StandardOutputs() {
         o.Filter = "Word dokument (*.docx)";
         o.Suffix = ".docx";
         o.Batch = true;
-        o.Caption = "Spremi izvještaj kao .docx…";
+        o.Caption = "Spremi izvještaj nosača kao .docx…";
         o.SavedText = "Izvještaj spremljen: ";
         o.Produce =
             Whole([](const TDesignRun& Run, const TOutputRequest&) { return BeamDocxBytes(Run); });
@@ -142,8 +142,9 @@ TOutputs StandardOutputs() {
         o.Needs = dvReport | dvSystem | dvPlanFigure;
         o.Filter = "PDF dokument (*.pdf)";
         o.Suffix = ".pdf";
-        o.Caption = "Izvještaj u &PDF…";
+        o.Caption = "Izvještaj nosača u &PDF…";
         o.Button = true;
+        o.ButtonText = "Izvještaj u PDF…"; // on the beam's own panel
         o.SavedText = "Izvještaj spremljen: ";
         t.push_back(std::move(o));
     }

@@ -42,15 +42,16 @@ using TOutputWrite =
 using TOutputCheck = std::function<void(const std::string& Path)>;
 
 struct TOutput {
-    std::string Id;        // names the entry to the code that binds or finds it
-    std::string Option;    // command-line option without "--"; "" for none
-    std::string Help;      // what the option writes, for the usage text
-    std::string Filter;    // the window's file-dialog filter
-    std::string Suffix;    // the file's name after the beam's mark: "_armatura.dxf"
-    bool Batch = false;    // a batch writes it for every row, named by Suffix
-    std::string Caption;   // the window's command ("&" before its accelerator); "" for none
-    bool Button = false;   // the window's input panel has a button for it too
-    std::string SavedText; // the window's status text before the file's name
+    std::string Id;         // names the entry to the code that binds or finds it
+    std::string Option;     // command-line option without "--"; "" for none
+    std::string Help;       // what the option writes, for the usage text
+    std::string Filter;     // the window's file-dialog filter
+    std::string Suffix;     // the file's name after the beam's mark: "_armatura.dxf"
+    bool Batch = false;     // a batch writes it for every row, named by Suffix
+    std::string Caption;    // the window's command ("&" before its accelerator); "" for none
+    bool Button = false;    // the window's input panel has a button for it too
+    std::string ButtonText; // the button's own shorter text; "" for the caption
+    std::string SavedText;  // the window's status text before the file's name
     TOutputTarget Target = TOutputTarget::File;
     bool BeforeDesign = false; // written also when the design refuses the beam
     bool Machine = false;      // text for programs: nothing else goes to standard output
@@ -94,7 +95,7 @@ unsigned ViewsNeeded(std::span<const TOutput* const> Outputs);
 // The extension of the output's files, without the dot: "dxf".
 std::string OutputExtension(const TOutput& Output);
 
-// A caption without its accelerator mark: "Izvještaj u PDF…".
+// A caption without its accelerator mark: "Izvještaj nosača u PDF…".
 std::string PlainCaption(std::string_view Caption);
 
 // The calculation report in its plain-text layout, one line per line.

@@ -27,6 +27,9 @@ struct TDialogLog {
     std::optional<QString> PrintTo; // nullopt: printing is cancelled; else the printer's PDF file
     int PrintAsked = 0;
     std::vector<QString> AboutTexts;
+    bool YesAnswer = true; // the answer to a question with Da / Ne
+    std::vector<QString> YesNoQuestions;
+    std::optional<QString> FolderAnswer; // nullopt: the folder dialog is cancelled
 };
 
 class TFakeDialogs : public TUserDialogs {
@@ -68,6 +71,13 @@ class TFakeDialogs : public TUserDialogs {
     }
     void ShowAbout(QWidget*, const QString&, const QString& Text) override {
         log_.AboutTexts.push_back(Text);
+    }
+    bool AskYesNo(QWidget*, const QString& Question) override {
+        log_.YesNoQuestions.push_back(Question);
+        return log_.YesAnswer;
+    }
+    std::optional<QString> AskFolder(QWidget*, const QString&) override {
+        return log_.FolderAnswer;
     }
 
   private:

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -133,10 +134,10 @@ TEST_F(BeamFiles, FieldsWithoutAnEditTravelWithTheBeam) {
     EXPECT_EQ(form.LabelOf("Fyk")->text(), QStringLiteral("Čelik: B500B (fyk = 500 MPa)"));
 }
 
-TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
-    // A beam whose main bars do not fit its height: the design is refused, the results on
-    // screen stay those of the last design with its own input, and the file's fields without
-    // an edit are saved back as they were.
+TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndNoOtherResultsStay) {
+    // A beam whose main bars do not fit its height: the design is refused, no results of the
+    // project shown before stay on screen as if they were the file's, the list says why, and
+    // the file's fields without an edit are saved back as they were.
     TBeamFile beam;
     beam.Input.Ln = 20000;
     beam.Input.H = 800;
@@ -145,9 +146,9 @@ TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndTheLastDesignStaysWhole) {
     form.OpenFile(File("tight.brenvik"));
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_FALSE(form.Calculated);
-    EXPECT_EQ(form.Design.Beam.Input.Ln, 5000);
-    EXPECT_EQ(form.Design.Beam.Input.AlphaCC, 1.0);
-    EXPECT_EQ(form.Design.Beam.Detailing.Bars.size(), 176u);
+    EXPECT_FALSE(form.Design.Ok);
+    EXPECT_EQ(form.Design.Beam.Detailing.Bars.size(), 0u);
+    EXPECT_TRUE(form.LstBeams->item(0)->text().endsWith(QStringLiteral("odbijen")));
     log.SaveAnswer = File("tight again.brenvik");
     form.ActSaveAs->trigger();
     const TBeamFile again = ReadBeamFile((dir / "tight again.brenvik").string());

@@ -378,7 +378,7 @@ TEST_F(EngineerDay, EveryCommandInAMenuTheToolbarAndView) {
     QTest::keyClick(form->EditOf("gk"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->Pages->currentIndex(), 0);
     QTest::keyClick(form->EditOf("gk"), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(form->Pages->currentIndex(), 3);
+    EXPECT_EQ(form->Pages->currentIndex(), form->Pages->count() - 1);
 
     // Wider, the panel widens and its fields with it.
     const int narrow = form->EditOf("project")->width();

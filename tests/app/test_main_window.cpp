@@ -84,11 +84,12 @@ TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
         const QPoint offset = form.geometry().center() - screen->availableGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 2) << "centred on the screen";
     }
-    EXPECT_EQ(form.Pages->count(), 4);
+    EXPECT_EQ(form.Pages->count(), 5);
     EXPECT_EQ(form.Pages->tabText(0), QStringLiteral("Proračun"));
     EXPECT_EQ(form.Pages->tabText(1), QStringLiteral("Statički sustav"));
     EXPECT_EQ(form.Pages->tabText(2), QStringLiteral("Nacrt armature"));
     EXPECT_EQ(form.Pages->tabText(3), QStringLiteral("Iskaz armature"));
+    EXPECT_EQ(form.Pages->tabText(4), QStringLiteral("Pregled projekta"));
     const QStringList schedule = form.MemoSchedule->toPlainText().split('\n');
     ASSERT_EQ(schedule.size(), 14);
     EXPECT_EQ(schedule[0], QStringLiteral("ISKAZ ARMATURE - BV-1 (B500B)"));

@@ -192,7 +192,8 @@ TEST_F(ReportWindow, RecalculationKeepsTheReadersPlace) {
 // The PDF of the window: the same pages brenvik-cli writes, both drawings, page numbers.
 TEST_F(ReportWindow, PdfFromButtonAndMenuIsThePagesTheCommandLineWrites) {
     EXPECT_EQ(form.BtnPdf->text(), QStringLiteral("Izvještaj u PDF…"));
-    EXPECT_EQ(form.ActPdf->text().remove(QLatin1Char('&')), QStringLiteral("Izvještaj u PDF…"));
+    EXPECT_EQ(form.ActPdf->text().remove(QLatin1Char('&')),
+              QStringLiteral("Izvještaj nosača u PDF…"));
     log.SaveAnswer = In("BV-1.pdf");
     QTest::mouseClick(form.BtnPdf, Qt::LeftButton);
     ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();
@@ -276,7 +277,7 @@ TEST_F(ReportWindow, SheetIsSavedAndPrintedAtItsSize) {
 }
 
 TEST_F(ReportWindow, DocxIsSavedWhereTheUserChooses) {
-    EXPECT_EQ(form.ActDocxAs->text(), QStringLiteral("Spremi izvještaj kao .docx…"));
+    EXPECT_EQ(form.ActDocxAs->text(), QStringLiteral("Spremi izvještaj nosača kao .docx…"));
     log.SaveAnswer = In("izvjestaj.docx");
     form.ActDocxAs->trigger();
     ASSERT_TRUE(log.Errors.empty()) << log.Errors[0].toStdString();

@@ -1,0 +1,237 @@
+// The window's project: beams added, duplicated, renamed, moved and deleted through the list,
+// all designed at once, the overview read back, the project saved, opened again and undone.
+#include "app/uMain.h"
+#include "base/uText.h"
+#include "export/uBeamFile.h"
+#include "pipeline/uProject.h"
+#include "report/uStatus.h"
+#include "tests/app/FakeDialogs.h"
+#include "tests/app/ReportReady.h"
+#include "tests/common/TestFiles.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace brenvik;
+namespace fs = std::filesystem;
+
+namespace {
+
+using brenvik::testing::TDialogLog;
+using brenvik::testing::TFakeDialogs;
+
+class WindowProject : public ::testing::Test {
+  protected:
+    WindowProject()
+        : folder("brenvik_window_project"), dir(folder.Path()),
+          form(std::make_unique<TFakeDialogs>(log), nullptr, File("settings.ini")) {}
+
+    QString File(const char* Name) const { return QString::fromStdString((dir / Name).string()); }
+    static void Type(QLineEdit* Edit, const QString& Text) {
+        Edit->selectAll();
+        QTest::keyClick(Edit, Qt::Key_Backspace);
+        QTest::keyClicks(Edit, Text);
+    }
+    QStringList Marks() const {
+        QStringList marks;
+        for (int k = 0; k < form.LstBeams->count(); ++k) {
+            marks << form.LstBeams->item(k)->text().section(QLatin1Char('\n'), 0, 0);
+        }
+        return marks;
+    }
+    // The overview's cell of the beam with Mark, in Column.
+    QString Cell(const QString& Mark, int Column) const {
+        for (int r = 0; r < form.TblOverview->rowCount(); ++r) {
+            if (form.TblOverview->item(r, 0)->text() == Mark) {
+                return form.TblOverview->item(r, Column)->text();
+            }
+        }
+        return QStringLiteral("(none)");
+    }
+
+    brenvik::testing::TTempDir folder; // removed after the window, which saves as it closes
+    fs::path dir;
+    TDialogLog log;
+    TMainForm form;
+};
+
+TEST_F(WindowProject, ListEditsCalculateAllOverviewSaveOpenAndUndo) {
+    ASSERT_TRUE(brenvik::testing::WaitForReport(form));
+    EXPECT_EQ(Marks(), QStringList{QStringLiteral("BV-1")});
+    EXPECT_FALSE(form.BtnDeleteBeam->isEnabled()); // the last beam stays
+
+    // Three beams added: each from the defaults, with the next mark; each designed when shown.
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseClick(form.BtnNewBeam, Qt::LeftButton);
+    }
+    EXPECT_EQ(Marks(), (QStringList{QStringLiteral("BV-1"), QStringLiteral("BV-2"),
+                                    QStringLiteral("BV-3"), QStringLiteral("BV-4")}));
+    EXPECT_EQ(form.Current, 3);
+    EXPECT_EQ(form.EditOf("mark")->text(), QStringLiteral("BV-4"));
+    EXPECT_TRUE(form.Calculated);
+
+    // The second beam edited and duplicated; the copy renamed by its mark field.
+    form.LstBeams->setCurrentRow(1);
+    EXPECT_EQ(form.Current, 1);
+    Type(form.EditOf("ln"), QStringLiteral("6"));
+    Type(form.EditOf("gk"), QStringLiteral("60"));
+    EXPECT_FALSE(form.Calculated); // only this beam is stale
+    EXPECT_TRUE(form.BeamCalculated(0));
+    QTest::mouseClick(form.BtnDuplicateBeam, Qt::LeftButton);
+    EXPECT_EQ(form.Current, 2);
+    EXPECT_EQ(Marks()[2], QStringLiteral("BV-5"));
+    EXPECT_EQ(form.EditOf("ln")->text(), QStringLiteral("6,00"));
+    Type(form.EditOf("mark"), QStringLiteral("BV-2"));
+    EXPECT_EQ(Marks()[2], QStringLiteral("BV-2")); // the row follows as it is typed ...
+    form.ActCalc->trigger();
+    ASSERT_EQ(log.Errors.size(), 1u); // ... but a mark of another beam is refused
+    EXPECT_TRUE(log.Errors.back().contains(QStringLiteral("BV-2")));
+    Type(form.EditOf("mark"), QStringLiteral("Zid A"));
+    EXPECT_EQ(Marks()[2], QStringLiteral("Zid A"));
+
+    // The third beam deleted after its question; moved beams keep their inputs.
+    form.LstBeams->setCurrentRow(3);
+    log.YesAnswer = false;
+    QTest::mouseClick(form.BtnDeleteBeam, Qt::LeftButton);
+    EXPECT_EQ(form.Beams.size(), 5u);
+    log.YesAnswer = true;
+    QTest::mouseClick(form.BtnDeleteBeam, Qt::LeftButton);
+    ASSERT_EQ(log.YesNoQuestions.size(), 2u);
+    EXPECT_EQ(log.YesNoQuestions.back(), QStringLiteral("Obrisati nosač \"BV-3\" iz projekta?"));
+    EXPECT_EQ(Marks(), (QStringList{QStringLiteral("BV-1"), QStringLiteral("BV-2"),
+                                    QStringLiteral("Zid A"), QStringLiteral("BV-4")}));
+    form.LstBeams->setCurrentRow(2);
+    QTest::mouseClick(form.BtnBeamUp, Qt::LeftButton);
+    EXPECT_EQ(Marks()[1], QStringLiteral("Zid A"));
+    EXPECT_EQ(form.Current, 1);
+    EXPECT_EQ(form.EditOf("ln")->text(), QStringLiteral("6,00"));
+
+    // "Proračunaj sve": every beam designed; the overview read back against the designs.
+    form.ActCalcAll->trigger();
+    EXPECT_EQ(form.ActCalcAll->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(form.BeamCalculated(k)) << k;
+        EXPECT_TRUE(form.LstBeams->item(k)->text().contains(QStringLiteral("ZADOVOLJAVA"))) << k;
+    }
+    form.Pages->setCurrentWidget(form.TblOverview->parentWidget());
+    ASSERT_EQ(form.TblOverview->rowCount(), 4);
+    EXPECT_EQ(Cell(QStringLiteral("Zid A"), 1), QStringLiteral("6,00 × 3,00 × 0,25 m"));
+    EXPECT_EQ(Cell(QStringLiteral("Zid A"), 2), QStringLiteral("gk 60,00 + qk 25,00 kN/m"));
+    double steel = 0;
+    for (int k = 0; k < 4; ++k) {
+        const TDesignRun* run = form.RunOf(k);
+        ASSERT_NE(run, nullptr);
+        steel += run->Beam.Detailing.SteelMass;
+        EXPECT_EQ(Cell(QString::fromStdString(run->Beam.Input.Mark), 3),
+                  QString::fromUtf8(VerdictText(run->Beam.AllChecksOk())));
+        EXPECT_EQ(Cell(QString::fromStdString(run->Beam.Input.Mark), 7),
+                  QString::fromStdString(FormatNum(run->Beam.Detailing.SteelMass, 1)));
+    }
+    EXPECT_TRUE(form.LblTotals->text().startsWith(QStringLiteral("Ukupno: armatura ") +
+                                                  QString::fromStdString(FormatNum(steel, 1))))
+        << form.LblTotals->text().toStdString();
+    // Sorted by the steel, a double click still finds its own beam.
+    form.TblOverview->sortItems(7, Qt::DescendingOrder);
+    const QString heaviest = form.TblOverview->item(0, 0)->text();
+    emit form.TblOverview->cellDoubleClicked(0, 0);
+    EXPECT_EQ(form.EditOf("mark")->text(), heaviest);
+
+    // Saved as a project, opened again in a window of its own: the same beams and designs.
+    log.SaveAnswer = File("toranj.brenvik");
+    form.ActSaveAs->trigger();
+    const TProjectFile saved = ReadProjectFile((dir / "toranj.brenvik").string());
+    ASSERT_EQ(saved.Beams.size(), 4u);
+    EXPECT_EQ(saved.Beams[1].Mark, "Zid A");
+    EXPECT_EQ(saved.Beams[1].Ln, 6000);
+    EXPECT_EQ(saved.Beams[1].Gk, 60);
+    {
+        TDialogLog otherLog;
+        TMainForm other(std::make_unique<TFakeDialogs>(otherLog), nullptr, File("other.ini"));
+        other.OpenFile(File("toranj.brenvik"));
+        EXPECT_EQ(other.Beams.size(), 4u);
+        other.ActCalcAll->trigger();
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(other.RunOf(k)->Beam.Detailing.SteelMass,
+                      form.RunOf(k)->Beam.Detailing.SteelMass)
+                << k;
+        }
+    }
+
+    // Undone step by step: the move, the delete (its beam comes back with its mark), the
+    // rename, and so on to the one beam the window began with.
+    form.Undo->undo(); // the move
+    EXPECT_EQ(Marks()[2], QStringLiteral("Zid A"));
+    form.Undo->undo(); // the delete
+    EXPECT_EQ(Marks(),
+              (QStringList{QStringLiteral("BV-1"), QStringLiteral("BV-2"), QStringLiteral("Zid A"),
+                           QStringLiteral("BV-3"), QStringLiteral("BV-4")}));
+    while (form.Undo->canUndo()) {
+        form.Undo->undo();
+    }
+    EXPECT_EQ(Marks(), QStringList{QStringLiteral("BV-1")});
+    EXPECT_EQ(form.EditOf("ln")->text(), QStringLiteral("5,00"));
+    while (form.Undo->canRedo()) {
+        form.Undo->redo();
+    }
+    EXPECT_EQ(Marks(), (QStringList{QStringLiteral("BV-1"), QStringLiteral("Zid A"),
+                                    QStringLiteral("BV-2"), QStringLiteral("BV-4")}));
+    form.LstBeams->setCurrentRow(1);
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("60,00"));
+}
+
+// The outputs of the whole project: one report with every beam, a DXF for each beam named as
+// a batch names them, and one model with all of them.
+TEST_F(WindowProject, OutputsOfTheWholeProject) {
+    ASSERT_TRUE(brenvik::testing::WaitForReport(form));
+    Type(form.EditOf("project"), QStringLiteral("Toranj"));
+    QTest::mouseClick(form.BtnNewBeam, Qt::LeftButton);
+    QTest::mouseClick(form.BtnNewBeam, Qt::LeftButton);
+    Type(form.EditOf("ln"), QStringLiteral("7"));
+
+    log.SaveAnswer = File("toranj.docx");
+    form.ActProjectWord->trigger();
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors.front().toStdString();
+    EXPECT_TRUE(form.BeamCalculated(2)); // designed for the output
+    EXPECT_GT(fs::file_size(dir / "toranj.docx"), 10000u);
+
+    log.SaveAnswer = File("toranj.pdf");
+    form.ActProjectPdf->trigger();
+    const auto text = brenvik::testing::RunCommand(
+        "pdftotext -layout '" + (dir / "toranj.pdf").string() + "' -", false);
+    for (const char* heading :
+         {"PRORAČUN PROJEKTA Toranj", "Pregled nosača", "PRORAČUN BRENVIK BV-1",
+          "PRORAČUN BRENVIK BV-2", "PRORAČUN BRENVIK BV-3"}) {
+        EXPECT_NE(text.Out.find(heading), std::string::npos) << heading;
+    }
+
+    log.FolderAnswer = File("dxf");
+    fs::create_directories(dir / "dxf");
+    form.ActProjectDxf->trigger();
+    for (const char* name : {"BV-1_armatura.dxf", "BV-2_armatura.dxf", "BV-3_armatura.dxf"}) {
+        EXPECT_TRUE(fs::exists(dir / "dxf" / name)) << name;
+    }
+
+    log.SaveAnswer = File("toranj.ifc");
+    form.ActProjectIfc->trigger();
+    const std::string ifc = brenvik::testing::ReadAll(dir / "toranj.ifc");
+    std::size_t beams = 0;
+    for (std::size_t at = ifc.find("IFCBEAM("); at != std::string::npos;
+         at = ifc.find("IFCBEAM(", at + 1)) {
+        ++beams;
+    }
+    EXPECT_EQ(beams, 3u);
+    EXPECT_TRUE(log.Errors.empty());
+}
+
+} // namespace
