@@ -392,7 +392,9 @@ void TMainForm::UpdateOverview() {
         }
         TblOverview->setItem(k, 3, status);
         TblOverview->setItem(k, 4, new TSortCell(Q(r.LargestText()), r.Largest.value_or(-1)));
-        TblOverview->setItem(k, 5, TextCell(Q(r.FirstFailing)));
+        QTableWidgetItem* failing = TextCell(Q(r.FirstFailing));
+        failing->setToolTip(Q(r.FirstFailing));
+        TblOverview->setItem(k, 5, failing);
         TblOverview->setItem(k, 6, TextCell(Q(r.MainBars)));
         TblOverview->setItem(
             k, 7,
@@ -405,6 +407,8 @@ void TMainForm::UpdateOverview() {
     }
     TblOverview->setSortingEnabled(true);
     TblOverview->resizeColumnsToContents();
+    // A refusal's reason is long: the column keeps to a width, the whole of it in its tip.
+    TblOverview->setColumnWidth(5, std::min(TblOverview->columnWidth(5), 280));
     const TOverviewTotals t = OverviewTotals(rows);
     LblTotals->setText(QStringLiteral("Ukupno: armatura %1 kg, beton %2 m³ (nosača %3, "
                                       "proračunato %4, ne zadovoljava %5)")

@@ -97,11 +97,13 @@ void ProjectReport(const TProjectInfo& Project, std::span<const TOverviewRow> Ro
                       Cell(Project.Date)};
     }
     const TOverviewTotals totals = OverviewTotals(Rows);
+    // The overview on landscape pages: nine columns want the width.
+    Report.AddPageBreak(true);
     Report.AddChapter("Pregled nosača");
     Report.AddParagraph("Projekt ima " + std::to_string(totals.Beams) + " nosača; proračunato " +
                         std::to_string(totals.Designed) + ", od toga ne zadovoljava " +
                         std::to_string(totals.Failing) + ".");
-    TRepItem& t = Report.AddTable({1.8, 2.6, 2.5, 2.0, 1.4, 2.6, 1.4, 1.4, 1.3}, true);
+    TRepItem& t = Report.AddTable({2.3, 3.4, 4.0, 3.1, 2.2, 4.3, 2.1, 2.0, 1.8}, true);
     t.Rows.push_back("Oznaka|l_{n} × h × b|Opterećenje|Stanje|Iskorištenost|Prva nezadovoljena "
                      "provjera|Glavna armatura|Armatura [kg]|Beton [m^{3}]");
     for (const TOverviewRow& r : Rows) {

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
 
 using namespace brenvik;
 namespace fs = std::filesystem;
@@ -232,6 +234,66 @@ TEST_F(WindowProject, OutputsOfTheWholeProject) {
     }
     EXPECT_EQ(beams, 3u);
     EXPECT_TRUE(log.Errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A project of 200 beams drawn from a fixed seed: its one report, read by poppler, has every
+// beam's heading and the overview; the overview's totals are the sums of the beams' own
+// designs.
+TEST_F(WindowProject, TwoHundredBeams) {
+    TProjectFile project;
+    project.Project.Project = "Kampus";
+    std::mt19937 rng(31);
+    auto uniform = [&](double Lo, double Hi) {
+        return std::uniform_real_distribution<double>(Lo, Hi)(rng);
+    };
+    for (int k = 0; k < 200; ++k) {
+        TBVUlaz in;
+        in.Mark = "N-" + std::to_string(k + 1);
+        // To the fields' last digit (1 cm), as the window shows and reads them.
+        in.H = 10 * std::round(uniform(150, 400));
+        in.Ln = 10 * std::round(uniform(1.0, 2.8) * in.H / 10);
+        in.Gk = std::round(uniform(10, 120));
+        project.Beams.push_back(in);
+    }
+    const fs::path file = dir / "kampus.brenvik";
+    SaveProjectFile(file.string(), project);
+    form.OpenFile(QString::fromStdString(file.string()));
+    ASSERT_EQ(form.Beams.size(), 200u);
+    log.SaveAnswer = File("kampus.pdf");
+    form.ActProjectPdf->trigger();
+    ASSERT_TRUE(log.Errors.empty()) << log.Errors.front().toStdString();
+
+    double steel = 0;
+    double concrete = 0;
+    for (int k = 0; k < 200; ++k) {
+        const TDesignRun alone =
+            DesignBeam(project.Beams[static_cast<std::size_t>(k)], project.Project);
+        ASSERT_TRUE(alone.Ok) << k;
+        ASSERT_NE(form.RunOf(k), nullptr) << k;
+        EXPECT_EQ(form.RunOf(k)->Beam.Detailing.SteelMass, alone.Beam.Detailing.SteelMass) << k;
+        steel += alone.Beam.Detailing.SteelMass;
+        concrete += alone.Beam.Detailing.ConcreteVolume;
+    }
+    const TOverviewTotals totals = OverviewTotals(form.OverviewRows());
+    EXPECT_EQ(totals.Designed, 200);
+    EXPECT_NEAR(totals.SteelMass, steel, 1e-6 * steel);
+    EXPECT_NEAR(totals.ConcreteVolume, concrete, 1e-9 * concrete);
+
+    const auto text =
+        brenvik::testing::RunCommand("pdftotext '" + (dir / "kampus.pdf").string() + "' -", false);
+    EXPECT_NE(text.Out.find("Pregled nosača"), std::string::npos);
+    EXPECT_NE(text.Out.find("Projekt ima 200 nosača"), std::string::npos);
+    for (int k = 1; k <= 200; ++k) {
+        EXPECT_NE(text.Out.find("PRORAČUN BRENVIK N-" + std::to_string(k) + "\n"),
+                  std::string::npos)
+            << k;
+    }
+    // The overview's totals, as its last row prints them.
+    EXPECT_NE(text.Out.find(FormatNum(totals.SteelMass, 1)), std::string::npos);
 }
 
 } // namespace

@@ -124,8 +124,9 @@ TEST(ProjectReport, OverviewThenEachBeamFromANewPage) {
     ASSERT_EQ(figures.size(), 4u);
     EXPECT_EQ(figures[2], &runs[1].System);
     EXPECT_EQ(figures[3], &runs[1].PlanFigure);
-    EXPECT_EQ(report.Count(),
-              1 + 1 + 1 + 1 + 1 + 1 + runs[0].Report.Count() + 1 + runs[1].Report.Count());
+    // Title, project table, the overview's landscape page, its chapter, paragraph and table;
+    // then each beam's page break and report.
+    EXPECT_EQ(report.Count(), 6 + 1 + runs[0].Report.Count() + 1 + runs[1].Report.Count());
 }
 
 } // namespace
