@@ -9,6 +9,7 @@
 #include "pipeline/uDesignRun.h"
 #include "pipeline/uProject.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -388,6 +389,7 @@ class TMainForm : public QMainWindow {
     bool firstFrame_ = false;     // the window has been on screen
     bool reportPending_ = false;  // the report waits for the first frame
     int lastBeamId_ = 0;
+    std::vector<std::pair<QRgb, QIcon>> stateIcons_; // the list's marks of a beam's state
     bool overviewStale_ = true; // the overview's table waits for its tab to be shown
     bool switching_ = false;    // the list shows another beam: its signals are the window's
 };

@@ -339,7 +339,15 @@ void TMainForm::UpdateBeamRow(int K) {
     }
     QListWidgetItem* item = LstBeams->item(K);
     item->setText(mark + QStringLiteral("\n") + state);
-    item->setIcon(StateIcon(colour));
+    // Each colour's mark is made once: a project may have a thousand rows.
+    const auto made = std::find_if(stateIcons_.begin(), stateIcons_.end(),
+                                   [&](const auto& Icon) { return Icon.first == colour.rgb(); });
+    if (made == stateIcons_.end()) {
+        stateIcons_.emplace_back(colour.rgb(), StateIcon(colour));
+        item->setIcon(stateIcons_.back().second);
+    } else {
+        item->setIcon(made->second);
+    }
     item->setToolTip(mark + QStringLiteral(": ") +
                      QString(state).replace(QLatin1Char('\n'), QStringLiteral(", ")));
 }

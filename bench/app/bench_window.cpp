@@ -1,10 +1,16 @@
 // The window's start to its first painted frame, and one calculate command with all regeneration.
 #include "app/uMain.h"
+#include "export/uBeamFile.h"
 
 #include <QApplication>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,35 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A project of 1000 beams opened in the window, then every beam designed ("Proračunaj sve").
+void BM_OpenAndCalculateProjectOf1000Beams(benchmark::State& state) {
+    brenvik::TProjectFile project;
+    for (int k = 0; k < 1000; ++k) {
+        brenvik::TBVUlaz in;
+        in.Mark = "N-" + std::to_string(k + 1);
+        in.H = 1500 + 10 * (k % 250);
+        in.Ln = 10 * std::round(in.H * (1.0 + 0.0018 * k) / 10);
+        in.Gk = 10 + k % 110;
+        project.Beams.push_back(in);
+    }
+    const std::string file =
+        "/tmp/brenvik_bench_project_" + std::to_string(::getpid()) + ".brenvik";
+    brenvik::SaveProjectFile(file, project);
+    double open = 0;
+    for (auto _ : state) {
+        brenvik::TMainForm form(std::make_unique<TSilentDialogs>());
+        const auto start = std::chrono::steady_clock::now();
+        form.OpenFile(QString::fromStdString(file));
+        open += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(form.CalculateAll());
+    }
+    state.counters["open_ms"] =
+        open / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) *
+        1e3;
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_OpenAndCalculateProjectOf1000Beams)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CalculateClick(benchmark::State& state) {
     brenvik::TMainForm form(std::make_unique<TSilentDialogs>());

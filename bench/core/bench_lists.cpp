@@ -2,6 +2,7 @@
 // the file names of a 20 000-row list without marks against one with a mark a row.
 #include "base/uFileName.h"
 #include "export/uBeamFile.h"
+#include "pipeline/uDesignRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,5 +52,44 @@ BENCHMARK(BM_BatchFileNames20000Rows)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// A project of 1000 beams, every beam of its own size and load.
+brenvik::TProjectFile ThousandBeams() {
+    brenvik::TProjectFile p;
+    p.Project.Project = "Kampus";
+    for (int k = 0; k < 1000; ++k) {
+        brenvik::TBVUlaz in;
+        in.Mark = "N-" + std::to_string(k + 1);
+        in.H = 1500 + 10 * (k % 250);
+        in.Ln = in.H * (1.0 + 0.0018 * (k % 1000));
+        in.Gk = 10 + k % 110;
+        p.Beams.push_back(in);
+    }
+    return p;
+}
+
+// Opening a project of 1000 beams (1,5 MB): the read alone, which is to take well under a
+// second.
+void BM_OpenProjectOf1000Beams(benchmark::State& state) {
+    const std::string text = brenvik::ProjectFileText(ThousandBeams());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brenvik::ParseProjectFile(text, "kampus.brenvik"));
+    }
+    state.counters["KiB"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_OpenProjectOf1000Beams)->Unit(benchmark::kMillisecond);
+
+// Designing every beam of it with every view, as "Proračunaj sve" does.
+void BM_DesignProjectOf1000Beams(benchmark::State& state) {
+    const brenvik::TProjectFile project = ThousandBeams();
+    for (auto _ : state) {
+        int designed = 0;
+        for (const brenvik::TBVUlaz& in : project.Beams) {
+            designed += brenvik::DesignBeam(in, project.Project).Ok ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(designed);
+    }
+}
+BENCHMARK(BM_DesignProjectOf1000Beams)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
