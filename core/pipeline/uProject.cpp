@@ -103,7 +103,7 @@ void ProjectReport(const TProjectInfo& Project, std::span<const TOverviewRow> Ro
     Report.AddParagraph("Projekt ima " + std::to_string(totals.Beams) + " nosača; proračunato " +
                         std::to_string(totals.Designed) + ", od toga ne zadovoljava " +
                         std::to_string(totals.Failing) + ".");
-    TRepItem& t = Report.AddTable({2.3, 3.4, 4.0, 3.1, 2.2, 4.3, 2.1, 2.0, 1.8}, true);
+    TRepItem& t = Report.AddTable({2.3, 3.4, 4.7, 3.0, 2.5, 3.7, 2.1, 2.0, 1.8}, true);
     t.Rows.push_back("Oznaka|l_{n} × h × b|Opterećenje|Stanje|Iskorištenost|Prva nezadovoljena "
                      "provjera|Glavna armatura|Armatura [kg]|Beton [m^{3}]");
     for (const TOverviewRow& r : Rows) {
