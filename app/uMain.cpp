@@ -985,14 +985,23 @@ void TMainForm::InputChanged() {
         SetStatus(QStringLiteral("Ulazni podaci su promijenjeni - pokrenite proračun."));
         UpdateStale();
     }
-    // Only the beam shown is stale; its row says so, and follows its mark as it is typed.
+    // Only the beam shown is stale; its row says so, and follows its mark as it is typed. A
+    // refusal was of the input before.
     if (!filling_ && !Beams.empty()) {
+        Beams[static_cast<std::size_t>(Current)].Refusal.clear();
         UpdateBeamRow(Current);
         overviewStale_ = true;
+        UpdateOverviewRow(Current);
     }
 }
 
 bool TMainForm::ReadInput() {
+    // A beam's fields as it came into them show its input to their last digit: while they
+    // stand so, its input stands as it was (only the project's texts are read).
+    if (!Beams.empty() && SameBeamFields(FieldsState(), enteredState_)) {
+        TBVUlaz scratch = Entered.Input;
+        return ReadFields(scratch, Entered.Project);
+    }
     return ReadFields(Entered.Input, Entered.Project);
 }
 
@@ -1378,10 +1387,18 @@ bool TMainForm::ConfirmDiscard() {
     if (!Modified) {
         return true;
     }
-    // The question names what would be lost: the file, or the beam not saved yet.
+    // The question names what would be lost: the file, or the beam (or the project of several
+    // beams) not saved yet.
+    const std::string& project = Entered.Project.Project;
+    const QString unsaved =
+        Beams.size() > 1
+            ? (project.empty()
+                   ? QStringLiteral("Spremiti promjene projekta (%1 nosača)?").arg(Beams.size())
+                   : QStringLiteral("Spremiti promjene projekta \"%1\"?").arg(Q(project)))
+            : QStringLiteral("Spremiti promjene nosača \"%1\"?")
+                  .arg(Q(MarkText(S(EditOf("mark")->text()))));
     const QString question = FileName.isEmpty()
-                                 ? QStringLiteral("Spremiti promjene nosača \"%1\"?")
-                                       .arg(Q(MarkText(S(EditOf("mark")->text()))))
+                                 ? unsaved
                                  : QStringLiteral("Spremiti promjene u datoteku \"%1\"?")
                                        .arg(QFileInfo(FileName).fileName());
     switch (dialogs_->AskSaveChanges(this, question)) {
@@ -1452,7 +1469,8 @@ void TMainForm::SettingsClick() {
 namespace {
 
 constexpr const char* GeometryKey = "Window/Geometry";
-constexpr const char* SplitterKey = "Window/Splitter";
+// The three panes' sizes; what earlier windows kept for two is left alone.
+constexpr const char* SplitterKey = "Window/Splitter3";
 constexpr const char* TabKey = "Window/Tab";
 constexpr const char* FolderKey = "Window/Folder";
 
@@ -1535,9 +1553,12 @@ void TMainForm::SaveClick() {
 }
 
 void TMainForm::SaveAsClick() {
-    const auto file = dialogs_->AskSaveFile(
-        this, BeamFilter, QStringLiteral("brenvik"),
-        Q(SafeFileStem(MarkText(S(EditOf("mark")->text()))) + BeamFileExtension));
+    // Named by the project where it holds several beams, else by the beam's mark.
+    const std::string& project = Entered.Project.Project;
+    const std::string stem =
+        Beams.size() > 1 && !project.empty() ? project : MarkText(S(EditOf("mark")->text()));
+    const auto file = dialogs_->AskSaveFile(this, BeamFilter, QStringLiteral("brenvik"),
+                                            Q(SafeFileStem(stem) + BeamFileExtension));
     if (file) {
         SaveTo(*file);
     }

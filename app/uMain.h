@@ -250,6 +250,9 @@ class TMainForm : public QMainWindow {
     bool BeamCalculated(int K) const;
     // What the overview shows of every beam, in the project's order.
     std::vector<TOverviewRow> OverviewRows() const;
+    // The designs of the beams' inputs as they stand, in the project's order (beams refused or
+    // not designed left out): what the project's outputs show.
+    std::vector<const TDesignRun*> ProjectRuns() const;
     void ProjectWordClick();
     void ProjectPdfClick();
     void ProjectDxfClick();
@@ -343,11 +346,13 @@ class TMainForm : public QMainWindow {
     // Every beam designed, then the file for an output of the whole project, named from the
     // project; none when cancelled.
     std::optional<QString> AskProjectFile(const QString& Filter, const char* Suffix);
-    // The designs of the beams, in the project's order (refused beams left out).
-    std::vector<const TDesignRun*> ProjectRuns() const;
     void UpdateBeamList();
     void UpdateBeamRow(int K);
     void UpdateOverview();
+    // The overview's row of beam K as it is typed, while the overview is in front.
+    void UpdateOverviewRow(int K);
+    // Whether two states of the fields differ in no field of the beam (project texts aside).
+    bool SameBeamFields(const TFieldsState& A, const TFieldsState& B) const;
     int NextBeamId() { return ++lastBeamId_; }
     // The project as a file holds it, every beam new and none calculated, the first shown.
     void ShowProject(const TProjectFile& Project);
@@ -389,6 +394,7 @@ class TMainForm : public QMainWindow {
     bool firstFrame_ = false;     // the window has been on screen
     bool reportPending_ = false;  // the report waits for the first frame
     int lastBeamId_ = 0;
+    TFieldsState enteredState_;                      // the fields as the beam shown came into them
     std::vector<std::pair<QRgb, QIcon>> stateIcons_; // the list's marks of a beam's state
     bool overviewStale_ = true; // the overview's table waits for its tab to be shown
     bool switching_ = false;    // the list shows another beam: its signals are the window's

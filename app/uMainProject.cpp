@@ -379,6 +379,21 @@ void TMainForm::UpdateBeamList() {
     }
 }
 
+void TMainForm::UpdateOverviewRow(int K) {
+    if (TblOverview == nullptr || Pages->currentWidget() != TblOverview->parentWidget()) {
+        return;
+    }
+    for (int r = 0; r < TblOverview->rowCount(); ++r) {
+        QTableWidgetItem* mark = TblOverview->item(r, 0);
+        if (mark != nullptr && mark->data(Qt::UserRole + 1).toInt() == K) {
+            const TOverviewRow row = OverviewRows()[static_cast<std::size_t>(K)];
+            mark->setText(Q(row.Mark));
+            TblOverview->item(r, 3)->setText(Q(row.Status));
+            return;
+        }
+    }
+}
+
 void TMainForm::UpdateOverview() {
     overviewStale_ = false;
     const std::vector<TOverviewRow> rows = OverviewRows();
@@ -435,10 +450,15 @@ void TMainForm::LeaveBeam() {
     b.Unread = !ReadFieldsQuietly(in, project);
     if (!b.Unread) {
         Entered.Project = project;
-        if (InputToJson(in) != InputToJson(b.Input)) {
-            Calculated = false; // typed since the last design
+        // A beam only looked at keeps its input as it was: its fields show it to their last
+        // digit, and reading them back would round it.
+        if (!SameBeamFields(b.Shown, enteredState_)) {
+            if (InputToJson(in) != InputToJson(b.Input)) {
+                Calculated = false; // typed since the last design
+                b.Refusal.clear();
+            }
+            b.Input = in;
         }
-        b.Input = in;
     }
     b.Calculated = Calculated && !b.Unread;
     b.Run = Design.Ok ? std::make_unique<TDesignRun>(std::move(Design)) : nullptr;
@@ -459,17 +479,15 @@ void TMainForm::EnterBeam(int Index) {
     }
     Entered.Input = b.Input;
     FillFields(Entered.Input, Entered.Project);
-    if (!b.Shown.Texts.empty()) {
-        TFieldsState shown = b.Shown;
-        for (std::size_t k = 0; k < Fields.size() && k < shown.Texts.size(); ++k) {
-            if (Fields[k].Field->Kind == TFieldKind::Project) {
-                shown.Texts[k] = projectTexts[k];
-            }
+    TFieldsState shown = b.Shown.Texts.empty() ? FieldsState() : b.Shown;
+    for (std::size_t k = 0; k < Fields.size() && k < shown.Texts.size(); ++k) {
+        if (Fields[k].Field->Kind == TFieldKind::Project) {
+            shown.Texts[k] = projectTexts[k];
         }
-        filling_ = true;
-        ApplyFieldsState(shown);
-        filling_ = false;
     }
+    filling_ = true;
+    ApplyFieldsState(shown);
+    filling_ = false;
     if (invalidField_ != nullptr) {
         invalidField_->setStyleSheet(QString());
         invalidField_ = nullptr;
@@ -479,9 +497,27 @@ void TMainForm::EnterBeam(int Index) {
     Calculated = b.Calculated;
     recording_ = recording;
     shownState_ = FieldsState();
-    // Its results, or the note that there are none yet.
+    enteredState_ = shownState_;
+    // Its results, or the note that there are none yet; a design made before the project's
+    // texts were changed takes them now.
     ShowResults();
+    if (Calculated && !(Design.Beam.Project == Entered.Project)) {
+        projectStale_ = true;
+        RefreshProject();
+    }
     UpdateTitle();
+}
+
+bool TMainForm::SameBeamFields(const TFieldsState& A, const TFieldsState& B) const {
+    if (A.Texts.size() != B.Texts.size() || A.Choices != B.Choices) {
+        return false;
+    }
+    for (std::size_t k = 0; k < A.Texts.size() && k < Fields.size(); ++k) {
+        if (Fields[k].Field->Kind != TFieldKind::Project && A.Texts[k] != B.Texts[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void TMainForm::ShowResults() {
@@ -621,9 +657,9 @@ bool TMainForm::CalculateAll() {
     }
     for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
         if (k != Current && Beams[static_cast<std::size_t>(k)].Unread) {
+            // Shown, it is read again: what another beam's rename has mended goes on.
             SelectBeam(k);
-            ReadInput(); // says what cannot be read
-            return false;
+            return ReadInput() && CalculateAll();
         }
     }
     const int count = static_cast<int>(Beams.size());
@@ -644,15 +680,21 @@ bool TMainForm::CalculateAll() {
         TDesignRun run = DesignBeam(input, Entered.Project);
         b.Refusal = run.Ok ? std::string() : run.Beam.ErrorText;
         if (k == Current) {
+            b.Input = Entered.Input;
+            b.Unread = false;
             if (run.Ok) {
                 Design = std::move(run);
                 Calculated = true;
+                projectStale_ = false;
             } else {
                 Calculated = false;
             }
         } else {
+            // A refusal keeps the beam's last design, no longer its input's.
             b.Calculated = run.Ok;
-            b.Run = run.Ok ? std::make_unique<TDesignRun>(std::move(run)) : std::move(b.Run);
+            if (run.Ok) {
+                b.Run = std::make_unique<TDesignRun>(std::move(run));
+            }
         }
         ++designed;
     }
@@ -668,8 +710,17 @@ bool TMainForm::CalculateAll() {
 }
 
 bool TMainForm::EnsureAllCalculated() {
+    if (!ReadInput()) {
+        return false;
+    }
     for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        if (!BeamCalculated(k) || (k == Current && (projectStale_ || !ReadInput()))) {
+        const TListBeam& b = Beams[static_cast<std::size_t>(k)];
+        // A refusal of the beam's input as it stands is its answer, as a design is.
+        const bool answered = BeamCalculated(k) || (!b.Refusal.empty() && !b.Unread);
+        const TDesignRun* run = RunOf(k);
+        const bool otherTexts =
+            BeamCalculated(k) && run != nullptr && !(run->Beam.Project == Entered.Project);
+        if (!answered || otherTexts || (k == Current && projectStale_)) {
             return CalculateAll();
         }
     }
@@ -687,8 +738,7 @@ bool TMainForm::ReadProject(TProjectFile& Project) {
             SelectBeam(k);
             TBVUlaz again = Entered.Input;
             TProjectInfo ignored;
-            ReadFields(again, ignored); // says what cannot be read
-            return false;
+            return ReadFields(again, ignored) && ReadProject(Project);
         }
     }
     Project.Project = project;
@@ -715,7 +765,9 @@ void TMainForm::ShowProject(const TProjectFile& Project) {
     Design = TDesignRun{};
     Calculated = false;
     FillFields(Entered.Input, Entered.Project);
-    UpdateBeamList();
+    enteredState_ = FieldsState();
+    // Nothing of the project shown before stays on screen.
+    ShowResults();
 }
 
 std::optional<QString> TMainForm::AskProjectFile(const QString& Filter, const char* Suffix) {
@@ -729,9 +781,11 @@ std::optional<QString> TMainForm::AskProjectFile(const QString& Filter, const ch
 }
 
 std::vector<const TDesignRun*> TMainForm::ProjectRuns() const {
+    // Only designs of the beams' inputs as they stand: a refused beam's last design is no
+    // longer its own.
     std::vector<const TDesignRun*> runs;
     for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        if (const TDesignRun* run = RunOf(k)) {
+        if (const TDesignRun* run = RunOf(k); run != nullptr && BeamCalculated(k)) {
             runs.push_back(run);
         }
     }
@@ -787,6 +841,10 @@ void TMainForm::ProjectDxfClick() {
     THourglass hourglass;
     // Named as a batch names them, each beam's plan from its mark.
     const TOutput* dxf = FindOutput(outputs_, "dxf");
+    if (dxf == nullptr || !dxf->Produce) {
+        dialogs_->ShowError(this, QStringLiteral("Ova izvedba ne piše DXF."));
+        return;
+    }
     TOutputFolder out(S(*folder), TFolderSync::Once);
     TUniqueStems stems(dxf->Suffix.size());
     int written = 0;
@@ -800,6 +858,14 @@ void TMainForm::ProjectDxfClick() {
 }
 
 void TMainForm::ProjectIfcClick(TIfcSchema Schema) {
+    if (!EnsureAllCalculated()) {
+        return;
+    }
+    if (ProjectRuns().empty()) {
+        dialogs_->ShowError(this, QStringLiteral("Nijedan nosač projekta nije proračunat; model "
+                                                 "projekta nema što prikazati."));
+        return;
+    }
     const bool ifc4 = Schema == TIfcSchema::Ifc4;
     const auto file =
         AskProjectFile(ifc4 ? QStringLiteral("IFC4 (*.ifc)") : QStringLiteral("IFC 2x3 (*.ifc)"),

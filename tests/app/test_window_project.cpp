@@ -192,6 +192,78 @@ TEST_F(WindowProject, ListEditsCalculateAllOverviewSaveOpenAndUndo) {
     EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("60,00"));
 }
 
+// Each beam keeps its own input, design and state as others are shown; the project's texts are
+// every beam's, typed on any of them.
+TEST_F(WindowProject, BeamsKeepTheirOwnStateAndShareTheProjectsTexts) {
+    // A beam of a span the fields show rounded: looking at it changes nothing.
+    TProjectFile project;
+    for (const char* mark : {"A", "B", "C"}) {
+        TBVUlaz in;
+        in.Mark = mark;
+        in.Ln = 5004;
+        project.Beams.push_back(in);
+    }
+    SaveProjectFile((dir / "p.brenvik").string(), project);
+    form.OpenFile(File("p.brenvik"));
+    form.ActCalcAll->trigger();
+    form.LstBeams->setCurrentRow(1);
+    form.LstBeams->setCurrentRow(2);
+    EXPECT_EQ(form.Beams[1].Input.Ln, 5004);
+    EXPECT_TRUE(form.BeamCalculated(1));
+    EXPECT_TRUE(form.BeamCalculated(0)); // designed by "Proračunaj sve" while it was shown
+    EXPECT_FALSE(form.Modified);
+
+    // Project texts typed on one beam, with a field that cannot be read yet: a new beam and
+    // the others show them, and their designs take them.
+    Type(form.EditOf("project"), QStringLiteral("Toranj"));
+    Type(form.EditOf("gk"), QStringLiteral("abc"));
+    QTest::mouseClick(form.BtnNewBeam, Qt::LeftButton);
+    EXPECT_EQ(form.EditOf("project")->text(), QStringLiteral("Toranj"));
+    form.LstBeams->setCurrentRow(0);
+    EXPECT_EQ(form.EditOf("project")->text(), QStringLiteral("Toranj"));
+    EXPECT_EQ(form.Design.Beam.Project.Project, "Toranj");
+    // The beam left unreadable is shown again with what was typed, and named when saving.
+    log.SaveAnswer = File("toranj.brenvik");
+    form.ActSaveAs->trigger();
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_EQ(form.Current, 2);
+    EXPECT_EQ(form.EditOf("gk")->text(), QStringLiteral("abc"));
+    Type(form.EditOf("gk"), QStringLiteral("45"));
+    form.ActSaveAs->trigger();
+    EXPECT_EQ(log.Errors.size(), 1u);
+    const TProjectFile saved = ReadProjectFile((dir / "toranj.brenvik").string());
+    EXPECT_EQ(saved.Project.Project, "Toranj");
+    EXPECT_EQ(saved.Beams[2].Gk, 45);
+    EXPECT_EQ(saved.Beams[0].Ln, 5004);
+}
+
+// A refused beam says why in the list and the overview until its input changes, and none of
+// its earlier designs reaches the project's outputs.
+TEST_F(WindowProject, RefusedBeamsInTheProjectOutputs) {
+    QTest::mouseClick(form.BtnNewBeam, Qt::LeftButton); // BV-2, designed
+    ASSERT_TRUE(form.Calculated);
+    Type(form.EditOf("b"), QStringLiteral("10"));
+    Type(form.EditOf("cnom"), QStringLiteral("3"));
+    form.ActCalcAll->trigger();
+    EXPECT_FALSE(form.BeamCalculated(1));
+    EXPECT_TRUE(form.LstBeams->item(1)->text().endsWith(QStringLiteral("odbijen")));
+    EXPECT_EQ(form.ProjectRuns().size(), 1u);
+    log.SaveAnswer = File("p.ifc");
+    form.ActProjectIfc->trigger();
+    EXPECT_EQ(brenvik::testing::ReadAll(dir / "p.ifc").find("'BV-2'"), std::string::npos);
+    // Mended, it is no longer refused.
+    Type(form.EditOf("b"), QStringLiteral("25"));
+    EXPECT_TRUE(form.LstBeams->item(1)->text().endsWith(QStringLiteral("nije proračunat")))
+        << form.LstBeams->item(1)->text().toStdString();
+    form.LstBeams->setCurrentRow(0);
+    form.LstBeams->setCurrentRow(1);
+    EXPECT_FALSE(form.Calculated); // stale until it is designed, its last results dimmed
+    EXPECT_EQ(form.EditOf("b")->text(), QStringLiteral("25"));
+    form.ActCalc->trigger();
+    EXPECT_TRUE(form.Calculated);
+    EXPECT_EQ(form.ProjectRuns().size(), 2u);
+}
+
 // The outputs of the whole project: one report with every beam, a DXF for each beam named as
 // a batch names them, and one model with all of them.
 TEST_F(WindowProject, OutputsOfTheWholeProject) {
