@@ -149,6 +149,7 @@ TEST_F(BeamFiles, RefusedBeamIsSavedAsOpenedAndNoOtherResultsStay) {
     EXPECT_FALSE(form.Design.Ok);
     EXPECT_EQ(form.Design.Beam.Detailing.Bars.size(), 0u);
     EXPECT_TRUE(form.LstBeams->item(0)->text().endsWith(QStringLiteral("odbijen")));
+    EXPECT_TRUE(form.MemoSchedule->toPlainText().isEmpty()); // the last project's is gone
     log.SaveAnswer = File("tight again.brenvik");
     form.ActSaveAs->trigger();
     const TBeamFile again = ReadBeamFile((dir / "tight again.brenvik").string());
