@@ -2,6 +2,7 @@
 #include "pipeline/uProject.h"
 
 #include "base/uText.h"
+#include "report/uBVReport.h"
 #include "report/uStatus.h"
 
 namespace brenvik {
@@ -89,13 +90,7 @@ void ProjectReport(const TProjectInfo& Project, std::span<const TOverviewRow> Ro
     Report.AddTitle(Project.Project.empty()
                         ? std::string("PRORAČUN PROJEKTA")
                         : "PRORAČUN PROJEKTA " + PlainToMarkup(Project.Project));
-    if (!Project.Empty()) {
-        TRepItem& t = Report.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
-        t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum projekta",
-                  Cell(Project.Project) + "|" + Cell(Project.Client) + "|" +
-                      Cell(Project.Engineer) + "|" + Cell(Project.Revision) + "|" +
-                      Cell(Project.Date)};
-    }
+    AddProjectTable(Project, Report);
     const TOverviewTotals totals = OverviewTotals(Rows);
     // The overview on landscape pages: nine columns want the width.
     Report.AddPageBreak(true);

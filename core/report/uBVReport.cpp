@@ -39,13 +39,7 @@ std::string ProjectCell(const std::string& Text) {
 
 void WriteHead(const TBrenvik& b, TReport& r) {
     r.AddTitle("PRORAČUN BRENVIK " + PlainToMarkup(b.Input.Mark));
-    if (const TProjectInfo& p = b.Project; !p.Empty()) {
-        TRepItem& t = r.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
-        t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum projekta",
-                  ProjectCell(p.Project) + "|" + ProjectCell(p.Client) + "|" +
-                      ProjectCell(p.Engineer) + "|" + ProjectCell(p.Revision) + "|" +
-                      ProjectCell(p.Date)};
-    }
+    AddProjectTable(b.Project, r);
     r.AddParagraph(
         std::string("Proračun na granično stanje nosivosti (GSN) prema ") + DesignStandard +
         " s nacionalnim dodatkom. Brenvik proračunava se kao prosta greda metodom tlačnih "
@@ -715,6 +709,17 @@ void WriteServiceability(const TBrenvik& b, TReport& r) {
 }
 
 } // namespace
+
+void AddProjectTable(const TProjectInfo& Project, TReport& Report) {
+    if (Project.Empty()) {
+        return;
+    }
+    TRepItem& t = Report.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
+    t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum projekta",
+              ProjectCell(Project.Project) + "|" + ProjectCell(Project.Client) + "|" +
+                  ProjectCell(Project.Engineer) + "|" + ProjectCell(Project.Revision) + "|" +
+                  ProjectCell(Project.Date)};
+}
 
 void WriteReport(const TBrenvik& Beam, TReport& Report) {
     Report.Clear();

@@ -9,4 +9,7 @@ namespace brenvik {
 // Fills Report (cleared first) with every chapter of the beam's calculation report.
 void WriteReport(const TBrenvik& Beam, TReport& Report);
 
+// The table of the project's data under a report's title, where there are any.
+void AddProjectTable(const TProjectInfo& Project, TReport& Report);
+
 } // namespace brenvik
