@@ -5,6 +5,7 @@
 #include "app/uHelp.h"
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
+#include "app/uQtText.h"
 #include "app/uReportView.h"
 #include "app/uSettings.h"
 #include "base/uFileName.h"
@@ -58,14 +59,6 @@
 namespace brenvik {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 // A widget's text colour, and its background where one is given. Colours go by palette, not
 // by style sheet: a style sheet has Qt polish the widget through a style of its own, which

@@ -4,6 +4,7 @@
 
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
+#include "app/uQtText.h"
 #include "app/uReportView.h"
 #include "base/uFileName.h"
 #include "base/uFileOut.h"
@@ -42,14 +43,6 @@
 namespace brenvik {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 // A round mark in the colour of a beam's state.
 QIcon StateIcon(const QColor& Colour) {

@@ -4,6 +4,7 @@
 
 #include "app/uHourglass.h"
 #include "app/uPaintBox.h"
+#include "app/uQtText.h"
 #include "base/uFileName.h"
 #include "base/uVersion.h"
 #include "export/uWordBeam.h"
@@ -20,14 +21,6 @@
 #include <stdexcept>
 
 namespace brenvik {
-
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 TOutputs WindowOutputs() {
     TOutputs outputs = StandardOutputs();

@@ -1,6 +1,7 @@
 // The engineer's settings and the dialog that edits them, both from the table of input fields.
 #include "app/uSettings.h"
 
+#include "app/uQtText.h"
 #include "calc/uBVInput.h"
 #include "qtcanvas/uQtReport.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr const char* DefaultsKey = "Defaults/Beam";
 constexpr const char* EngineerKey = "Defaults/Engineer";
 constexpr const char* FirmKey = "Defaults/Firm";
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The fields a user sets a default for: every one of geometry, loads and materials the window
 // shows, but not the beam's own (mark, span, depth) nor the bars.
