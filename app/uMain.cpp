@@ -631,6 +631,14 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     return QMainWindow::eventFilter(Watched, Event);
 }
 
+void TMainForm::FrameInvalid(QWidget* Field) {
+    if (invalidField_ != nullptr && invalidField_ != Field) {
+        invalidField_->setStyleSheet(QString());
+    }
+    invalidField_ = Field;
+    Field->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+}
+
 void TMainForm::MarkInvalid(QWidget* Field) {
     if (Field == nullptr) {
         return;
@@ -639,11 +647,7 @@ void TMainForm::MarkInvalid(QWidget* Field) {
     if (ForcesTable != nullptr && Field == ForcesTable->Edit()) {
         Field = ForcesTable->Table();
     }
-    if (invalidField_ != nullptr && invalidField_ != Field) {
-        invalidField_->setStyleSheet(QString());
-    }
-    invalidField_ = Field;
-    Field->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+    FrameInvalid(Field);
     Field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(Field)) {
         edit->selectAll();
@@ -659,19 +663,11 @@ void TMainForm::FieldChanged(QWidget* Field) {
     }
     // A mark that another beam has is refused as it is typed: framed red, and said why.
     if (QLineEdit* mark = EditOf("mark"); Field == mark && !filling_ && !canonical_) {
-        const std::string typed = MarkText(S(mark->text()));
-        for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-            if (k != Current && Beams[static_cast<std::size_t>(k)].Input.Mark == typed) {
-                if (invalidField_ != nullptr && invalidField_ != mark) {
-                    invalidField_->setStyleSheet(QString());
-                }
-                invalidField_ = mark;
-                mark->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
-                SetStatus(QStringLiteral("Oznaku %1 već ima nosač %2 projekta.")
-                              .arg(Q(typed))
-                              .arg(k + 1));
-                break;
-            }
+        const std::string typed = TypedMark();
+        if (const int k = OtherBeamWithMark(typed); k >= 0) {
+            FrameInvalid(mark);
+            SetStatus(
+                QStringLiteral("Oznaku %1 već ima nosač %2 projekta.").arg(Q(typed)).arg(k + 1));
         }
     }
     // A choice left to the program is shown greyed, one of the engineer's plainly.
@@ -1166,13 +1162,10 @@ std::optional<std::pair<QString, QWidget*>> TMainForm::TryReadFields(TBVUlaz& In
             throw EInputError(FieldDomainError(*bad, In));
         }
         // Marks are the beams' names in the project: no two beams share one.
-        for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-            if (k != Current && Beams[static_cast<std::size_t>(k)].Input.Mark == In.Mark) {
-                reading = EditOf("mark");
-                throw EInputError("Oznaka nosača " + ShownInput(In.Mark) + " već pripada nosaču " +
-                                  std::to_string(k + 1) +
-                                  " projekta; svaki nosač ima svoju oznaku.");
-            }
+        if (const int k = OtherBeamWithMark(In.Mark); k >= 0) {
+            reading = EditOf("mark");
+            throw EInputError("Oznaka nosača " + ShownInput(In.Mark) + " već pripada nosaču " +
+                              std::to_string(k + 1) + " projekta; svaki nosač ima svoju oznaku.");
         }
     } catch (const EInputError& e) {
         // What was typed, why it cannot be read and what the field accepts.
@@ -1232,16 +1225,9 @@ void TMainForm::TakeDesign(TDesignRun&& Run, bool Quietly) {
     }
     Design = std::move(Run);
     projectStale_ = false;
-    ShowDesignReport();
-    FillSchedule();
     Calculated = true;
-    UpdateStale();
-    PbSystem->Invalidate();
-    PbPlan->Invalidate();
-    ShowProgramChoice();
+    ShowResults();
     SetStatus(Q(StatusText(Design.Beam)));
-    ShowOutcome();
-    UpdateBeamList();
 }
 
 void TMainForm::ShowOutcome() {
@@ -1388,8 +1374,7 @@ bool TMainForm::ConfirmDiscard() {
             ? (project.empty()
                    ? QStringLiteral("Spremiti promjene projekta (%1 nosača)?").arg(Beams.size())
                    : QStringLiteral("Spremiti promjene projekta \"%1\"?").arg(Q(project)))
-            : QStringLiteral("Spremiti promjene nosača \"%1\"?")
-                  .arg(Q(MarkText(S(EditOf("mark")->text()))));
+            : QStringLiteral("Spremiti promjene nosača \"%1\"?").arg(Q(TypedMark()));
     const QString question = FileName.isEmpty()
                                  ? unsaved
                                  : QStringLiteral("Spremiti promjene u datoteku \"%1\"?")
@@ -1548,8 +1533,7 @@ void TMainForm::SaveClick() {
 void TMainForm::SaveAsClick() {
     // Named by the project where it holds several beams, else by the beam's mark.
     const std::string& project = Entered.Project.Project;
-    const std::string stem =
-        Beams.size() > 1 && !project.empty() ? project : MarkText(S(EditOf("mark")->text()));
+    const std::string stem = Beams.size() > 1 && !project.empty() ? project : TypedMark();
     const auto file = dialogs_->AskSaveFile(this, BeamFilter, QStringLiteral("brenvik"),
                                             Q(SafeFileStem(stem) + BeamFileExtension));
     if (file) {
@@ -1587,7 +1571,7 @@ void TMainForm::ShowSteel(double Fyk) {
 
 void TMainForm::UpdateTitle() {
     // Shown while the mark is typed: a mark too long is refused only when read.
-    QString title = QStringLiteral("Brenvik - ") + Q(MarkText(S(EditOf("mark")->text())));
+    QString title = QStringLiteral("Brenvik - ") + Q(TypedMark());
     if (!FileName.isEmpty()) {
         title += QStringLiteral(" - ") + QFileInfo(FileName).fileName();
     }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -260,6 +261,16 @@ class TMainForm : public QMainWindow {
     // The beam with undo's Id in the fields, for a step of undo that belongs to it.
     void ShowBeamOfId(int Id);
     int CurrentBeamId() const;
+    // The mark of the beam shown as its field has it now, typed and not yet read.
+    std::string TypedMark() const;
+    // Another beam of the project with Mark (its index), or -1.
+    int OtherBeamWithMark(std::string_view Mark) const;
+    // Every beam's mark, the one shown as typed.
+    std::unordered_set<std::string> ProjectMarks() const;
+    // What the overview shows of beam K.
+    TOverviewRow OverviewRowOf(int K) const;
+    // A beam left with fields that could not be read, other than the one shown.
+    std::optional<int> UnreadBeam() const;
     // Undo's structural steps: a beam put in at Index (taking Beam), taken out (into Beam), or
     // moved from one place to another; each shows the beam it concerns.
     void InsertBeamAt(int Index, TListBeam&& Beam);
@@ -291,6 +302,8 @@ class TMainForm : public QMainWindow {
     void FitCombo(QComboBox* Combo, int& Y);
     // A field that could not be read: red frame and the focus, until it is changed.
     void MarkInvalid(QWidget* Field);
+    // The red frame alone (the one framed before loses it).
+    void FrameInvalid(QWidget* Field);
     void FieldChanged(QWidget* Field);
     // Every numeric field shows the value read, in its canonical form.
     void ShowCanonical();

@@ -59,8 +59,11 @@ QIcon StateIcon(const QColor& Colour) {
 // A cell of the overview that sorts by its number, where it has one, rather than by its text.
 class TSortCell : public QTableWidgetItem {
   public:
-    TSortCell(const QString& Text, double Key) : QTableWidgetItem(Text) {
-        setData(Qt::UserRole, Key);
+    // Without a Key the cell sorts by its text as the reader's language orders it.
+    TSortCell(const QString& Text, std::optional<double> Key) : QTableWidgetItem(Text) {
+        if (Key) {
+            setData(Qt::UserRole, *Key);
+        }
         setFlags(flags() & ~Qt::ItemIsEditable);
     }
     bool operator<(const QTableWidgetItem& Other) const override {
@@ -276,28 +279,56 @@ bool TMainForm::BeamCalculated(int K) const {
     return K == Current ? Calculated : Beams[static_cast<std::size_t>(K)].Calculated;
 }
 
+std::string TMainForm::TypedMark() const {
+    return MarkText(S(EditOf("mark")->text()));
+}
+
+int TMainForm::OtherBeamWithMark(std::string_view Mark) const {
+    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
+        if (k != Current && Beams[static_cast<std::size_t>(k)].Input.Mark == Mark) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+std::unordered_set<std::string> TMainForm::ProjectMarks() const {
+    std::unordered_set<std::string> marks;
+    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
+        marks.insert(k == Current ? TypedMark() : Beams[static_cast<std::size_t>(k)].Input.Mark);
+    }
+    return marks;
+}
+
+std::optional<int> TMainForm::UnreadBeam() const {
+    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
+        if (k != Current && Beams[static_cast<std::size_t>(k)].Unread) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+TOverviewRow TMainForm::OverviewRowOf(int K) const {
+    const TListBeam& b = Beams[static_cast<std::size_t>(K)];
+    TOverviewRow row =
+        OverviewRow(K == Current ? Entered.Input : b.Input, BeamCalculated(K) ? RunOf(K) : nullptr);
+    if (!BeamCalculated(K) && !b.Refusal.empty()) {
+        row.Status = OverviewRefused;
+        row.FirstFailing = b.Refusal;
+    }
+    // The mark as typed: a rename shows at once.
+    if (K == Current) {
+        row.Mark = TypedMark();
+    }
+    return row;
+}
+
 std::vector<TOverviewRow> TMainForm::OverviewRows() const {
     std::vector<TOverviewRow> rows;
     rows.reserve(Beams.size());
     for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        const TListBeam& b = Beams[static_cast<std::size_t>(k)];
-        const TBVUlaz& input = k == Current ? Entered.Input : b.Input;
-        if (BeamCalculated(k)) {
-            rows.push_back(OverviewRow(input, RunOf(k)));
-        } else {
-            TOverviewRow row = OverviewRow(input, nullptr);
-            if (!b.Refusal.empty()) {
-                row.Status = OverviewRefused;
-                row.FirstFailing = b.Refusal;
-            }
-            rows.push_back(std::move(row));
-        }
-        // The mark as typed: a rename shows at once.
-        if (k == Current) {
-            if (const QLineEdit* mark = EditOf("mark")) {
-                rows.back().Mark = MarkText(S(mark->text()));
-            }
-        }
+        rows.push_back(OverviewRowOf(k));
     }
     return rows;
 }
@@ -306,29 +337,18 @@ void TMainForm::UpdateBeamRow(int K) {
     if (LstBeams == nullptr || K < 0 || K >= LstBeams->count()) {
         return;
     }
-    const TListBeam& b = Beams[static_cast<std::size_t>(K)];
-    QString mark = Q(b.Input.Mark);
-    if (K == Current) {
-        if (const QLineEdit* edit = EditOf("mark")) {
-            mark = Q(MarkText(S(edit->text())));
-        }
-    }
-    QString state;
+    const TOverviewRow row = OverviewRowOf(K);
+    const QString mark = Q(row.Mark);
+    QString state = Q(row.Status);
     QColor colour(0x9a, 0x9a, 0x9a);
-    const TDesignRun* run = RunOf(K);
-    if (BeamCalculated(K) && run != nullptr) {
-        const bool ok = run->Beam.AllChecksOk();
-        state = Q(VerdictText(ok));
-        if (const std::optional<double> largest = LargestUtilisation(run->Beam)) {
-            // Its own line: the list is narrow.
-            state += QStringLiteral("\n") + Q(FormatNum(*largest * 100, 0)) + QStringLiteral(" %");
+    if (row.Designed) {
+        if (row.Largest) {
+            state +=
+                QStringLiteral("\n") + Q(row.LargestText()); // its own line: the list is narrow
         }
-        colour = ok ? QColor(0x00, 0x80, 0x00) : QColor(0xc0, 0x00, 0x00);
-    } else if (!b.Refusal.empty() && !BeamCalculated(K)) {
-        state = QString::fromUtf8(OverviewRefused);
+        colour = row.Satisfied ? QColor(0x00, 0x80, 0x00) : QColor(0xc0, 0x00, 0x00);
+    } else if (row.Status == OverviewRefused) {
         colour = QColor(0xc0, 0x00, 0x00);
-    } else {
-        state = QString::fromUtf8(OverviewNotCalculated);
     }
     QListWidgetItem* item = LstBeams->item(K);
     item->setText(mark + QStringLiteral("\n") + state);
@@ -379,7 +399,7 @@ void TMainForm::UpdateOverviewRow(int K) {
     for (int r = 0; r < TblOverview->rowCount(); ++r) {
         QTableWidgetItem* mark = TblOverview->item(r, 0);
         if (mark != nullptr && mark->data(Qt::UserRole + 1).toInt() == K) {
-            const TOverviewRow row = OverviewRows()[static_cast<std::size_t>(K)];
+            const TOverviewRow row = OverviewRowOf(K);
             mark->setText(Q(row.Mark));
             TblOverview->item(r, 3)->setText(Q(row.Status));
             return;
@@ -395,9 +415,8 @@ void TMainForm::UpdateOverview() {
     TblOverview->setRowCount(static_cast<int>(rows.size()));
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
         const TOverviewRow& r = rows[static_cast<std::size_t>(k)];
-        auto* mark = new TSortCell(Q(r.Mark), k);
-        mark->setData(Qt::UserRole, QVariant()); // marks sort by their text
-        mark->setData(Qt::UserRole + 1, k);      // the beam's place in the project
+        auto* mark = new TSortCell(Q(r.Mark), std::nullopt);
+        mark->setData(Qt::UserRole + 1, k); // the beam's place in the project
         TblOverview->setItem(k, 0, mark);
         TblOverview->setItem(k, 1, TextCell(Q(r.Size)));
         TblOverview->setItem(k, 2, TextCell(Q(r.Load)));
@@ -588,11 +607,7 @@ void TMainForm::SwapBeams(int A, int B) {
 }
 
 void TMainForm::NewBeamClick() {
-    std::unordered_set<std::string> marks;
-    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        marks.insert(k == Current ? MarkText(S(EditOf("mark")->text()))
-                                  : Beams[static_cast<std::size_t>(k)].Input.Mark);
-    }
+    const std::unordered_set<std::string> marks = ProjectMarks();
     TListBeam beam;
     beam.Id = NextBeamId();
     beam.Input = ProjectDefaults;
@@ -610,11 +625,7 @@ void TMainForm::DuplicateBeamClick() {
     if (!ReadFields(in, project)) {
         return;
     }
-    std::unordered_set<std::string> marks;
-    for (const TListBeam& b : Beams) {
-        marks.insert(b.Input.Mark);
-    }
-    marks.insert(in.Mark);
+    const std::unordered_set<std::string> marks = ProjectMarks();
     TListBeam beam;
     beam.Id = NextBeamId();
     beam.Input = in;
@@ -627,7 +638,7 @@ void TMainForm::DeleteBeamClick() {
     if (Beams.size() < 2) {
         return;
     }
-    const QString mark = Q(MarkText(S(EditOf("mark")->text())));
+    const QString mark = Q(TypedMark());
     if (!dialogs_->AskYesNo(this, QStringLiteral("Obrisati nosač \"%1\" iz projekta?").arg(mark))) {
         return;
     }
@@ -648,12 +659,10 @@ bool TMainForm::CalculateAll() {
     if (!ReadInput()) {
         return false;
     }
-    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        if (k != Current && Beams[static_cast<std::size_t>(k)].Unread) {
-            // Shown, it is read again: what another beam's rename has mended goes on.
-            SelectBeam(k);
-            return ReadInput() && CalculateAll();
-        }
+    if (const std::optional<int> unread = UnreadBeam()) {
+        // Shown, it is read again: what another beam's rename has mended goes on.
+        SelectBeam(*unread);
+        return ReadInput() && CalculateAll();
     }
     const int count = static_cast<int>(Beams.size());
     QProgressDialog progress(QStringLiteral("Proračun svih nosača…"), QStringLiteral("Odustani"), 0,
@@ -726,13 +735,11 @@ bool TMainForm::ReadProject(TProjectFile& Project) {
     if (!ReadFields(in, project)) {
         return false;
     }
-    for (int k = 0; k < static_cast<int>(Beams.size()); ++k) {
-        if (k != Current && Beams[static_cast<std::size_t>(k)].Unread) {
-            SelectBeam(k);
-            TBVUlaz again = Entered.Input;
-            TProjectInfo ignored;
-            return ReadFields(again, ignored) && ReadProject(Project);
-        }
+    if (const std::optional<int> unread = UnreadBeam()) {
+        SelectBeam(*unread);
+        TBVUlaz again = Entered.Input;
+        TProjectInfo ignored;
+        return ReadFields(again, ignored) && ReadProject(Project);
     }
     Project.Project = project;
     Project.Defaults = ProjectDefaults;
