@@ -180,58 +180,66 @@ class TStemTurns {
     }
 };
 
-// Designs row r and writes its files; the stem is taken in the row's turn, always, so that
-// the rows after it never wait for it in vain.
+// A row's turn to take its stem, passed on however the row ends (a row without files, a
+// refused one or one that throws), so that the rows after it never wait for it in vain.
+class TRowTurn {
+  public:
+    TRowTurn(TStemTurns& Turns, std::size_t Row) : turns_(Turns), row_(Row) {}
+    ~TRowTurn() {
+        if (!taken_) {
+            turns_.InTurn(row_, [] {});
+        }
+    }
+    TRowTurn(const TRowTurn&) = delete;
+    TRowTurn& operator=(const TRowTurn&) = delete;
+    template <class F> void Take(F&& Take) {
+        taken_ = true;
+        turns_.InTurn(row_, Take);
+    }
+
+  private:
+    TStemTurns& turns_;
+    std::size_t row_;
+    bool taken_ = false;
+};
+
+// Designs row r and writes its files, its stem taken in its turn.
 TRowOutcome DesignRow(std::size_t R, TRowContext& C, TStemTurns& Turns) {
     TRowOutcome o;
-    bool turnTaken = false;
-    auto inTurn = [&](auto&& Take) {
-        turnTaken = true;
-        Turns.InTurn(R, Take);
-    };
+    TRowTurn turn(Turns, R);
+    // The row's own mark names it in the summary even when another of its cells is bad.
+    o.Mark = C.Rows.Mark(R);
     try {
-        // The row's own mark names it in the summary even when another of its cells is bad.
-        o.Mark = C.Rows.Mark(R);
-        try {
-            const TBeamFile row = C.Rows.Beam(R);
-            if (C.Collected != nullptr) {
-                (*C.Collected)[R - 1] = row;
-            }
-            const TDesignRun run = DesignBeam(row.Input, row.Project, C.Views);
-            const TBrenvik& beam = run.Beam;
-            if (!run.Ok) {
-                o.Status = StatusRefused;
-                o.Note = beam.ErrorText;
-            } else {
-                const TCheck* failing = beam.FirstFailing();
-                o.Status = failing ? StatusFailing : StatusDesigned;
-                o.Note = failing ? failing->Name : "";
-                o.Bars = MainBarsText(beam);
-                o.Mass = FormatNum(beam.Detailing.SteelMass, 1);
-                o.Largest = LargestUtilisationText(beam);
-                if (!C.Outputs.Wanted.empty()) {
-                    inTurn([&] { o.Stem = C.Stems.Take(beam.Input.Mark); });
-                    try {
-                        WriteOutputs(run, C.Folder, o.Stem, C.Outputs, C.ListName);
-                    } catch (const std::exception& e) {
-                        o.Status = StatusWriteError;
-                        o.Note = e.what();
-                        o.Stem.clear(); // none of its files is there
-                    }
+        const TBeamFile row = C.Rows.Beam(R);
+        if (C.Collected != nullptr) {
+            (*C.Collected)[R - 1] = row;
+        }
+        const TDesignRun run = DesignBeam(row.Input, row.Project, C.Views);
+        const TBrenvik& beam = run.Beam;
+        if (!run.Ok) {
+            o.Status = StatusRefused;
+            o.Note = beam.ErrorText;
+        } else {
+            const TCheck* failing = beam.FirstFailing();
+            o.Status = failing ? StatusFailing : StatusDesigned;
+            o.Note = failing ? failing->Name : "";
+            o.Bars = MainBarsText(beam);
+            o.Mass = FormatNum(beam.Detailing.SteelMass, 1);
+            o.Largest = LargestUtilisationText(beam);
+            if (!C.Outputs.Wanted.empty()) {
+                turn.Take([&] { o.Stem = C.Stems.Take(beam.Input.Mark); });
+                try {
+                    WriteOutputs(run, C.Folder, o.Stem, C.Outputs, C.ListName);
+                } catch (const std::exception& e) {
+                    o.Status = StatusWriteError;
+                    o.Note = e.what();
+                    o.Stem.clear(); // none of its files is there
                 }
             }
-        } catch (const EInputError& e) {
-            o.Status = StatusInvalid;
-            o.Note = e.what();
         }
-    } catch (...) {
-        if (!turnTaken) {
-            Turns.InTurn(R, [] {});
-        }
-        throw;
-    }
-    if (!turnTaken) {
-        Turns.InTurn(R, [] {});
+    } catch (const EInputError& e) {
+        o.Status = StatusInvalid;
+        o.Note = e.what();
     }
     return o;
 }
