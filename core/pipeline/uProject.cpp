@@ -9,10 +9,6 @@ namespace brenvik {
 
 namespace {
 
-std::string Cell(const std::string& Plain) {
-    return Plain.empty() ? std::string(" ") : PlainToMarkup(Plain);
-}
-
 // "1 sila", "2 sile", "5 sila": the forces of a beam as its load names them.
 std::string ForcesText(std::size_t N) {
     const char* word = N == 1 || N >= 5 ? " sila" : " sile";
@@ -105,9 +101,9 @@ void ProjectReport(const TProjectInfo& Project, std::span<const TOverviewRow> Ro
         if (r.Status != VerdictText(true)) {
             t.AlertRows.push_back(t.Rows.size());
         }
-        t.Rows.push_back(Cell(r.Mark) + "|" + Cell(r.Size) + "|" + Cell(r.Load) + "|" +
-                         Cell(r.Status) + "|" + Cell(r.LargestText()) + "|" + Cell(r.FirstFailing) +
-                         "|" + Cell(r.MainBars) + "|" +
+        t.Rows.push_back(PlainCell(r.Mark) + "|" + PlainCell(r.Size) + "|" + PlainCell(r.Load) +
+                         "|" + PlainCell(r.Status) + "|" + PlainCell(r.LargestText()) + "|" +
+                         PlainCell(r.FirstFailing) + "|" + PlainCell(r.MainBars) + "|" +
                          (r.Designed ? FormatNum(r.SteelMass, 1) : std::string("-")) + "|" +
                          (r.Designed ? FormatNum(r.ConcreteVolume, 3) : std::string("-")));
     }

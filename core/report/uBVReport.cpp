@@ -32,11 +32,6 @@ std::string Bold(const std::string& S) {
     return "*{" + S + "}";
 }
 
-// A project text as a table cell, shown as typed (its "|" escaped, so the row is not split).
-std::string ProjectCell(const std::string& Text) {
-    return Text.empty() ? std::string(" ") : PlainToMarkup(Text);
-}
-
 void WriteHead(const TBrenvik& b, TReport& r) {
     r.AddTitle("PRORAČUN BRENVIK " + PlainToMarkup(b.Input.Mark));
     AddProjectTable(b.Project, r);
@@ -710,15 +705,19 @@ void WriteServiceability(const TBrenvik& b, TReport& r) {
 
 } // namespace
 
+std::string PlainCell(const std::string& Text) {
+    return Text.empty() ? std::string(" ") : PlainToMarkup(Text);
+}
+
 void AddProjectTable(const TProjectInfo& Project, TReport& Report) {
     if (Project.Empty()) {
         return;
     }
     TRepItem& t = Report.AddTable({4.5, 3.5, 3.5, 2.0, 3.0}, true);
     t.Rows = {"Projekt|Investitor|Projektant|Revizija|Datum projekta",
-              ProjectCell(Project.Project) + "|" + ProjectCell(Project.Client) + "|" +
-                  ProjectCell(Project.Engineer) + "|" + ProjectCell(Project.Revision) + "|" +
-                  ProjectCell(Project.Date)};
+              PlainCell(Project.Project) + "|" + PlainCell(Project.Client) + "|" +
+                  PlainCell(Project.Engineer) + "|" + PlainCell(Project.Revision) + "|" +
+                  PlainCell(Project.Date)};
 }
 
 void WriteReport(const TBrenvik& Beam, TReport& Report) {
