@@ -277,7 +277,17 @@ TEST_F(WindowProject, OutputsOfTheWholeProject) {
     form.ActProjectWord->trigger();
     ASSERT_TRUE(log.Errors.empty()) << log.Errors.front().toStdString();
     EXPECT_TRUE(form.BeamCalculated(2)); // designed for the output
-    EXPECT_GT(fs::file_size(dir / "toranj.docx"), 10000u);
+    // python-docx reads it: the headings of the project and of each beam, the overview on a
+    // landscape page, each beam's two figures.
+    const auto docx = brenvik::testing::RunCommand(
+        "/usr/bin/python3 -c 'import sys, docx\n"
+        "d = docx.Document(sys.argv[1])\n"
+        "print(\"|\".join(p.text for p in d.paragraphs if p.text.startswith(\"PRORA\")))\n"
+        "print(int(d.sections[1].orientation), len(d.inline_shapes))' '" +
+            (dir / "toranj.docx").string() + "'",
+        true);
+    EXPECT_EQ(docx.Out, "PRORAČUN PROJEKTA Toranj|PRORAČUN BRENVIK BV-1|PRORAČUN BRENVIK BV-2|"
+                        "PRORAČUN BRENVIK BV-3\n1 6\n");
 
     log.SaveAnswer = File("toranj.pdf");
     form.ActProjectPdf->trigger();
