@@ -15,4 +15,11 @@ TSha1Digest Sha1(std::string_view Data);
 // The digest of A followed by B, without joining them first.
 TSha1Digest Sha1(std::string_view A, std::string_view B);
 
+// Whether the digests come from the processor's SHA instructions.
+bool Sha1Accelerated();
+
+// The digest of A followed by B by the portable code, or by the SHA instructions when
+// Accelerated and the processor has them: both give the same digest.
+TSha1Digest Sha1With(bool Accelerated, std::string_view A, std::string_view B);
+
 } // namespace brenvik

@@ -58,6 +58,12 @@ TEST_P(Sha1Digest, MatchesTheStandard) {
         const TSha1Digest parts =
             Sha1(std::string_view(c.Input).substr(0, cut), std::string_view(c.Input).substr(cut));
         EXPECT_EQ(Hex(parts.data(), parts.size()), c.Digest) << cut;
+        // The portable code and the processor's instructions agree wherever the split falls.
+        for (const bool accelerated : {false, true}) {
+            const TSha1Digest with = Sha1With(accelerated, std::string_view(c.Input).substr(0, cut),
+                                              std::string_view(c.Input).substr(cut));
+            EXPECT_EQ(Hex(with.data(), with.size()), c.Digest) << cut << " " << accelerated;
+        }
     }
 }
 
