@@ -28,6 +28,10 @@ struct TPlanLook {
 void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true,
                            const TPlanLook& Look = {});
 
+// Whether the plan shown at either size says the same: the size changes its scale texts alone
+// (TPlanLook::Shown), so a plan drawn for one serves the other.
+bool PlanScaleTextsAlike(const TBrenvik& Beam, double ShownA, double ShownB);
+
 // Draws the bar schedule with its upper left corner at (X, Y) in model units; the drawing's
 // Scale must already be set.
 void DrawScheduleTable(const TBrenvik& Beam, TDrawing& Drawing, double X, double Y);

@@ -474,7 +474,7 @@ void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* N
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
     d.AddText(std::string("PRESJEK ") + Name + "-" + Name + "  " +
-                  ScaleLabel(static_cast<int>(std::lround(d.Scale / s.F)), Shown),
+                  ScaleLabel(SectionScale(s, d), Shown),
               lyTekst, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5,
               THAlign::Left, TVAlign::Baseline)
         .Role = prFixed;
@@ -523,6 +523,15 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
 }
 
 } // namespace
+
+bool PlanScaleTextsAlike(const TBrenvik& Beam, double ShownA, double ShownB) {
+    const int k = PlanScaleFor(Beam.Actions.Ltot, Beam.Input.H);
+    TDrawing d;
+    d.Scale = k;
+    const int section = SectionScale(PlanSection(Beam, d), d);
+    return ScaleLabel(k, ShownA) == ScaleLabel(k, ShownB) &&
+           ScaleLabel(section, ShownA) == ScaleLabel(section, ShownB);
+}
 
 int PlanScaleFor(double Ltot, double H) {
     int k = 200;

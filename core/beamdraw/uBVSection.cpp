@@ -7,6 +7,7 @@
 #include "drawing/uScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brenvik {
 
@@ -35,6 +36,10 @@ bool TPlanSection::SectionVisible(double Z) const {
 
 std::string PlanTitle(const TBrenvik& Beam) {
     return "BRENVIK " + PlainToMarkup(Beam.Input.Mark) + " - PLAN ARMATURE";
+}
+
+int SectionScale(const TPlanSection& S, const TDrawing& Drawing) {
+    return static_cast<int>(std::lround(Drawing.Scale / S.F));
 }
 
 TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing) {

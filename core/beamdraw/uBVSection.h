@@ -36,6 +36,9 @@ inline constexpr double PlanTitleHeight = 5;
 // the elevation, or farther when the plan's title would reach it.
 TPlanSection PlanSection(const TBrenvik& Beam, const TDrawing& Drawing);
 
+// The scale 1:n a section states, on a drawing at the plan scale.
+int SectionScale(const TPlanSection& S, const TDrawing& Drawing);
+
 // A bar of the section standing at y from height z1 to z2, without the cut-out part.
 void SectionBar(TDrawing& Drawing, const TPlanSection& S, int Layer, std::uint8_t Weight, double Y,
                 double Z1, double Z2);

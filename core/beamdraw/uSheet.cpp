@@ -89,7 +89,7 @@ class TSheetBuilder {
         look.TitleBlock = false;
         DrawReinforcementPlan(beam, plan, true, look);
         sheet.ViewScale = static_cast<int>(std::lround(plan.Scale));
-        sheet.SectionScale = static_cast<int>(std::lround(plan.Scale / PlanSection(beam, plan).F));
+        sheet.SectionScale = SectionScale(PlanSection(beam, plan), plan);
         extents = plan.GetExtents();
         for (int i = 0; i < plan.Count(); ++i) {
             boxes.push_back(PrimBox(plan.GetPrim(i)));

@@ -27,8 +27,9 @@ void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing&
     look.Shown = PlanShown(Plan, landscape);
     DrawReinforcementPlan(Beam, Figure, true, look);
     // Longer scale texts widen the figure only where one of them is its widest part; then the
-    // figure is measured once more on itself.
-    if (const double shown = PlanShown(Figure, landscape); shown != look.Shown) {
+    // figure is measured once more on itself, and drawn again where its scale texts change.
+    if (const double shown = PlanShown(Figure, landscape);
+        shown != look.Shown && !PlanScaleTextsAlike(Beam, shown, look.Shown)) {
         look.Shown = shown;
         DrawReinforcementPlan(Beam, Figure, true, look);
     }
