@@ -5,8 +5,10 @@
 #include "report/uStatus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace brenvik {
 
@@ -38,15 +40,21 @@ constexpr double AngleTolerance = 1e-9;
 // Straights shorter than this (mm) are left out of the path.
 constexpr double LengthTolerance = 1e-6;
 
-// One corner to bend: the directions into and out of it and its deflection.
+// One corner to bend: the directions into and out of it and its deflection, and the length of
+// the straight that follows it.
 struct TCorner {
     TTocka3D In;
     TTocka3D Out;
     double Sin = 0; // of the deflection, from the directions, so that square corners stay exact
     double Cos = 0;
     double Angle = 0;
+    double Next = 0;
     bool Bent = false;
+    bool Fits = false;
 };
+
+// Bars have a few corners: up to this many are worked on the stack, not on the heap.
+constexpr std::size_t CornersOnStack = 16;
 
 // Bending shape codes in the style of ISO 4066 and BS 8666.
 const char* ShapeCode(std::uint8_t Shape) {
@@ -111,10 +119,12 @@ void BendCorners(const std::vector<TTocka3D>& Corners, double Radius, double Min
     }
     const std::size_t n = Corners.size();
     // The corners to bend, then how much of each straight the bends at its ends may take.
-    std::vector<TCorner> corners(n);
-    std::vector<double> length(n > 1 ? n - 1 : 0);
+    std::array<TCorner, CornersOnStack> onStack{};
+    std::vector<TCorner> onHeap(n > CornersOnStack ? n : 0);
+    const std::span<TCorner> corners =
+        n > CornersOnStack ? std::span<TCorner>(onHeap) : std::span<TCorner>(onStack.data(), n);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        length[i] = Norm(Sub(Corners[i + 1], Corners[i]));
+        corners[i].Next = Norm(Sub(Corners[i + 1], Corners[i]));
     }
     for (std::size_t i = 1; i + 1 < n; ++i) {
         TCorner& c = corners[i];
@@ -123,12 +133,12 @@ void BendCorners(const std::vector<TTocka3D>& Corners, double Radius, double Min
         c.Sin = Norm(Cross(c.In, c.Out));
         c.Cos = Dot(c.In, c.Out);
         c.Angle = std::atan2(c.Sin, c.Cos);
-        c.Bent = Radius > 0 && length[i - 1] > 0 && length[i] > 0 && c.Angle > AngleTolerance &&
+        c.Bent = Radius > 0 && corners[i - 1].Next > 0 && c.Next > 0 && c.Angle > AngleTolerance &&
                  c.Angle < std::numbers::pi - AngleTolerance;
     }
     auto share = [&](std::size_t Straight) {
         const int bends = (corners[Straight].Bent ? 1 : 0) + (corners[Straight + 1].Bent ? 1 : 0);
-        return bends > 0 ? length[Straight] / bends : 0.0;
+        return bends > 0 ? corners[Straight].Next / bends : 0.0;
     };
     // How far each bend reaches along its straights: as far as its radius asks, at most its
     // share of each straight.
@@ -139,14 +149,19 @@ void BendCorners(const std::vector<TTocka3D>& Corners, double Radius, double Min
     // A corner without room for a bend of even the bar's own radius would fold the bar onto
     // itself: it stays as laid out. Each corner is judged by its share of its straights, so the
     // corners of a symmetric bar stay alike.
-    std::vector<bool> fits(n, false);
+    std::size_t bends = 0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const TCorner& c = corners[i];
-        fits[i] = c.Bent && tangent(i) * (1 + c.Cos) / c.Sin >= MinRadius;
+        TCorner& c = corners[i];
+        c.Fits = c.Bent && tangent(i) * (1 + c.Cos) / c.Sin >= MinRadius;
     }
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        corners[i].Bent = fits[i];
+        corners[i].Bent = corners[i].Fits;
+        bends += corners[i].Bent ? 1 : 0;
     }
+    // A bend adds a straight's end, its middle and its end to the path.
+    Bar.Path.reserve(n + 2 * bends);
+    Bar.Segments.reserve(n + bends);
+    Bar.Bends.reserve(bends);
 
     Bar.Path.push_back(Corners.front());
     auto lineTo = [&](const TTocka3D& P) {
