@@ -2,10 +2,12 @@
 // constructors (rectangles, hatching, dimensions, arrows, leaders).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,119 @@ struct TPt {
 inline TPt Pt(double X, double Y) {
     return TPt{X, Y};
 }
+
+// The points of a primitive. Most primitives have one to four (a text, a line, an arrow), and
+// a plan has thousands of them: those few are held in place, more on the heap.
+class TPoints {
+  public:
+    using value_type = TPt;
+    using size_type = std::size_t;
+    using iterator = TPt*;
+    using const_iterator = const TPt*;
+
+    TPoints() noexcept = default;
+    TPoints(std::initializer_list<TPt> Pts) { assign(Pts.begin(), Pts.end()); }
+    TPoints(const TPoints& Other) { assign(Other.begin(), Other.end()); }
+    TPoints(TPoints&& Other) noexcept { Take(Other); }
+    TPoints& operator=(const TPoints& Other) {
+        if (this != &Other) {
+            assign(Other.begin(), Other.end());
+        }
+        return *this;
+    }
+    TPoints& operator=(TPoints&& Other) noexcept {
+        if (this != &Other) {
+            Release();
+            Take(Other);
+        }
+        return *this;
+    }
+    TPoints& operator=(std::initializer_list<TPt> Pts) {
+        assign(Pts.begin(), Pts.end());
+        return *this;
+    }
+    ~TPoints() { Release(); }
+
+    template <class It> void assign(It First, It Last) {
+        const auto n = static_cast<std::size_t>(std::distance(First, Last));
+        size_ = 0;
+        reserve(n);
+        std::copy(First, Last, data_);
+        size_ = n;
+    }
+    void reserve(std::size_t N) {
+        if (N <= capacity_) {
+            return;
+        }
+        TPt* grown = new TPt[N];
+        std::copy(data_, data_ + size_, grown);
+        if (data_ != local_) {
+            delete[] data_;
+        }
+        data_ = grown;
+        capacity_ = N;
+    }
+    void resize(std::size_t N) {
+        reserve(N);
+        std::fill(data_ + std::min(size_, N), data_ + N, TPt{});
+        size_ = N;
+    }
+    void push_back(TPt P) {
+        if (size_ == capacity_) {
+            reserve(2 * capacity_);
+        }
+        data_[size_++] = P;
+    }
+    void clear() noexcept { size_ = 0; }
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    TPt* data() noexcept { return data_; }
+    const TPt* data() const noexcept { return data_; }
+    TPt* begin() noexcept { return data_; }
+    TPt* end() noexcept { return data_ + size_; }
+    const TPt* begin() const noexcept { return data_; }
+    const TPt* end() const noexcept { return data_ + size_; }
+    TPt& operator[](std::size_t I) { return data_[I]; }
+    const TPt& operator[](std::size_t I) const { return data_[I]; }
+    TPt& front() { return data_[0]; }
+    const TPt& front() const { return data_[0]; }
+    TPt& back() { return data_[size_ - 1]; }
+    const TPt& back() const { return data_[size_ - 1]; }
+
+    friend bool operator==(const TPoints& A, const TPoints& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+
+  private:
+    static constexpr std::size_t InPlace = 4;
+    TPt local_[InPlace];
+    TPt* data_ = local_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = InPlace;
+
+    void Release() noexcept {
+        if (data_ != local_) {
+            delete[] data_;
+        }
+        data_ = local_;
+        size_ = 0;
+        capacity_ = InPlace;
+    }
+    // Takes Other's points, leaving it empty; this holds none of its own.
+    void Take(TPoints& Other) noexcept {
+        if (Other.data_ != Other.local_) {
+            data_ = Other.data_;
+            capacity_ = Other.capacity_;
+        } else {
+            std::copy(Other.begin(), Other.end(), local_);
+        }
+        size_ = Other.size_;
+        Other.data_ = Other.local_;
+        Other.size_ = 0;
+        Other.capacity_ = InPlace;
+    }
+};
 
 enum TPrimKind : std::uint8_t { pkLine, pkPolyline, pkCircle, pkDot, pkText, pkSolid };
 
@@ -47,7 +162,7 @@ struct TPrim {
     std::uint8_t Weight = 1; // 0..2, index into LineWeights
     bool Dashed = false;
     bool Closed = false;
-    std::vector<TPt> Pts;
+    TPoints Pts;
     double Radius = 0; // circle or dot, model units
     std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
     double Height = 0; // model units

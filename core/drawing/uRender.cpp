@@ -171,7 +171,7 @@ class TRenderer {
     const TView& view;
     std::vector<TDevPt> points; // reused for every polyline and polygon
 
-    void Map(const std::vector<TPt>& Pts, bool Close) {
+    void Map(std::span<const TPt> Pts, bool Close) {
         points.clear();
         for (const TPt& q : Pts)
             points.push_back(view.Dev(q));
