@@ -241,10 +241,7 @@ std::string PlainCaption(std::string_view Caption) {
 
 std::string ReportText(const TReport& Report) {
     std::string text;
-    for (const std::string& line : Report.RenderText()) {
-        text += line;
-        text += '\n';
-    }
+    Report.RenderText(text);
     return text;
 }
 

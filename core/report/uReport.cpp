@@ -10,50 +10,48 @@ namespace brenvik {
 
 namespace {
 
-std::string Repeat(char C, std::size_t N) {
-    return std::string(N, C);
-}
-
-// Removes trailing blanks and control characters.
-void TrimRight(std::string& S) {
-    while (!S.empty() && static_cast<unsigned char>(S.back()) <= 0x20) {
-        S.pop_back();
+// Removes trailing blanks and control characters from the line that starts at From.
+void TrimLine(std::string& Text, std::size_t From) {
+    while (Text.size() > From && static_cast<unsigned char>(Text.back()) <= 0x20) {
+        Text.pop_back();
     }
 }
 
-void RenderTable(const TRepItem& Item, std::vector<std::string>& Lines) {
-    std::vector<std::vector<std::string>> rows;
+void RenderTable(const TRepItem& Item, std::string& Text) {
+    std::vector<std::string> plain;
+    std::vector<std::size_t> rowEnds;
     std::vector<std::size_t> widths;
     std::vector<std::string> cells;
-    rows.reserve(Item.Rows.size());
+    rowEnds.reserve(Item.Rows.size());
     for (const std::string& row : Item.Rows) {
         SplitCells(row, cells);
-        std::vector<std::string> plain;
-        plain.reserve(cells.size());
-        for (const std::string& cell : cells) {
-            plain.push_back(MarkupToPlain(TMarkupView(cell)));
+        if (cells.size() > widths.size()) {
+            widths.resize(cells.size(), 0);
         }
-        if (plain.size() > widths.size()) {
-            widths.resize(plain.size(), 0);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            plain.push_back(MarkupToPlain(TMarkupView(cells[k])));
+            widths[k] = std::max(widths[k], Utf8Length(plain.back()));
         }
-        for (std::size_t k = 0; k < plain.size(); ++k) {
-            widths[k] = std::max(widths[k], Utf8Length(plain[k]));
-        }
-        rows.push_back(std::move(plain));
+        rowEnds.push_back(plain.size());
     }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string line = "  ";
-        for (std::size_t k = 0; k < rows[r].size(); ++k) {
-            line += PadRight(rows[r][k], widths[k] + 2);
+    std::size_t cell = 0;
+    for (std::size_t r = 0; r < rowEnds.size(); ++r) {
+        const std::size_t start = Text.size();
+        Text += "  ";
+        for (std::size_t k = 0; cell < rowEnds[r]; ++k, ++cell) {
+            Text += plain[cell];
+            Text.append(widths[k] + 2 - std::min(widths[k] + 2, Utf8Length(plain[cell])), ' ');
         }
-        TrimRight(line);
-        Lines.push_back(std::move(line));
+        TrimLine(Text, start);
+        Text += '\n';
         if (r == 0) {
             std::size_t total = 0;
             for (std::size_t w : widths) {
                 total += w + 2;
             }
-            Lines.push_back("  " + Repeat('-', total));
+            Text += "  ";
+            Text.append(total, '-');
+            Text += '\n';
         }
     }
 }
@@ -161,46 +159,67 @@ TRepItem& TReport::AddPageBreak(bool Landscape) {
     return item;
 }
 
-void TReport::RenderText(std::vector<std::string>& Lines) const {
-    Lines.clear();
+void TReport::RenderText(std::string& Text) const {
+    Text.clear();
+    std::string t;
     for (const auto& item : Items) {
         // A table converts its cells itself.
         const bool own = item->Kind == TRepKind::Table || item->Kind == TRepKind::PageBreak;
-        const std::string t = own ? std::string() : MarkupToPlain(TMarkupView(item->Text));
+        t = own ? std::string() : MarkupToPlain(TMarkupView(item->Text));
         const std::size_t n = Utf8Length(t);
+        const auto underlined = [&](char Rule, bool Above) {
+            if (Above) {
+                Text.append(n, Rule);
+            }
+            Text += '\n';
+            Text += t;
+            Text += '\n';
+            Text.append(n, Rule);
+            Text += '\n';
+        };
         switch (item->Kind) {
         case TRepKind::Title:
-            Lines.push_back(Repeat('=', n));
-            Lines.push_back(t);
-            Lines.push_back(Repeat('=', n));
+            underlined('=', true);
             break;
         case TRepKind::Chapter:
-            Lines.emplace_back();
-            Lines.push_back(t);
-            Lines.push_back(Repeat('=', n));
+            underlined('=', false);
             break;
         case TRepKind::Section:
-            Lines.emplace_back();
-            Lines.push_back(t);
-            Lines.push_back(Repeat('-', n));
+            underlined('-', false);
             break;
         case TRepKind::Paragraph:
         case TRepKind::Warning:
-            Lines.push_back(t);
+            Text += t;
+            Text += '\n';
             break;
         case TRepKind::Formula:
         case TRepKind::Check:
-            Lines.push_back("    " + t);
+            Text += "    ";
+            Text += t;
+            Text += '\n';
             break;
         case TRepKind::Table:
-            RenderTable(*item, Lines);
+            RenderTable(*item, Text);
             break;
         case TRepKind::Figure:
-            Lines.push_back("    [" + t + "]");
+            Text += "    [";
+            Text += t;
+            Text += "]\n";
             break;
         case TRepKind::PageBreak:
             break;
         }
+    }
+}
+
+void TReport::RenderText(std::vector<std::string>& Lines) const {
+    std::string text;
+    RenderText(text);
+    Lines.clear();
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        Lines.emplace_back(text, start, end - start);
     }
 }
 

@@ -60,7 +60,9 @@ class TReport {
     void AddFigure(int Index, std::string_view Caption);
     TRepItem& AddPageBreak(bool Landscape = true);
 
-    // Lays the report out as plain-text lines for the report tab; replaces Lines.
+    // Lays the report out as plain text, every line ended by a line feed; replaces Text.
+    void RenderText(std::string& Text) const;
+    // The same as lines without their line feeds; replaces Lines.
     void RenderText(std::vector<std::string>& Lines) const;
     std::vector<std::string> RenderText() const;
 
