@@ -235,7 +235,6 @@ TExtents TextBox(const TPrim& p, const TPt& At) {
     TBox box;
     const double H = p.Height;
     const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
-    const double th = p.Angle * std::numbers::pi / 180.0;
     const double u0 = -w * HAlignShare(p.HAlign);
     const double u1 = u0 + w;
     double vLow = -0.3 * H;
@@ -247,8 +246,9 @@ TExtents TextBox(const TPrim& p, const TPt& At) {
         vLow = -1.3 * H;
         vHigh = 0;
     }
-    const double c = std::cos(th);
-    const double s = std::sin(th);
+    double c = 1;
+    double s = 0;
+    CosSinDegrees(p.Angle, c, s);
     const TPt corners[4] = {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)};
     for (const TPt& q : corners)
         box.Add(At.X + q.X * c - q.Y * s, At.Y + q.X * s + q.Y * c);

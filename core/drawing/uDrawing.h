@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <iterator>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -149,6 +151,19 @@ enum TPrimRole : std::uint8_t { prPlain, prDimension, prLeader, prFixed };
 // values are DXF's own (group codes 72 and 73).
 enum class THAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
 enum class TVAlign : std::uint8_t { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
+
+// The cosine and sine of an angle in degrees. Most texts stand at 0°, which needs no
+// trigonometry (and gives the very values it would).
+inline void CosSinDegrees(double Degrees, double& Cos, double& Sin) {
+    if (Degrees == 0 && !std::signbit(Degrees)) {
+        Cos = 1;
+        Sin = 0;
+        return;
+    }
+    const double a = Degrees * std::numbers::pi / 180.0;
+    Cos = std::cos(a);
+    Sin = std::sin(a);
+}
 
 // The share of a text's width that lies before its reference point: 0, 1/2 or 1.
 constexpr double HAlignShare(THAlign A) {

@@ -42,9 +42,9 @@ TExtents LabelBox(const TPrim& Text, const TPt& At) {
     }
     vLow -= margin;
     vHigh += margin;
-    const double a = Text.Angle * std::numbers::pi / 180.0;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
+    double c = 1;
+    double s = 0;
+    CosSinDegrees(Text.Angle, c, s);
     TExtents box{1e300, 1e300, -1e300, -1e300};
     for (const TPt& q : {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)}) {
         const double x = At.X + q.X * c - q.Y * s;
@@ -161,8 +161,10 @@ class TStrokeGrid {
         ny = std::clamp(static_cast<int>(std::ceil(h / side)), 1, GridMax);
         x0 = Area.MinX;
         y0 = Area.MinY;
-        cw = w / nx;
-        ch = h / ny;
+        // Cells are found by multiplying, not dividing: any monotonic mapping lists and finds a
+        // stroke in the same cells, so what is found stays the same.
+        perX = nx / w;
+        perY = ny / h;
         start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
         for (const TStroke& s : strokes) {
             ForCells(SegmentBox(s.A, s.B), [&](std::size_t c) { ++start[c + 1]; });
@@ -200,24 +202,24 @@ class TStrokeGrid {
     std::vector<TStroke> strokes;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
-    double x0 = 0, y0 = 0, cw = 1, ch = 1;
+    double x0 = 0, y0 = 0, perX = 1, perY = 1; // cells per model unit
     int nx = 1, ny = 1;
 
-    static int Index(double V, double Origin, double Size, int N) {
-        return std::clamp(static_cast<int>(std::floor((V - Origin) / Size)), 0, N - 1);
+    static int Index(double V, double Origin, double PerUnit, int N) {
+        return std::clamp(static_cast<int>(std::floor((V - Origin) * PerUnit)), 0, N - 1);
     }
 
     std::size_t Cell(double X, double Y) const {
-        return static_cast<std::size_t>(Index(Y, y0, ch, ny)) * static_cast<std::size_t>(nx) +
-               static_cast<std::size_t>(Index(X, x0, cw, nx));
+        return static_cast<std::size_t>(Index(Y, y0, perY, ny)) * static_cast<std::size_t>(nx) +
+               static_cast<std::size_t>(Index(X, x0, perX, nx));
     }
 
     // Calls F for every cell the box touches; F may return true to stop.
     template <class F> void ForCells(const TExtents& Box, F&& Each) const {
-        const int i0 = Index(Box.MinX, x0, cw, nx);
-        const int i1 = Index(Box.MaxX, x0, cw, nx);
-        const int j0 = Index(Box.MinY, y0, ch, ny);
-        const int j1 = Index(Box.MaxY, y0, ch, ny);
+        const int i0 = Index(Box.MinX, x0, perX, nx);
+        const int i1 = Index(Box.MaxX, x0, perX, nx);
+        const int j0 = Index(Box.MinY, y0, perY, ny);
+        const int j1 = Index(Box.MaxY, y0, perY, ny);
         for (int j = j0; j <= j1; ++j) {
             for (int i = i0; i <= i1; ++i) {
                 const auto c = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
@@ -267,13 +269,12 @@ template <class F> void ForStrokes(const TPrim& P, F&& Each) {
 
 std::vector<TStroke> CollectStrokes(const TDrawing& D) {
     std::size_t count = 0;
-    for (int i = 0; i < D.Count(); ++i) {
-        ForStrokes(D.GetPrim(i), [&](const TPt&, const TPt&) { ++count; });
+    for (const TPrim& p : D.Prims()) {
+        ForStrokes(p, [&](const TPt&, const TPt&) { ++count; });
     }
     std::vector<TStroke> out;
     out.reserve(count);
-    for (int i = 0; i < D.Count(); ++i) {
-        const TPrim& p = D.GetPrim(i);
+    for (const TPrim& p : D.Prims()) {
         ForStrokes(p, [&](const TPt& A, const TPt& B) { out.push_back({A, B, p.Group}); });
     }
     return out;
@@ -283,8 +284,7 @@ std::vector<TStroke> CollectStrokes(const TDrawing& D) {
 std::vector<TExtents> HatchedAreas(const TDrawing& D) {
     std::vector<TExtents> out;
     bool open = false;
-    for (int i = 0; i < D.Count(); ++i) {
-        const TPrim& p = D.GetPrim(i);
+    for (const TPrim& p : D.Prims()) {
         const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
         if (hatch) {
             const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
@@ -305,12 +305,13 @@ class TPlacer {
             const std::vector<TExtents>& Supports)
         : d(Drawing), limits(Limits), grid(Strokes), supports(Supports) {
         int texts = 0;
-        for (int i = 0; i < d.Count(); ++i) {
-            const TPrim& p = d.GetPrim(i);
+        int i = 0;
+        for (const TPrim& p : d.Prims()) {
             if (p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain) {
                 lines.push_back({&d.GetPrim(i), p.Group});
             }
             texts += p.Kind == pkText ? 1 : 0;
+            ++i;
         }
         placed.reserve(static_cast<std::size_t>(texts));
     }
@@ -660,11 +661,12 @@ void PlaceLabels(TDrawing& Drawing) {
     // of them; the labels follow in drawing order.
     std::vector<int> fixed;
     std::vector<int> order;
-    for (int i = 0; i < Drawing.Count(); ++i) {
-        const TPrim& p = Drawing.GetPrim(i);
+    int index = 0;
+    for (const TPrim& p : Drawing.Prims()) {
         if (p.Kind == pkText && !p.Pts.empty()) {
-            (p.Role == prFixed ? fixed : order).push_back(i);
+            (p.Role == prFixed ? fixed : order).push_back(index);
         }
+        ++index;
     }
     // What placement may change, to start again from: the texts and the leaders' lines, and the
     // lines it adds at the end.
