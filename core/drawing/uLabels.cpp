@@ -131,11 +131,20 @@ bool SegmentsCross(const TPt& A, const TPt& B, const TPt& C, const TPt& D) {
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-// A line of a dimension or leader: labels keep clear of it, and leaders do not cross it. It is
-// read from the drawing when asked, because a leader's line follows its text.
+// A line of a dimension or leader: labels keep clear of it, and leaders do not cross it. Its
+// ends and box are kept beside it for the many questions asked of it, and taken again from the
+// drawing when a leader's line follows its text (Follow).
 struct TObstacle {
+    TObstacle(TPrim* L, int G) : Line(L), Group(G) { Follow(); }
     TPrim* Line; // a deque's element stays where it is as lines are added
     int Group;
+    TPt A, B;
+    TExtents Box;
+    void Follow() {
+        A = Line->Pts[0];
+        B = Line->Pts[1];
+        Box = SegmentBox(A, B);
+    }
 };
 
 // A stroke of the drawing itself (outlines, bars, hatching, arrows...).
@@ -308,7 +317,7 @@ class TPlacer {
         int i = 0;
         for (const TPrim& p : d.Prims()) {
             if (p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain) {
-                lines.push_back({&d.GetPrim(i), p.Group});
+                lines.emplace_back(&d.GetPrim(i), p.Group);
             }
             texts += p.Kind == pkText ? 1 : 0;
             ++i;
@@ -359,12 +368,8 @@ class TPlacer {
             return true;
         }
         const bool acrossLine = std::any_of(lines.begin(), lines.end(), [&](const TObstacle& o) {
-            if (o.Group == Group) {
-                return false;
-            }
-            const TPrim& p = *o.Line;
-            return !Apart(SegmentBox(A, B), SegmentBox(p.Pts[0], p.Pts[1])) &&
-                   SegmentsCross(A, B, p.Pts[0], p.Pts[1]);
+            return o.Group != Group && !Apart(SegmentBox(A, B), o.Box) &&
+                   SegmentsCross(A, B, o.A, o.B);
         });
         return !acrossLine && std::none_of(supports.begin(), supports.end(),
                                            [&](const TExtents& s) { return Crosses(A, B, s); });
@@ -384,11 +389,7 @@ class TPlacer {
 
     bool ClearOfLines(const TExtents& Box, int Group) const {
         return std::none_of(lines.begin(), lines.end(), [&](const TObstacle& o) {
-            if (Group != 0 && o.Group == Group) {
-                return false;
-            }
-            const TPrim& p = *o.Line;
-            return !Apart(SegmentBox(p.Pts[0], p.Pts[1]), Box) && Crosses(p.Pts[0], p.Pts[1], Box);
+            return (Group == 0 || o.Group != Group) && !Apart(o.Box, Box) && Crosses(o.A, o.B, Box);
         });
     }
 
@@ -408,6 +409,15 @@ class TPlacer {
             }
         }
         return nullptr;
+    }
+
+    // A leader's line has moved with its text: its obstacle follows.
+    void Followed(const TPrim* Line) {
+        for (TObstacle& o : lines) {
+            if (o.Line == Line) {
+                o.Follow();
+            }
+        }
     }
 
     // Whether a text may stand where it is: off the placed texts, other dimensions and
@@ -504,6 +514,7 @@ class TPlacer {
                 return false;
             }
             Leader->Pts[1] = end;
+            Followed(Leader);
         }
         T.Pts[0] = at;
         return true;
@@ -530,7 +541,7 @@ class TPlacer {
         TPrim& line = d.GetPrim(d.Count() - 1);
         line.Role = prLeader;
         line.Group = group;
-        lines.push_back({&line, group});
+        lines.emplace_back(&line, group);
         return true;
     }
 
