@@ -8,7 +8,9 @@
 int main(int argc, char** argv) {
     // A window ended by a signal leaves no temporary file behind.
     const brenvik::TSignalCleanup cleanup;
+    brenvik::TFontConfigLoad fonts;
     QApplication app(argc, argv);
+    fonts.Join();
     brenvik::SetupApplication(app);
     brenvik::TMainForm form;
     form.show();

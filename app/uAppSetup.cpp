@@ -6,7 +6,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 namespace brenvik {
+
+// Fontconfig keeps one configuration for the process, made once and safely from any thread:
+// Qt's font database finds it ready.
+TFontConfigLoad::TFontConfigLoad() : thread_([] { FcInit(); }) {}
 
 bool SetupApplication(QApplication& App) {
     QApplication::setApplicationName(QStringLiteral("Brenvik"));

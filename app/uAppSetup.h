@@ -1,9 +1,30 @@
 // The application as a whole: its name and its language.
 #pragma once
 
+#include <thread>
+
 class QApplication;
 
 namespace brenvik {
+
+// Reads the system's font configuration on a thread of its own while the application connects
+// to its display: the first text the window shows would otherwise wait for it. Made before the
+// QApplication and ended (Join, or its end) before the first widget.
+class TFontConfigLoad {
+  public:
+    TFontConfigLoad();
+    ~TFontConfigLoad() { Join(); }
+    TFontConfigLoad(const TFontConfigLoad&) = delete;
+    TFontConfigLoad& operator=(const TFontConfigLoad&) = delete;
+    void Join() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    std::thread thread_;
+};
 
 // Names the application and loads Qt's Croatian translations (the system's Qt translations
 // package), so that standard dialogs, context menus and buttons speak Croatian. The translator

@@ -14,7 +14,7 @@ fi
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-    libzip-dev libpng-dev nlohmann-json3-dev
+    libzip-dev libpng-dev nlohmann-json3-dev libfontconfig-dev
     fonts-dejavu-core fonts-liberation2
 )
 if ((with_tests)); then

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,7 +74,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     int qtArgc = 1;
+    // Brenvik's window starts as the program does: its fonts' configuration read meanwhile.
+    std::optional<brenvik::TFontConfigLoad> fonts;
+    if (!empty) {
+        fonts.emplace();
+    }
     QApplication app(qtArgc, argv);
+    if (fonts) {
+        fonts->Join();
+    }
     std::unique_ptr<QWidget> window;
     brenvik::TMainForm* form = nullptr;
     if (empty) {
