@@ -174,9 +174,15 @@ class TStrokeGrid {
         // stroke in the same cells, so what is found stays the same.
         perX = nx / w;
         perY = ny / h;
-        start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
+        // Each stroke's cells, found once for counting and for filling.
+        std::vector<TCellSpan> spans;
+        spans.reserve(strokes.size());
         for (const TStroke& s : strokes) {
-            ForCells(SegmentBox(s.A, s.B), [&](std::size_t c) { ++start[c + 1]; });
+            spans.push_back(Span(SegmentBox(s.A, s.B)));
+        }
+        start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
+        for (const TCellSpan& span : spans) {
+            ForSpan(span, [&](std::size_t c) { ++start[c + 1]; });
         }
         for (std::size_t c = 1; c < start.size(); ++c) {
             start[c] += start[c - 1];
@@ -184,8 +190,8 @@ class TStrokeGrid {
         items.resize(start.back());
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < strokes.size(); ++i) {
-            ForCells(SegmentBox(strokes[i].A, strokes[i].B),
-                     [&](std::size_t c) { items[fill[c]++] = static_cast<std::uint32_t>(i); });
+            ForSpan(spans[i],
+                    [&](std::size_t c) { items[fill[c]++] = static_cast<std::uint32_t>(i); });
         }
     }
 
@@ -214,8 +220,21 @@ class TStrokeGrid {
     double x0 = 0, y0 = 0, perX = 1, perY = 1; // cells per model unit
     int nx = 1, ny = 1;
 
+    // The cells a box touches, columns I0 to I1 and rows J0 to J1.
+    struct TCellSpan {
+        int I0, I1, J0, J1;
+    };
+
+    // The floor of the cell coordinate, within 0 ... N - 1 (clamped before it is cut to an
+    // integer, which then is the floor).
     static int Index(double V, double Origin, double PerUnit, int N) {
-        return std::clamp(static_cast<int>(std::floor((V - Origin) * PerUnit)), 0, N - 1);
+        const double c = (V - Origin) * PerUnit;
+        return c > 0 ? (c < N - 1 ? static_cast<int>(c) : N - 1) : 0;
+    }
+
+    TCellSpan Span(const TExtents& Box) const {
+        return {Index(Box.MinX, x0, perX, nx), Index(Box.MaxX, x0, perX, nx),
+                Index(Box.MinY, y0, perY, ny), Index(Box.MaxY, y0, perY, ny)};
     }
 
     std::size_t Cell(double X, double Y) const {
@@ -225,12 +244,12 @@ class TStrokeGrid {
 
     // Calls F for every cell the box touches; F may return true to stop.
     template <class F> void ForCells(const TExtents& Box, F&& Each) const {
-        const int i0 = Index(Box.MinX, x0, perX, nx);
-        const int i1 = Index(Box.MaxX, x0, perX, nx);
-        const int j0 = Index(Box.MinY, y0, perY, ny);
-        const int j1 = Index(Box.MaxY, y0, perY, ny);
-        for (int j = j0; j <= j1; ++j) {
-            for (int i = i0; i <= i1; ++i) {
+        ForSpan(Span(Box), Each);
+    }
+
+    template <class F> void ForSpan(const TCellSpan& S, F&& Each) const {
+        for (int j = S.J0; j <= S.J1; ++j) {
+            for (int i = S.I0; i <= S.I1; ++i) {
                 const auto c = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
                                static_cast<std::size_t>(i);
                 if constexpr (std::is_same_v<decltype(Each(c)), bool>) {
