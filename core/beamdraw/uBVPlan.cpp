@@ -320,9 +320,17 @@ std::vector<int> SlotPositions(const TBrenvik& b, int Slot) {
 // that spans the cut, lapping pieces and the legs of U-bars too.
 void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot, int Layer,
                  double R) {
-    const std::vector<int> positions = SlotPositions(p.Beam, Slot);
+    // The slot's positions by number, so that each of the beam's bars is looked up at once.
+    std::vector<char> ofSlot;
+    for (const int pos : SlotPositions(p.Beam, Slot)) {
+        if (pos >= 0) {
+            ofSlot.resize(std::max(ofSlot.size(), static_cast<std::size_t>(pos) + 1), 0);
+            ofSlot[static_cast<std::size_t>(pos)] = 1;
+        }
+    }
     for (const TSipka& bar : p.Beam.Detailing.Bars) {
-        if (std::find(positions.begin(), positions.end(), bar.Pos) == positions.end()) {
+        if (bar.Pos < 0 || static_cast<std::size_t>(bar.Pos) >= ofSlot.size() ||
+            ofSlot[static_cast<std::size_t>(bar.Pos)] == 0) {
             continue;
         }
         for (std::size_t k = 1; k < bar.Points.size(); ++k) {
