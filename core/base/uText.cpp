@@ -689,11 +689,10 @@ bool MarkerByte(char C) {
     return C == '~' || C == '_' || C == '^' || C == '*' || C == '}';
 }
 
-// MarkupToPlain of text that is all UTF-8: every marker is ASCII, so the runs between them are
-// copied whole.
-std::string PlainOfValid(std::string_view S) {
-    std::string out;
-    out.reserve(S.size());
+// MarkupToPlain of text that is all UTF-8, appended to Out: every marker is ASCII, so the runs
+// between them are copied whole.
+void AppendPlainOfValid(std::string& Out, std::string_view S) {
+    std::string& out = Out;
     const std::size_t n = S.size();
     int depth = 0;
     std::size_t i = 0;
@@ -724,18 +723,24 @@ std::string PlainOfValid(std::string_view S) {
             out += c;
         }
     }
-    return out;
 }
 
 } // namespace
 
 std::string MarkupToPlain(TMarkupView Markup) {
+    std::string out;
+    out.reserve(Markup.Str().size());
+    AppendPlain(out, Markup);
+    return out;
+}
+
+void AppendPlain(std::string& Out, TMarkupView Markup) {
     const std::string_view S = Markup.Str();
     if (ValidUtf8(S)) {
-        return PlainOfValid(S);
+        AppendPlainOfValid(Out, S);
+        return;
     }
-    std::string out;
-    out.reserve(S.size());
+    std::string& out = Out;
     // Every tilde but the last spells its follower, so "~Z" stays "~Z".
     bool tilde = false;
     ForStripped(S, [&](char32_t C) {
@@ -753,7 +758,6 @@ std::string MarkupToPlain(TMarkupView Markup) {
     if (tilde) {
         out += '~';
     }
-    return out;
 }
 
 std::u16string MarkupToWide(TMarkupView Markup) {

@@ -107,6 +107,8 @@ std::string DropControlChars(std::string_view S);
 
 // Plain text for the report tab and the status bar: groups dropped, codes spelled as words.
 std::string MarkupToPlain(TMarkupView S);
+// The same appended to Out.
+void AppendPlain(std::string& Out, TMarkupView S);
 
 // UTF-16 with codes as their characters; group markers are kept for the caller to split runs.
 std::u16string MarkupToWide(TMarkupView S);

@@ -18,10 +18,12 @@ void TrimLine(std::string& Text, std::size_t From) {
 }
 
 void RenderTable(const TRepItem& Item, std::string& Text) {
-    std::vector<std::string> plain;
+    // Every cell's plain text one after another in one buffer, with where each ends.
+    std::string plain;
+    std::vector<std::size_t> cellEnds;
     std::vector<std::size_t> rowEnds;
     std::vector<std::size_t> widths;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
     rowEnds.reserve(Item.Rows.size());
     for (const std::string& row : Item.Rows) {
         SplitCells(row, cells);
@@ -29,18 +31,23 @@ void RenderTable(const TRepItem& Item, std::string& Text) {
             widths.resize(cells.size(), 0);
         }
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            plain.push_back(MarkupToPlain(TMarkupView(cells[k])));
-            widths[k] = std::max(widths[k], Utf8Length(plain.back()));
+            const std::size_t from = plain.size();
+            AppendPlain(plain, TMarkupView(cells[k]));
+            cellEnds.push_back(plain.size());
+            widths[k] = std::max(widths[k], Utf8Length(std::string_view(plain).substr(from)));
         }
-        rowEnds.push_back(plain.size());
+        rowEnds.push_back(cellEnds.size());
     }
     std::size_t cell = 0;
     for (std::size_t r = 0; r < rowEnds.size(); ++r) {
         const std::size_t start = Text.size();
         Text += "  ";
         for (std::size_t k = 0; cell < rowEnds[r]; ++k, ++cell) {
-            Text += plain[cell];
-            Text.append(widths[k] + 2 - std::min(widths[k] + 2, Utf8Length(plain[cell])), ' ');
+            const std::size_t from = cell == 0 ? 0 : cellEnds[cell - 1];
+            const std::string_view text =
+                std::string_view(plain).substr(from, cellEnds[cell] - from);
+            Text += text;
+            Text.append(widths[k] + 2 - std::min(widths[k] + 2, Utf8Length(text)), ' ');
         }
         TrimLine(Text, start);
         Text += '\n';
@@ -161,49 +168,50 @@ TRepItem& TReport::AddPageBreak(bool Landscape) {
 
 void TReport::RenderText(std::string& Text) const {
     Text.clear();
-    std::string t;
-    for (const auto& item : Items) {
-        // A table converts its cells itself.
-        const bool own = item->Kind == TRepKind::Table || item->Kind == TRepKind::PageBreak;
-        t = own ? std::string() : MarkupToPlain(TMarkupView(item->Text));
-        const std::size_t n = Utf8Length(t);
-        const auto underlined = [&](char Rule, bool Above) {
-            if (Above) {
-                Text.append(n, Rule);
-            }
-            Text += '\n';
-            Text += t;
-            Text += '\n';
+    std::string heading;
+    // A heading between rules as long as it is.
+    const auto underlined = [&](const TRepItem& Item, char Rule, bool Above) {
+        heading.clear();
+        AppendPlain(heading, TMarkupView(Item.Text));
+        const std::size_t n = Utf8Length(heading);
+        if (Above) {
             Text.append(n, Rule);
-            Text += '\n';
-        };
+        }
+        Text += '\n';
+        Text += heading;
+        Text += '\n';
+        Text.append(n, Rule);
+        Text += '\n';
+    };
+    for (const auto& item : Items) {
         switch (item->Kind) {
         case TRepKind::Title:
-            underlined('=', true);
+            underlined(*item, '=', true);
             break;
         case TRepKind::Chapter:
-            underlined('=', false);
+            underlined(*item, '=', false);
             break;
         case TRepKind::Section:
-            underlined('-', false);
+            underlined(*item, '-', false);
             break;
         case TRepKind::Paragraph:
         case TRepKind::Warning:
-            Text += t;
+            AppendPlain(Text, TMarkupView(item->Text));
             Text += '\n';
             break;
         case TRepKind::Formula:
         case TRepKind::Check:
             Text += "    ";
-            Text += t;
+            AppendPlain(Text, TMarkupView(item->Text));
             Text += '\n';
             break;
         case TRepKind::Table:
+            // A table converts its cells itself.
             RenderTable(*item, Text);
             break;
         case TRepKind::Figure:
             Text += "    [";
-            Text += t;
+            AppendPlain(Text, TMarkupView(item->Text));
             Text += "]\n";
             break;
         case TRepKind::PageBreak:
@@ -230,6 +238,13 @@ std::vector<std::string> TReport::RenderText() const {
 }
 
 int SplitCells(std::string_view Row, std::vector<std::string>& Cells) {
+    std::vector<std::string_view> views;
+    SplitCells(Row, views);
+    Cells.assign(views.begin(), views.end());
+    return static_cast<int>(Cells.size());
+}
+
+int SplitCells(std::string_view Row, std::vector<std::string_view>& Cells) {
     Cells.clear();
     std::size_t start = 0;
     // The next "|" that is not escaped as "~|" (a tilde escapes the character after it).

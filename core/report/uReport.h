@@ -79,5 +79,7 @@ std::string TurnRelations(std::string_view Text);
 // Splits one table row at every "|" into Cells (cleared first); k separators give k + 1 cells,
 // untrimmed. Returns the number of cells.
 int SplitCells(std::string_view Row, std::vector<std::string>& Cells);
+// The same as views into Row.
+int SplitCells(std::string_view Row, std::vector<std::string_view>& Cells);
 
 } // namespace brenvik
