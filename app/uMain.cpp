@@ -710,7 +710,7 @@ void TMainForm::RefreshProject() {
     }
     projectStale_ = false;
     Entered.Project = project;
-    TDesignRun run = DesignBeam(Design.Beam.Input, project);
+    TDesignRun run = DesignBeam(Design.Beam.Input, project, dvShown);
     if (!run.Ok) {
         return;
     }
@@ -1196,7 +1196,7 @@ void TMainForm::CalculateClick() {
     }
     ShowCanonical();
     THourglass hourglass;
-    TakeDesign(DesignBeam(Entered.Input, Entered.Project), false);
+    TakeDesign(DesignBeam(Entered.Input, Entered.Project, dvShown), false);
 }
 
 void TMainForm::CalculateQuietly() {
@@ -1204,7 +1204,7 @@ void TMainForm::CalculateQuietly() {
         return;
     }
     ShowCanonical();
-    TakeDesign(DesignBeam(Entered.Input, Entered.Project), true);
+    TakeDesign(DesignBeam(Entered.Input, Entered.Project, dvShown), true);
 }
 
 void TMainForm::TakeDesign(TDesignRun&& Run, bool Quietly) {
@@ -1326,6 +1326,7 @@ void TMainForm::ExportClick(std::string_view Id) {
         return;
     }
     THourglass hourglass;
+    AddViews(Design, o.Needs); // the 3-D model is made when a file first shows it
     TOutputRequest request;
     request.Name = S(*file);
     WriteOutput(o, Design, request.Name, request);

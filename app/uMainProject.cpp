@@ -679,7 +679,7 @@ bool TMainForm::CalculateAll() {
         }
         TListBeam& b = Beams[static_cast<std::size_t>(k)];
         const TBVUlaz& input = k == Current ? Entered.Input : b.Input;
-        TDesignRun run = DesignBeam(input, Entered.Project);
+        TDesignRun run = DesignBeam(input, Entered.Project, dvShown);
         b.Refusal = run.Ok ? std::string() : run.Beam.ErrorText;
         if (k == Current) {
             b.Input = Entered.Input;
@@ -874,9 +874,18 @@ void TMainForm::ProjectIfcClick(TIfcSchema Schema) {
         return;
     }
     THourglass hourglass;
+    // A calculation makes no 3-D model: each beam's is made here, stamped with its design's
+    // time, as the file of that beam alone would show it.
+    const std::vector<const TDesignRun*> runs = ProjectRuns();
+    std::vector<TBeamModel> made;
+    made.reserve(runs.size());
     std::vector<const TBeamModel*> models;
-    for (const TDesignRun* run : ProjectRuns()) {
-        models.push_back(&run->Model);
+    for (const TDesignRun* run : runs) {
+        if ((run->Views & dvModel) != 0) {
+            models.push_back(&run->Model);
+        } else {
+            models.push_back(&made.emplace_back(BuildBeamModel(run->Beam, run->Calculated)));
+        }
     }
     const std::string path = S(*file);
     const TIfcTime now = IfcLocalNow();

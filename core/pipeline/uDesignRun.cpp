@@ -39,35 +39,45 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigne
     TDesignRun run;
     run.Beam.Input = Input;
     run.Beam.Project = Project;
+    run.Calculated = LocalTimeNow();
     run.Ok = run.Beam.Calculate();
     if (!run.Ok) {
         // A fresh beam has no results, so the input as asked can stand beside the refusal.
         run.Beam.Input = Input;
         return run;
     }
+    AddViews(run, Views);
+    return run;
+}
+
+void AddViews(TDesignRun& Run, unsigned Views) {
+    if (!Run.Ok) {
+        return;
+    }
     if ((Views & dvPlanFigure) != 0) {
         Views |= dvReport | dvPlan;
     }
-    run.Views = Views & dvAll;
+    // Only those not made yet.
+    Views &= dvAll & ~Run.Views;
+    Run.Views |= Views;
     if ((Views & dvReport) != 0) {
-        WriteReport(run.Beam, run.Report);
+        WriteReport(Run.Beam, Run.Report);
     }
     if ((Views & dvSystem) != 0) {
-        DrawStaticSystem(run.Beam, run.System);
+        DrawStaticSystem(Run.Beam, Run.System);
     }
     if ((Views & dvPlan) != 0) {
-        DrawReinforcementPlan(run.Beam, run.Plan);
+        DrawReinforcementPlan(Run.Beam, Run.Plan);
     }
     if ((Views & dvPlanFigure) != 0) {
-        DrawPlanFigure(run.Beam, run.Report, run.Plan, run.PlanFigure);
+        DrawPlanFigure(Run.Beam, Run.Report, Run.Plan, Run.PlanFigure);
     }
     if ((Views & dvSchedule) != 0) {
-        run.Schedule = ScheduleLines(run.Beam);
+        Run.Schedule = ScheduleLines(Run.Beam);
     }
     if ((Views & dvModel) != 0) {
-        run.Model = BuildBeamModel(run.Beam, LocalTimeNow());
+        Run.Model = BuildBeamModel(Run.Beam, Run.Calculated);
     }
-    return run;
 }
 
 } // namespace brenvik

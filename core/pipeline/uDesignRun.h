@@ -23,6 +23,9 @@ enum TDesignView : unsigned {
     dvSchedule = 1u << 4,
     dvModel = 1u << 5,
     dvAll = (1u << 6) - 1,
+    // What a calculation shows at once: all but the 3-D model, which only the IFC files and the
+    // JSON bars read, and which is made when one of them is written (AddViews).
+    dvShown = dvAll & ~dvModel,
 };
 
 struct TDesignRun {
@@ -37,6 +40,7 @@ struct TDesignRun {
     std::vector<std::string> Schedule; // the bar schedule listing, line by line
     TBeamModel Model;                  // what the IFC files and the JSON bars show
     unsigned Views = 0;                // the views made (TDesignView), when Ok
+    TLocalTime Calculated;             // when it was designed: the model's stamp
 };
 
 // The plan as the report's figure shows it, fitted to the page's width: its scale texts say
@@ -48,5 +52,9 @@ void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing&
 // model is stamped with the local time of the calculation.
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {},
                       unsigned Views = dvAll);
+
+// Builds those of the views asked for that the design does not have yet, as DesignBeam would
+// have built them; nothing for a refused design.
+void AddViews(TDesignRun& Run, unsigned Views);
 
 } // namespace brenvik

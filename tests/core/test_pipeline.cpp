@@ -2,6 +2,7 @@
 #include "beamdraw/uBVDraw.h"
 #include "drawing/uDrawing.h"
 #include "export/uDxf.h"
+#include "export/uIfc.h"
 #include "pipeline/uDesignRun.h"
 #include "report/uBVReport.h"
 #include "report/uSchedule.h"
@@ -49,6 +50,42 @@ TEST(DesignRun, RefusalCarriesTheReasonAndNoViews) {
     EXPECT_EQ(run.Plan.Count(), 0);
     EXPECT_EQ(run.System.Count(), 0);
     EXPECT_TRUE(run.Schedule.empty());
+}
+
+// What a calculation shows comes without the 3-D model; the model made when a file asks for it
+// is the one the design would have made, stamped with the design's time, down to the IFC bytes.
+TEST(DesignRun, ModelMadeWhenAskedIsTheDesignsOwn) {
+    TBVUlaz in;
+    in.Gk = 55;
+    TDesignRun shown = DesignBeam(in, {}, dvShown);
+    ASSERT_TRUE(shown.Ok);
+    EXPECT_EQ(shown.Views, static_cast<unsigned>(dvShown));
+    EXPECT_TRUE(shown.Model.Bars.empty());
+    const std::string plan = BuildDxf(shown.Plan);
+    shown.Calculated = TLocalTime{2026, 11, 30, 23, 59, 58}; // the design's time, not the file's
+    AddViews(shown, dvModel | dvPlan);
+    EXPECT_EQ(shown.Views, static_cast<unsigned>(dvAll));
+    EXPECT_EQ(BuildDxf(shown.Plan), plan); // a view it had stays as it was
+    TDesignRun whole = DesignBeam(in);
+    whole.Model = BuildBeamModel(whole.Beam, shown.Calculated);
+    const TIfcTime at{};
+    const auto ifc = [&](const TDesignRun& Run) {
+        std::string text;
+        StreamIfc(Run.Model, "g.ifc", at, TIfcSchema::Ifc2x3,
+                  [&](std::string_view Piece) { text += Piece; });
+        return text;
+    };
+    EXPECT_FALSE(shown.Model.Bars.empty());
+    EXPECT_EQ(ifc(shown), ifc(whole));
+    // A refused design gains nothing.
+    TBVUlaz refused;
+    refused.Ln = 20000;
+    refused.H = 800;
+    TDesignRun none = DesignBeam(refused, {}, dvShown);
+    AddViews(none, dvAll);
+    EXPECT_EQ(none.Views, 0u);
+    EXPECT_TRUE(none.Model.Bars.empty());
+    EXPECT_EQ(none.Plan.Count(), 0);
 }
 
 } // namespace
