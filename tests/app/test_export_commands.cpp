@@ -124,6 +124,25 @@ TEST_F(ExportCommands, StaleInputIsRecalculatedFirst) {
     EXPECT_TRUE(fs::exists(dir / "x.ifc"));
 }
 
+// The 3-D model is made when a file first shows it, always of the design on screen: a model made
+// for one file never stands in for a later calculation.
+TEST_F(ExportCommands, ModelFollowsEveryCalculation) {
+    EXPECT_TRUE(form.Design.Model.Bars.empty()); // a calculation makes none
+    log.SaveAnswer = In("first.ifc");
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    const std::size_t first = form.Design.Model.Bars.size();
+    EXPECT_EQ(first, form.Design.Beam.Detailing.Bars.size());
+    form.EditOf("ln")->setText(QStringLiteral("6"));
+    QTest::mouseClick(form.BtnCalc, Qt::LeftButton);
+    EXPECT_TRUE(form.Design.Model.Bars.empty());
+    log.SaveAnswer = In("second.ifc");
+    QTest::mouseClick(form.BtnIfc, Qt::LeftButton);
+    EXPECT_EQ(form.Design.Model.Bars.size(), form.Design.Beam.Detailing.Bars.size());
+    EXPECT_NE(form.Design.Model.Bars.size(), first);
+    EXPECT_EQ(form.Design.Model.Body.Length, form.Design.Beam.Actions.Ltot);
+    EXPECT_NE(ReadAll(dir / "first.ifc"), ReadAll(dir / "second.ifc"));
+}
+
 TEST_F(ExportCommands, InvalidInputShowsTheMessageAndNoDialog) {
     form.EditOf("h")->setText(QString());
     for (QPushButton* button : {form.BtnDxf, form.BtnIfc, form.BtnIfc4, form.BtnWord}) {
