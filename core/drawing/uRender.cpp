@@ -19,7 +19,10 @@ int NInt(double V) {
 }
 
 double DrawingAspect(const TDrawing& Drawing) {
-    const TExtents e = Drawing.GetExtents();
+    return DrawingAspect(Drawing.GetExtents());
+}
+
+double DrawingAspect(const TExtents& e) {
     const double dx = e.MaxX - e.MinX;
     if (!(dx >= 1e-6))
         return 1.0;
@@ -27,8 +30,12 @@ double DrawingAspect(const TDrawing& Drawing) {
 }
 
 TPictureSize PictureSize(const TDrawing& Drawing, int WidthPx) {
+    return PictureSize(Drawing.GetExtents(), WidthPx);
+}
+
+TPictureSize PictureSize(const TExtents& Extents, int WidthPx) {
     constexpr double maxPx = 1e6;
-    const double aspect = DrawingAspect(Drawing);
+    const double aspect = DrawingAspect(Extents);
     const double height = std::nearbyint(WidthPx * aspect);
     if (WidthPx < 0 || WidthPx > maxPx || !(height >= 0 && height <= maxPx))
         throw std::invalid_argument("Neispravna veličina slike crteža.");
@@ -60,8 +67,11 @@ TPaperPicture PaperPicture(const TDrawing& Drawing, int WidthPx) {
 }
 
 double PictureShown(const TDrawing& Drawing, int WidthPx, double WidthCm) {
-    const TPictureSize size = PictureSize(Drawing, WidthPx);
-    const TExtents e = Drawing.GetExtents();
+    return PictureShown(Drawing, Drawing.GetExtents(), WidthPx, WidthCm);
+}
+
+double PictureShown(const TDrawing& Drawing, const TExtents& e, int WidthPx, double WidthCm) {
+    const TPictureSize size = PictureSize(e, WidthPx);
     const double dx = e.MaxX - e.MinX;
     const double dy = e.MaxY - e.MinY;
     if (Drawing.Count() == 0 || !(dx >= 1e-6) || !(dy >= 1e-6) || size.Width <= 0) {

@@ -20,6 +20,7 @@ void RenderDrawingAt(TCanvas& Canvas, const TDrawing& Drawing, double MinX, doub
 
 // Height-to-width ratio of the drawing's extents; 1.0 when the width is below 1e-6.
 double DrawingAspect(const TDrawing& Drawing);
+double DrawingAspect(const TExtents& Extents);
 
 // Size of a picture of the drawing that is WidthPx wide inside its margins, and the
 // height-to-width ratio of the whole picture, margins included.
@@ -32,6 +33,8 @@ struct TPictureSize {
 // Throws std::invalid_argument for a negative width or a picture of more than a million
 // pixels in either direction.
 TPictureSize PictureSize(const TDrawing& Drawing, int WidthPx);
+// The same of a drawing whose extents the caller has at hand.
+TPictureSize PictureSize(const TExtents& Extents, int WidthPx);
 
 // A vector picture of the drawing at its scale: WidthPx pixels across the drawing (the
 // picture's margins beside it), its height rounded up so that the width alone sets the zoom,
@@ -46,6 +49,8 @@ TPaperPicture PaperPicture(const TDrawing& Drawing, int WidthPx);
 // The size, against its scale, at which a picture WidthPx wide (as PictureSize makes it) shows
 // the drawing when the whole picture is WidthCm wide on paper.
 double PictureShown(const TDrawing& Drawing, int WidthPx, double WidthCm);
+// The same of a drawing whose extents the caller has at hand.
+double PictureShown(const TDrawing& Drawing, const TExtents& Extents, int WidthPx, double WidthCm);
 
 // Most pixels a raster picture of a drawing may have, margins included (160 MB in memory):
 // the height follows the drawing, so a tall drawing at a large width would ask for gigabytes.

@@ -14,8 +14,9 @@ namespace {
 // The size the report's figure shows the plan at.
 double PlanShown(const TDrawing& Plan, bool Landscape) {
     const int width = FigurePictureWidth[1];
-    const double widthCm = FigureLook(PictureSize(Plan, width).Aspect, Landscape).WidthCm;
-    return PictureShown(Plan, width, widthCm);
+    const TExtents extents = Plan.GetExtents(); // thousands of primitives: walked once
+    const double widthCm = FigureLook(PictureSize(extents, width).Aspect, Landscape).WidthCm;
+    return PictureShown(Plan, extents, width, widthCm);
 }
 
 } // namespace
