@@ -26,7 +26,7 @@ void TDrawing::Clear() {
 
 void TDrawing::Truncate(int Count) {
     if (Count >= 0 && static_cast<std::size_t>(Count) < Items.size()) {
-        Items.resize(static_cast<std::size_t>(Count));
+        Items.shrink_to(static_cast<std::size_t>(Count));
     }
 }
 

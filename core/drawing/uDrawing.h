@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brenvik {
@@ -282,6 +285,80 @@ TExtents TextBox(const TPrim& Text);
 // The same were the text standing at At instead of its own point.
 TExtents TextBox(const TPrim& Text, const TPt& At);
 
+// The primitives of a drawing in blocks of a few hundred. Each stays where it was put as more
+// are added (label placement holds leaders by address), and a block is one heap allocation for
+// all of its primitives; a cleared list keeps its blocks for the next drawing.
+class TPrimList {
+  public:
+    static constexpr std::size_t BlockSize = 256;
+
+    TPrimList() = default;
+    TPrimList(const TPrimList&) = delete;
+    TPrimList& operator=(const TPrimList&) = delete;
+    TPrimList(TPrimList&& Other) noexcept
+        : blocks_(std::move(Other.blocks_)), size_(std::exchange(Other.size_, 0)) {}
+    TPrimList& operator=(TPrimList&& Other) noexcept {
+        if (this != &Other) {
+            clear();
+            blocks_ = std::move(Other.blocks_);
+            size_ = std::exchange(Other.size_, 0);
+        }
+        return *this;
+    }
+    ~TPrimList() { clear(); }
+
+    std::size_t size() const noexcept { return size_; }
+    TPrim& operator[](std::size_t I) { return *At(I); }
+    const TPrim& operator[](std::size_t I) const { return *At(I); }
+
+    TPrim& emplace_back() {
+        if (size_ == blocks_.size() * BlockSize) {
+            blocks_.emplace_back(new TBlock); // left uninitialised: each slot is built when used
+        }
+        TPrim* p = ::new (static_cast<void*>(Slot(size_))) TPrim();
+        ++size_;
+        return *p;
+    }
+    // Drops the primitives from index N on.
+    void shrink_to(std::size_t N) noexcept {
+        while (size_ > N) {
+            --size_;
+            At(size_)->~TPrim();
+        }
+    }
+    void clear() noexcept { shrink_to(0); }
+
+    class const_iterator {
+      public:
+        const_iterator(const TPrimList* List, std::size_t I) : list_(List), i_(I) {}
+        const TPrim& operator*() const { return (*list_)[i_]; }
+        const TPrim* operator->() const { return &(*list_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+      private:
+        const TPrimList* list_;
+        std::size_t i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+  private:
+    struct TBlock {
+        alignas(TPrim) std::byte Bytes[sizeof(TPrim) * BlockSize];
+    };
+    std::vector<std::unique_ptr<TBlock>> blocks_;
+    std::size_t size_ = 0;
+
+    std::byte* Slot(std::size_t I) const {
+        return blocks_[I / BlockSize]->Bytes + (I % BlockSize) * sizeof(TPrim);
+    }
+    TPrim* At(std::size_t I) const { return std::launder(reinterpret_cast<TPrim*>(Slot(I))); }
+};
+
 class TDrawing {
   public:
     // Model millimetres per paper millimetre; set before adding anything.
@@ -301,7 +378,7 @@ class TDrawing {
     TPrim& GetPrim(int Index);
     const TPrim& GetPrim(int Index) const;
     // Every primitive in drawing order, for a walk over all of them.
-    const std::deque<TPrim>& Prims() const { return Items; }
+    const TPrimList& Prims() const { return Items; }
 
     double Paper(double Mm) const { return Mm * Scale; }
 
@@ -344,9 +421,7 @@ class TDrawing {
     // Marks the primitives from index First on as one composite of the given role.
     void MarkGroup(int First, TPrimRole Role);
 
-    // A deque keeps every primitive where it was put as more are added, without a heap block
-    // for each.
-    std::deque<TPrim> Items;
+    TPrimList Items;
     std::vector<TDimension> Dims;
     int Groups = 0;
 };

@@ -136,7 +136,7 @@ bool SegmentsCross(const TPt& A, const TPt& B, const TPt& C, const TPt& D) {
 // drawing when a leader's line follows its text (Follow).
 struct TObstacle {
     TObstacle(TPrim* L, int G) : Line(L), Group(G) { Follow(); }
-    TPrim* Line; // a deque's element stays where it is as lines are added
+    TPrim* Line; // a primitive stays where it is as lines are added (TPrimList)
     int Group;
     TPt A, B;
     TExtents Box;

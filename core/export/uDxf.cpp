@@ -454,7 +454,7 @@ struct TDimParts {
         for (std::size_t k = 0; k < dims.size(); ++k) {
             Dim[static_cast<std::size_t>(dims[k].Group)] = static_cast<int>(k);
         }
-        const std::deque<TPrim>& prims = Drawing.Prims();
+        const TPrimList& prims = Drawing.Prims();
         for (int i = 0; i < Drawing.Count(); ++i) {
             const TPrim& p = prims[static_cast<std::size_t>(i)];
             const auto g = static_cast<std::size_t>(p.Group);
@@ -553,7 +553,7 @@ void WriteDxf(TDxfOut& d, const TDrawing& Drawing) {
     WriteBlocks(d, Drawing, parts);
     d.Group(0, "SECTION");
     d.Group(2, "ENTITIES");
-    const std::deque<TPrim>& prims = Drawing.Prims();
+    const TPrimList& prims = Drawing.Prims();
     for (int i = 0; i < Drawing.Count(); ++i) {
         const TPrim& p = prims[static_cast<std::size_t>(i)];
         const int dim = parts.Of(p);

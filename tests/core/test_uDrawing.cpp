@@ -43,15 +43,40 @@ TEST(TDrawing, NewPrimKeepsItsPlaceAsPrimitivesAreAdded) {
     TPrim& p = d.NewPrim(pkCircle, 7);
     EXPECT_EQ(p.Kind, pkCircle);
     EXPECT_EQ(p.Layer, 7);
-    // The reference survives later additions.
-    for (int i = 0; i < 100; ++i)
+    // The reference survives later additions, over several of the list's blocks.
+    for (int i = 0; i < 1000; ++i)
         d.AddLine(0, 1, 0, 0, i, i);
     p.Radius = 5;
     EXPECT_EQ(d.GetPrim(0).Radius, 5);
+    const TPrim* middle = &d.GetPrim(300);
+    EXPECT_EQ(middle->Pts[1].X, 299);
 
     EXPECT_THROW(d.GetPrim(-1), std::out_of_range);
     EXPECT_THROW(d.GetPrim(d.Count()), std::out_of_range);
-    EXPECT_EQ(d.Count(), 101);
+    EXPECT_EQ(d.Count(), 1001);
+    int walked = 0;
+    for (const TPrim& q : d.Prims()) {
+        EXPECT_EQ(&q, &d.GetPrim(walked));
+        ++walked;
+    }
+    EXPECT_EQ(walked, 1001);
+
+    // Dropped from the end, then grown again: the new ones start afresh, the kept stay put;
+    // points beyond those held in place go with their primitive.
+    d.AddPolyline({Pt(0, 0), Pt(1, 0), Pt(2, 0), Pt(3, 0), Pt(4, 0), Pt(5, 0)}, 0, 1);
+    d.Truncate(400);
+    EXPECT_EQ(d.Count(), 400);
+    TPrim& again = d.NewPrim(pkText, 3);
+    EXPECT_TRUE(again.Pts.empty());
+    EXPECT_EQ(again.Radius, 0);
+    EXPECT_EQ(&d.GetPrim(300), middle);
+    // A drawing moved elsewhere keeps its primitives where they were.
+    TDrawing moved = std::move(d);
+    EXPECT_EQ(&moved.GetPrim(300), middle);
+    EXPECT_EQ(moved.Count(), 401);
+    EXPECT_EQ(d.Count(), 0);
+    d = std::move(moved);
+    EXPECT_EQ(&d.GetPrim(300), middle);
 
     d.Scale = 20;
     d.Clear();
