@@ -8,11 +8,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace brenvik {
 
 // Fontconfig keeps one configuration for the process, made once and safely from any thread:
-// Qt's font database finds it ready.
-TFontConfigLoad::TFontConfigLoad() : thread_([] { FcInit(); }) {}
+// Qt's font database finds it ready. Without a thread to spare, Qt reads it at first use.
+TFontConfigLoad::TFontConfigLoad() {
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread: nothing is read ahead, and the start is as without one.
+    }
+}
 
 bool SetupApplication(QApplication& App) {
     QApplication::setApplicationName(QStringLiteral("Brenvik"));
