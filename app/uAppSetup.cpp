@@ -8,8 +8,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <system_error>
-
 namespace brenvik {
 
 // Fontconfig keeps one configuration for the process, made once and safely from any thread:
@@ -17,7 +15,7 @@ namespace brenvik {
 TFontConfigLoad::TFontConfigLoad() {
     try {
         thread_ = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
+    } catch (...) {
         // No thread: nothing is read ahead, and the start is as without one.
     }
 }

@@ -313,7 +313,9 @@ class TPrimList {
 
     TPrim& emplace_back() {
         if (size_ == blocks_.size() * BlockSize) {
-            blocks_.emplace_back(new TBlock); // left uninitialised: each slot is built when used
+            // Left uninitialised: each slot is built when used.
+            std::unique_ptr<TBlock> block(new TBlock);
+            blocks_.push_back(std::move(block));
         }
         TPrim* p = ::new (static_cast<void*>(Slot(size_))) TPrim();
         ++size_;

@@ -58,26 +58,33 @@ void AddViews(TDesignRun& Run, unsigned Views) {
     if ((Views & dvPlanFigure) != 0) {
         Views |= dvReport | dvPlan;
     }
-    // Only those not made yet.
+    // Only those not made yet, each counted as made once it is: a view whose builder throws is
+    // built again when next asked for.
     Views &= dvAll & ~Run.Views;
-    Run.Views |= Views;
+    const auto made = [&](unsigned View) { Run.Views |= View; };
     if ((Views & dvReport) != 0) {
         WriteReport(Run.Beam, Run.Report);
+        made(dvReport);
     }
     if ((Views & dvSystem) != 0) {
         DrawStaticSystem(Run.Beam, Run.System);
+        made(dvSystem);
     }
     if ((Views & dvPlan) != 0) {
         DrawReinforcementPlan(Run.Beam, Run.Plan);
+        made(dvPlan);
     }
     if ((Views & dvPlanFigure) != 0) {
         DrawPlanFigure(Run.Beam, Run.Report, Run.Plan, Run.PlanFigure);
+        made(dvPlanFigure);
     }
     if ((Views & dvSchedule) != 0) {
         Run.Schedule = ScheduleLines(Run.Beam);
+        made(dvSchedule);
     }
     if ((Views & dvModel) != 0) {
         Run.Model = BuildBeamModel(Run.Beam, Run.Calculated);
+        made(dvModel);
     }
 }
 

@@ -77,6 +77,15 @@ TEST(DesignRun, ModelMadeWhenAskedIsTheDesignsOwn) {
     };
     EXPECT_FALSE(shown.Model.Bars.empty());
     EXPECT_EQ(ifc(shown), ifc(whole));
+    // A view whose making fails is not counted as made: it is made when next asked for.
+    TDesignRun broken = DesignBeam(in, {}, dvShown);
+    const int pos = broken.Beam.Detailing.Bars.front().Pos;
+    broken.Beam.Detailing.Bars.front().Pos = 999; // no such position: the model cannot be made
+    EXPECT_ANY_THROW(AddViews(broken, dvModel));
+    EXPECT_EQ(broken.Views & dvModel, 0u);
+    broken.Beam.Detailing.Bars.front().Pos = pos;
+    AddViews(broken, dvModel);
+    EXPECT_EQ(broken.Model.Bars.size(), broken.Beam.Detailing.Bars.size());
     // A refused design gains nothing.
     TBVUlaz refused;
     refused.Ln = 20000;
