@@ -387,6 +387,9 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
     if (Mode < 0) {
         const int error = link(Name);
         if (error == 0) {
+            // A writer killed in the instant of its swap left the hidden name of a target that
+            // has gone since; the new file takes that leftover with it.
+            RemoveLeftover(Dir, TempFileName(Name));
             return true;
         }
         if (error != EEXIST) {

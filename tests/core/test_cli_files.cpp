@@ -1,5 +1,6 @@
 // brenvik-cli and the files it is asked to write: names, links, devices, the report's
 // pictures, killed runs, and typed values that could mislead.
+#include "base/uFileOut.h"
 #include "tests/common/TestFiles.h"
 
 #include <fcntl.h>
@@ -138,8 +139,10 @@ TEST_F(CliFiles, ReportPicturesLeaveNoFilesBehind) {
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
-// Runs killed at random moments of a large export never leave a partial file or a temporary
-// one: the target is the previous file or the complete new one.
+// Runs killed at random moments of a large export never leave a partial file: the target is
+// the previous file or the complete new one. A run killed in the instant of its swap leaves the
+// target's own hidden name, and the next save of that target takes it away; nothing else is
+// ever left.
 TEST_F(CliFiles, KilledExportsLeaveNoPartialFileAndNoDebris) {
     const auto start = [&](const std::string& option, const std::string& file) {
         return StartLargest({option, (dir / file).string()});
@@ -175,6 +178,15 @@ TEST_F(CliFiles, KilledExportsLeaveNoPartialFileAndNoDebris) {
             } else {
                 ASSERT_EQ(now, plan) << "run " << run;
             }
+        }
+        const std::string hidden = brenvik::TempFileName(ifc ? "model.ifc" : "plan.dxf");
+        if (fs::exists(dir / hidden)) {
+            // Killed between naming the new file and the rename: saved again, it is gone.
+            ASSERT_EQ(Run(ifc ? "--ln 100 --h 50 --b 500 --t 1000 --ifc model.ifc"
+                              : "--ln 100 --h 50 --b 500 --t 1000 --dxf plan.dxf")
+                          .Code,
+                      0);
+            ASSERT_FALSE(fs::exists(dir / hidden)) << "run " << run;
         }
         const std::vector<std::string> left = Entries(dir);
         for (const std::string& name : left) {

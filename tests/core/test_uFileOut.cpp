@@ -361,6 +361,13 @@ TEST_F(FileOut, LeftoverOfAKilledWriterIsRemovedByTheNextWrite) {
     EXPECT_EQ(Read(p), "novo");
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(EntryCount(), 1u);
+    // The target gone meanwhile: the new file takes the leftover with it as well.
+    fs::remove(p);
+    std::ofstream(leftover) << "cijela, ali ostavljena";
+    WriteFileAtomic(p.string(), "nova");
+    EXPECT_EQ(Read(p), "nova");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(EntryCount(), 1u);
 
     // One held by a writer at work stays; the write goes on under another name.
     std::ofstream(leftover) << "u radu";
