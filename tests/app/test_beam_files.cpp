@@ -3,6 +3,7 @@
 #include "app/uReportView.h"
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/app/Typing.h"
 #include "tests/common/TestFiles.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::Type;
 
 class BeamFiles : public ::testing::Test {
   protected:
@@ -36,11 +38,6 @@ class BeamFiles : public ::testing::Test {
           form(std::make_unique<TFakeDialogs>(log), nullptr,
                QString::fromStdString((dir / "settings.ini").string())) {}
 
-    void Type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
     QString File(const char* name) const { return QString::fromStdString((dir / name).string()); }
 
     brenvik::testing::TTempDir folder; // removed after the window, which saves as it closes

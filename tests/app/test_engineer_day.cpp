@@ -9,6 +9,7 @@
 #include "export/uBeamFile.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/ReportReady.h"
+#include "tests/app/Typing.h"
 #include "tests/common/TestFiles.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::Type;
 using brenvik::testing::WaitForReport;
 
 class EngineerDay : public ::testing::Test {
@@ -62,11 +64,6 @@ class EngineerDay : public ::testing::Test {
     std::unique_ptr<TMainForm> NewForm(TDialogLog& Log) const {
         return std::make_unique<TMainForm>(std::make_unique<TFakeDialogs>(Log), nullptr,
                                            File("settings.ini"));
-    }
-    static void Type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
     }
     QString File(const char* name) const { return QString::fromStdString((dir / name).string()); }
     // Shown and active, so that the window's keys reach it.

@@ -4,6 +4,7 @@
 #include "app/uReportView.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/ReportReady.h"
+#include "tests/app/Typing.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::Type;
 using brenvik::testing::WaitForReport;
 
 const QString DefaultStatus =
@@ -44,11 +46,6 @@ class MainWindow : public ::testing::Test {
     MainWindow() : form(std::make_unique<TFakeDialogs>(log)) {}
 
     QString Status() const { return form.StatusBar->currentMessage(); }
-    void Type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
     void Calculate() { QTest::mouseClick(form.BtnCalc, Qt::LeftButton); }
 
     TDialogLog log;

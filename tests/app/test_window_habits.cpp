@@ -4,6 +4,7 @@
 #include "app/uReportView.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/ReportReady.h"
+#include "tests/app/Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::Type;
 using brenvik::testing::WaitForReport;
 
 class Habits : public ::testing::Test {
@@ -35,11 +37,6 @@ class Habits : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(WaitForReport(form)); }
     Habits() : form(std::make_unique<TFakeDialogs>(log)) {}
 
-    void Type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
     // Pixels of a widget that are clearly red.
     static int RedPixels(QWidget* w) {
         const QImage image = w->grab().toImage();

@@ -7,6 +7,7 @@
 #include "report/uStatus.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/ReportReady.h"
+#include "tests/app/Typing.h"
 #include "tests/common/TestFiles.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ namespace {
 
 using brenvik::testing::TDialogLog;
 using brenvik::testing::TFakeDialogs;
+using brenvik::testing::Type;
 
 class WindowProject : public ::testing::Test {
   protected:
@@ -40,11 +42,6 @@ class WindowProject : public ::testing::Test {
           form(std::make_unique<TFakeDialogs>(log), nullptr, File("settings.ini")) {}
 
     QString File(const char* Name) const { return QString::fromStdString((dir / Name).string()); }
-    static void Type(QLineEdit* Edit, const QString& Text) {
-        Edit->selectAll();
-        QTest::keyClick(Edit, Qt::Key_Backspace);
-        QTest::keyClicks(Edit, Text);
-    }
     QStringList Marks() const {
         QStringList marks;
         for (int k = 0; k < form.LstBeams->count(); ++k) {
