@@ -884,7 +884,7 @@ void TMainForm::ProjectIfcClick(TIfcSchema Schema) {
         if ((run->Views & dvModel) != 0) {
             models.push_back(&run->Model);
         } else {
-            models.push_back(&made.emplace_back(BuildBeamModel(run->Beam, run->Calculated)));
+            models.push_back(&made.emplace_back(ModelOf(*run)));
         }
     }
     const std::string path = S(*file);

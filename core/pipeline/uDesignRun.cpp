@@ -51,6 +51,10 @@ TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigne
     return run;
 }
 
+TBeamModel ModelOf(const TDesignRun& Run) {
+    return BuildBeamModel(Run.Beam, Run.Calculated);
+}
+
 void AddViews(TDesignRun& Run, unsigned Views) {
     if (!Run.Ok) {
         return;
@@ -61,30 +65,29 @@ void AddViews(TDesignRun& Run, unsigned Views) {
     // Only those not made yet, each counted as made once it is: a view whose builder throws is
     // built again when next asked for.
     Views &= dvAll & ~Run.Views;
-    const auto made = [&](unsigned View) { Run.Views |= View; };
     if ((Views & dvReport) != 0) {
         WriteReport(Run.Beam, Run.Report);
-        made(dvReport);
+        Run.Views |= dvReport;
     }
     if ((Views & dvSystem) != 0) {
         DrawStaticSystem(Run.Beam, Run.System);
-        made(dvSystem);
+        Run.Views |= dvSystem;
     }
     if ((Views & dvPlan) != 0) {
         DrawReinforcementPlan(Run.Beam, Run.Plan);
-        made(dvPlan);
+        Run.Views |= dvPlan;
     }
     if ((Views & dvPlanFigure) != 0) {
         DrawPlanFigure(Run.Beam, Run.Report, Run.Plan, Run.PlanFigure);
-        made(dvPlanFigure);
+        Run.Views |= dvPlanFigure;
     }
     if ((Views & dvSchedule) != 0) {
         Run.Schedule = ScheduleLines(Run.Beam);
-        made(dvSchedule);
+        Run.Views |= dvSchedule;
     }
     if ((Views & dvModel) != 0) {
-        Run.Model = BuildBeamModel(Run.Beam, Run.Calculated);
-        made(dvModel);
+        Run.Model = ModelOf(Run);
+        Run.Views |= dvModel;
     }
 }
 

@@ -53,6 +53,9 @@ void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing&
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project = {},
                       unsigned Views = dvAll);
 
+// The 3-D model of a design, stamped with the design's time: the one AddViews gives it.
+TBeamModel ModelOf(const TDesignRun& Run);
+
 // Builds those of the views asked for that the design does not have yet, as DesignBeam would
 // have built them; nothing for a refused design.
 void AddViews(TDesignRun& Run, unsigned Views);
