@@ -28,9 +28,10 @@ struct TPlanLook {
 void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true,
                            const TPlanLook& Look = {});
 
-// Whether the plan shown at either size says the same: the size changes its scale texts alone
-// (TPlanLook::Shown), so a plan drawn for one serves the other.
-bool PlanScaleTextsAlike(const TBrenvik& Beam, double ShownA, double ShownB);
+// Says the scale texts of a drawn plan for the size it is shown at (TPlanLook::Shown). The plan
+// keeps room for the widest text each could say, so nothing else changes with the size: the
+// plan restated is the plan drawn for that size.
+void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown);
 
 // Draws the bar schedule with its upper left corner at (X, Y) in model units; the drawing's
 // Scale must already be set.

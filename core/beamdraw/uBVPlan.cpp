@@ -9,6 +9,7 @@
 #include "drawing/uScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brenvik {
 
@@ -474,18 +476,50 @@ void DrawSectionBLeaders(const PlanContext& p, const TPlanSection& s) {
     }
 }
 
-// The section's width and depth dimensioned, and its title.
-void DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name, double Shown) {
+// The titles that state a scale, up to the scale's text: the elevation's and the sections'.
+constexpr const char* ViewTitle = "POGLED  ";
+
+std::string SectionTitle(const char* Name) {
+    return std::string("PRESJEK ") + Name + "-" + Name + "  ";
+}
+
+// A title that states a scale, with room for the widest scale text it may come to say, so that
+// the plan's layout and labels are the same at whatever size it is shown (ShowPlanAt). Returns
+// the text's index.
+int AddScaleTitle(TDrawing& d, const std::string& Title, int Scale, double X, double Y) {
+    d.AddText(Title + WidestScaleLabel(Scale), lyTekst, X, Y, 3.5, THAlign::Left, TVAlign::Baseline)
+        .Role = prFixed;
+    return d.Count() - 1;
+}
+
+// The section's width and depth dimensioned, and its title; returns the title's index.
+int DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name) {
     TDrawing& d = p.D;
     d.AddDimH(DimText(p.B), s.SectionX(0), s.SectionX(p.B), s.SectionY(0) - d.Paper(12),
               s.SectionY(0));
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
-    d.AddText(std::string("PRESJEK ") + Name + "-" + Name + "  " +
-                  ScaleLabel(SectionScale(s, d), Shown),
-              lyTekst, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12), 3.5,
-              THAlign::Left, TVAlign::Baseline)
-        .Role = prFixed;
+    return AddScaleTitle(d, SectionTitle(Name), SectionScale(s, d), s.SectionX(0) - d.Paper(8),
+                         s.SectionY(p.H) + d.Paper(12));
+}
+
+// The scale a title states (its prefix): the view's or the sections'.
+struct TScaleTitle {
+    std::string Title;
+    int Scale;
+};
+
+// The plan's titles that state a scale, with the scale each states.
+std::array<TScaleTitle, 3> ScaleTitles(const TBrenvik& Beam, int ViewScale) {
+    TDrawing d;
+    d.Scale = ViewScale;
+    const int section = SectionScale(PlanSection(Beam, d), d);
+    return {{{ViewTitle, ViewScale}, {SectionTitle("A"), section}, {SectionTitle("B"), section}}};
+}
+
+// The scale text a title says at the given size, in place of what it said.
+void SayScale(TPrim& Text, const TScaleTitle& Title, double Shown) {
+    Text.Text = Title.Title + ScaleLabel(Title.Scale, Shown);
 }
 
 // The project's title block at the lower right of the plan, beside the schedule: one row per
@@ -532,13 +566,24 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
 
 } // namespace
 
-bool PlanScaleTextsAlike(const TBrenvik& Beam, double ShownA, double ShownB) {
-    const int k = PlanScaleFor(Beam.Actions.Ltot, Beam.Input.H);
-    TDrawing d;
-    d.Scale = k;
-    const int section = SectionScale(PlanSection(Beam, d), d);
-    return ScaleLabel(k, ShownA) == ScaleLabel(k, ShownB) &&
-           ScaleLabel(section, ShownA) == ScaleLabel(section, ShownB);
+void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown) {
+    const auto titles = ScaleTitles(Beam, static_cast<int>(std::lround(Plan.Scale)));
+    std::size_t left = titles.size();
+    for (int i = 0; i < Plan.Count() && left > 0; ++i) {
+        TPrim& p = Plan.GetPrim(i);
+        // Only the plan's own titles: the title block's values (the engineer's texts) stand on
+        // the frame's layer.
+        if (p.Kind != pkText || p.Role != prFixed || p.Layer != lyTekst) {
+            continue;
+        }
+        for (const TScaleTitle& title : titles) {
+            if (p.Text.starts_with(title.Title + "M 1:")) {
+                SayScale(p, title, Shown);
+                --left;
+                break;
+            }
+        }
+    }
 }
 
 int PlanScaleFor(double Ltot, double H) {
@@ -582,9 +627,11 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
         mark.Alert = true;
         mark.Role = prFixed;
     }
-    d.AddText("POGLED  " + ScaleLabel(k, Look.Shown), lyTekst, 0, p.H + d.Paper(23), 3.5,
-              THAlign::Left, TVAlign::Baseline)
-        .Role = prFixed;
+    // Each title that states a scale with its index, said at the size shown once all is laid out.
+    std::vector<std::pair<int, TScaleTitle>> scaleTitles;
+    const int sectionScale = SectionScale(s, d);
+    scaleTitles.emplace_back(AddScaleTitle(d, ViewTitle, k, 0, p.H + d.Paper(23)),
+                             TScaleTitle{ViewTitle, k});
 
     DrawConcrete(p);
     DrawElevationBars(p);
@@ -604,7 +651,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     DrawSectionOutline(p, s);
     DrawSectionBars(p, s, cutA);
     DrawSectionLeaders(p, s);
-    DrawSectionFrame(p, s, "A", Look.Shown);
+    scaleTitles.emplace_back(DrawSectionFrame(p, s, "A"),
+                             TScaleTitle{SectionTitle("A"), sectionScale});
     DrawLayerChain(d, Beam, s.SectionX(0) - d.Paper(16), s.SectionX(0),
                    [&s](double z) { return s.SectionY(z); });
     if (cutB) {
@@ -614,7 +662,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
         DrawSectionBars(p, sb, *cutB);
         DrawSectionBacks(p, sb);
         DrawSectionBLeaders(p, sb);
-        DrawSectionFrame(p, sb, "B", Look.Shown);
+        scaleTitles.emplace_back(DrawSectionFrame(p, sb, "B"),
+                                 TScaleTitle{SectionTitle("B"), SectionScale(sb, d)});
     }
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
@@ -631,6 +680,9 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
         const TExtents e = d.GetExtents();
         const double margin = d.Paper(PlanFrameMarginMm);
         d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
+    }
+    for (const auto& [index, title] : scaleTitles) {
+        SayScale(d.GetPrim(index), title, Look.Shown);
     }
 }
 

@@ -24,6 +24,16 @@ void TDrawing::Clear() {
     Groups = 0;
 }
 
+void TDrawing::CopyFrom(const TDrawing& Other) {
+    if (this == &Other) {
+        return;
+    }
+    Scale = Other.Scale;
+    Items.assign(Other.Items);
+    Dims = Other.Dims;
+    Groups = Other.Groups;
+}
+
 void TDrawing::Truncate(int Count) {
     if (Count >= 0 && static_cast<std::size_t>(Count) < Items.size()) {
         Items.shrink_to(static_cast<std::size_t>(Count));

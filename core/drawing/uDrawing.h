@@ -321,6 +321,17 @@ class TPrimList {
         ++size_;
         return *p;
     }
+    // Becomes a copy of Other, keeping its own blocks where it has them.
+    void assign(const TPrimList& Other) {
+        clear();
+        while (blocks_.size() * BlockSize < Other.size_) {
+            blocks_.push_back(std::unique_ptr<TBlock>(new TBlock));
+        }
+        for (std::size_t i = 0; i < Other.size_; ++i) {
+            ::new (static_cast<void*>(Slot(i))) TPrim(*Other.At(i));
+            ++size_;
+        }
+    }
     // Drops the primitives from index N on.
     void shrink_to(std::size_t N) noexcept {
         while (size_ > N) {
@@ -373,6 +384,8 @@ class TDrawing {
     TDrawing& operator=(TDrawing&&) = default;
 
     void Clear();
+    // Becomes a copy of Other: an explicit call, as a drawing may hold thousands of primitives.
+    void CopyFrom(const TDrawing& Other);
     int Count() const { return static_cast<int>(Items.size()); }
     // Drops the primitives from index Count on (those added last); a smaller drawing is kept.
     void Truncate(int Count);

@@ -18,4 +18,8 @@ inline constexpr double ScaleTolerance = 0.005;
 // else the stated scale with "(umanjeno)" when it is shown smaller or "(uvećano)" when larger.
 std::string ScaleLabel(int Stated, double Shown = 1.0);
 
+// The longest text ScaleLabel gives for a view drawn at 1:Stated, whatever size it is shown at:
+// a layout that keeps room for it stays the same at every size.
+std::string WidestScaleLabel(int Stated);
+
 } // namespace brenvik

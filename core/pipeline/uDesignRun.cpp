@@ -23,17 +23,10 @@ double PlanShown(const TDrawing& Plan, bool Landscape) {
 
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
                     TDrawing& Figure) {
-    const bool landscape = FigureLandscape(Report, 1);
-    TPlanLook look;
-    look.Shown = PlanShown(Plan, landscape);
-    DrawReinforcementPlan(Beam, Figure, true, look);
-    // Longer scale texts widen the figure only where one of them is its widest part; then the
-    // figure is measured once more on itself, and drawn again where its scale texts change.
-    if (const double shown = PlanShown(Figure, landscape);
-        shown != look.Shown && !PlanScaleTextsAlike(Beam, shown, look.Shown)) {
-        look.Shown = shown;
-        DrawReinforcementPlan(Beam, Figure, true, look);
-    }
+    // The plan keeps room for every scale text it may say and frames all of it, so the figure
+    // is the plan saying the size it is shown at, and measures as the plan does.
+    Figure.CopyFrom(Plan);
+    ShowPlanAt(Beam, Figure, PlanShown(Plan, FigureLandscape(Report, 1)));
 }
 
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigned Views) {

@@ -43,8 +43,9 @@ struct TDesignRun {
     TLocalTime Calculated;             // when it was designed: the model's stamp
 };
 
-// The plan as the report's figure shows it, fitted to the page's width: its scale texts say
-// the size it is shown at (ScaleLabel), measured on the figure itself.
+// The plan as the report's figure shows it, fitted to the page's width: its scale texts say the
+// size it is shown at (ScaleLabel). Plan is the framed plan (DrawReinforcementPlan), which the
+// figure measures as.
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
                     TDrawing& Figure);
 

@@ -1,8 +1,12 @@
 // Both beam drawings over odd accepted beams: nothing read outside the beam's arrays (the
-// suite also runs under AddressSanitizer) and every primitive stays finite.
+// suite also runs under AddressSanitizer) and every primitive stays finite; the report's figure
+// of the plan is the plan drawn for the size the figure shows it at.
 #include "beamdraw/uBVDraw.h"
 #include "calc/uBVCalc.h"
 #include "drawing/uDrawing.h"
+#include "drawing/uRender.h"
+#include "pipeline/uDesignRun.h"
+#include "report/uReportStyle.h"
 
 #include "tests/common/BeamInputs.h"
 
@@ -107,6 +111,36 @@ TEST_P(DrawingSweep, BothDrawingsBuild) {
     DrawReinforcementPlan(beam, plan);
     ExpectFinite(system);
     ExpectFinite(plan);
+}
+
+// The figure is made from the plan by saying its scale texts again: it must be what drawing the
+// plan afresh for that size gives, primitive by primitive, and say the size it is measured at.
+TEST_P(DrawingSweep, ReportFigureIsThePlanDrawnForItsSize) {
+    TBVUlaz in;
+    GetParam().Change(in);
+    const TDesignRun run = DesignBeam(in, {}, dvShown);
+    ASSERT_TRUE(run.Ok) << run.Beam.ErrorText;
+    const TDrawing& figure = run.PlanFigure;
+    const int width = FigurePictureWidth[1];
+    const double widthCm =
+        FigureLook(PictureSize(figure, width).Aspect, FigureLandscape(run.Report, 1)).WidthCm;
+    TPlanLook look;
+    look.Shown = PictureShown(figure, width, widthCm);
+    TDrawing fresh;
+    DrawReinforcementPlan(run.Beam, fresh, true, look);
+    ASSERT_EQ(figure.Count(), fresh.Count());
+    EXPECT_EQ(figure.Scale, fresh.Scale);
+    for (int i = 0; i < fresh.Count(); ++i) {
+        ASSERT_EQ(figure.GetPrim(i), fresh.GetPrim(i))
+            << "primitive " << i << ": " << fresh.GetPrim(i).Text;
+    }
+    ASSERT_EQ(figure.Dimensions().size(), fresh.Dimensions().size());
+    // The plan itself says its true scales.
+    TDrawing plan;
+    DrawReinforcementPlan(run.Beam, plan);
+    for (int i = 0; i < plan.Count(); ++i) {
+        ASSERT_EQ(run.Plan.GetPrim(i), plan.GetPrim(i)) << "primitive " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OddBeams, DrawingSweep, ::testing::ValuesIn(OddBeams),
