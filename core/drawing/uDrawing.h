@@ -31,8 +31,8 @@ inline TPt Pt(double X, double Y) {
     return TPt{X, Y};
 }
 
-// The points of a primitive. Most primitives have one to four (a text, a line, an arrow), and
-// a plan has thousands of them: those few are held in place, more on the heap.
+// The points of a primitive. Most primitives have one or two (a text, a dot, a line), and a plan
+// has thousands of them: those few are held in place, more on the heap.
 class TPoints {
   public:
     using value_type = TPt;
@@ -68,7 +68,7 @@ class TPoints {
         size_ = 0;
         reserve(n);
         std::copy(First, Last, data_);
-        size_ = n;
+        size_ = static_cast<std::uint32_t>(n);
     }
     void reserve(std::size_t N) {
         if (N <= capacity_) {
@@ -80,12 +80,12 @@ class TPoints {
             delete[] data_;
         }
         data_ = grown;
-        capacity_ = N;
+        capacity_ = static_cast<std::uint32_t>(N);
     }
     void resize(std::size_t N) {
         reserve(N);
-        std::fill(data_ + std::min(size_, N), data_ + N, TPt{});
-        size_ = N;
+        std::fill(data_ + std::min<std::size_t>(size_, N), data_ + N, TPt{});
+        size_ = static_cast<std::uint32_t>(N);
     }
     void push_back(TPt P) {
         if (size_ == capacity_) {
@@ -115,11 +115,11 @@ class TPoints {
     }
 
   private:
-    static constexpr std::size_t InPlace = 4;
+    static constexpr std::uint32_t InPlace = 2;
     TPt local_[InPlace];
     TPt* data_ = local_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = InPlace;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = InPlace;
 
     void Release() noexcept {
         if (data_ != local_) {
@@ -174,22 +174,24 @@ constexpr double HAlignShare(THAlign A) {
 }
 
 // One primitive; which fields matter depends on Kind.
+// The small fields come first, packed: a plan holds thousands of primitives and is walked
+// whole several times, so every byte of one is paid for many times over.
 struct TPrim {
     TPrimKind Kind = pkLine;
-    int Layer = 0;           // one of the ly* layers, index into LayerNames
     std::uint8_t Weight = 1; // 0..2, index into LineWeights
     bool Dashed = false;
     bool Closed = false;
-    TPoints Pts;
-    double Radius = 0; // circle or dot, model units
-    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
-    double Height = 0; // model units
-    double Angle = 0;  // degrees, counter-clockwise
     THAlign HAlign = THAlign::Left;
     TVAlign VAlign = TVAlign::Baseline;
     bool Alert = false; // drawn in AlertColor instead of its layer's colour
     TPrimRole Role = prPlain;
+    int Layer = 0; // one of the ly* layers, index into LayerNames
     int Group = 0; // the composite the primitive belongs to; 0 for none
+    TPoints Pts;
+    double Radius = 0; // circle or dot, model units
+    double Height = 0; // model units
+    double Angle = 0;  // degrees, counter-clockwise
+    std::string Text;  // UTF-8 with "~" symbol codes, groups already stripped
     friend bool operator==(const TPrim&, const TPrim&) = default;
 };
 

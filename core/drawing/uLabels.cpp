@@ -180,12 +180,27 @@ class TStrokeGrid {
         for (const TStroke& s : strokes) {
             spans.push_back(Span(SegmentBox(s.A, s.B)));
         }
-        start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
+        // Counted per row as where each stroke's run of cells begins and ends (a long bar is two
+        // counts a row, not one a cell), then summed along the rows into the cells' counts.
+        const auto cols = static_cast<std::size_t>(nx);
+        const std::size_t cellCount = cols * static_cast<std::size_t>(ny);
+        std::vector<std::int32_t> runs((cols + 1) * static_cast<std::size_t>(ny), 0);
         for (const TCellSpan& span : spans) {
-            ForSpan(span, [&](std::size_t c) { ++start[c + 1]; });
+            for (int j = span.J0; j <= span.J1; ++j) {
+                std::int32_t* row = runs.data() + static_cast<std::size_t>(j) * (cols + 1);
+                ++row[span.I0];
+                --row[span.I1 + 1];
+            }
         }
-        for (std::size_t c = 1; c < start.size(); ++c) {
-            start[c] += start[c - 1];
+        start.assign(cellCount + 1, 0);
+        std::uint32_t total = 0;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(ny); ++j) {
+            std::int32_t inRow = 0;
+            for (std::size_t i = 0; i < cols; ++i) {
+                inRow += runs[j * (cols + 1) + i];
+                total += static_cast<std::uint32_t>(inRow);
+                start[j * cols + i + 1] = total;
+            }
         }
         items.resize(start.back());
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
@@ -300,10 +315,20 @@ std::vector<TStroke> CollectStrokes(const TDrawing& D) {
     for (const TPrim& p : D.Prims()) {
         ForStrokes(p, [&](const TPt&, const TPt&) { ++count; });
     }
-    std::vector<TStroke> out;
-    out.reserve(count);
+    // Filled through a pointer, field by field: a stroke's points go straight from the
+    // primitive into place (tens of thousands on a large beam).
+    std::vector<TStroke> out(count);
+    TStroke* next = out.data();
     for (const TPrim& p : D.Prims()) {
-        ForStrokes(p, [&](const TPt& A, const TPt& B) { out.push_back({A, B, p.Group}); });
+        const int group = p.Group;
+        ForStrokes(p, [&next, group](const TPt& A, const TPt& B) {
+            next->A.X = A.X;
+            next->A.Y = A.Y;
+            next->B.X = B.X;
+            next->B.Y = B.Y;
+            next->Group = group;
+            ++next;
+        });
     }
     return out;
 }
