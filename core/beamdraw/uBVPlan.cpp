@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -36,11 +38,16 @@ std::string Num(int Value) {
     return std::to_string(Value);
 }
 
+// The beam's bars of each slot, in the beam's order: the sections look for a slot's bars many
+// times, and a large beam has thousands of bars of other slots to pass over each time.
+using TSlotBars = std::array<std::vector<const TSipka*>, SlotCount>;
+
 // Everything both views need, fixed once the scale is known.
 struct PlanContext {
     const TBrenvik& Beam;
     TDrawing& D;
     double H, B, T, C, Ltot, S;
+    const TSlotBars& Bars;
 };
 
 void DrawConcrete(const PlanContext& p) {
@@ -320,21 +327,36 @@ std::vector<int> SlotPositions(const TBrenvik& b, int Slot) {
 
 // The bars of a slot that the cut at X passes through, as dots: every piece along the beam
 // that spans the cut, lapping pieces and the legs of U-bars too.
-void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot, int Layer,
-                 double R) {
-    // The slot's positions by number, so that each of the beam's bars is looked up at once.
-    std::vector<char> ofSlot;
-    for (const int pos : SlotPositions(p.Beam, Slot)) {
-        if (pos >= 0) {
-            ofSlot.resize(std::max(ofSlot.size(), static_cast<std::size_t>(pos) + 1), 0);
-            ofSlot[static_cast<std::size_t>(pos)] = 1;
+TSlotBars BarsBySlot(const TBrenvik& Beam) {
+    // Each position's slots by number, so that each bar is looked up at once.
+    std::vector<std::uint8_t> slotsOf;
+    static_assert(SlotCount <= 8, "a slot is a bit of a byte");
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        for (const int pos : SlotPositions(Beam, slot)) {
+            if (pos >= 0) {
+                const auto i = static_cast<std::size_t>(pos);
+                slotsOf.resize(std::max(slotsOf.size(), i + 1), 0);
+                slotsOf[i] = static_cast<std::uint8_t>(slotsOf[i] | (1u << slot));
+            }
         }
     }
-    for (const TSipka& bar : p.Beam.Detailing.Bars) {
-        if (bar.Pos < 0 || static_cast<std::size_t>(bar.Pos) >= ofSlot.size() ||
-            ofSlot[static_cast<std::size_t>(bar.Pos)] == 0) {
+    TSlotBars bars;
+    for (const TSipka& bar : Beam.Detailing.Bars) {
+        if (bar.Pos < 0 || static_cast<std::size_t>(bar.Pos) >= slotsOf.size()) {
             continue;
         }
+        for (unsigned mask = slotsOf[static_cast<std::size_t>(bar.Pos)]; mask != 0;
+             mask &= mask - 1) {
+            bars[static_cast<std::size_t>(std::countr_zero(mask))].push_back(&bar);
+        }
+    }
+    return bars;
+}
+
+void SectionDots(const PlanContext& p, const TPlanSection& s, double X, int Slot, int Layer,
+                 double R) {
+    for (const TSipka* of : p.Bars[static_cast<std::size_t>(Slot)]) {
+        const TSipka& bar = *of;
         for (std::size_t k = 1; k < bar.Points.size(); ++k) {
             const TTocka3D& a = bar.Points[k - 1];
             const TTocka3D& c = bar.Points[k];
@@ -397,12 +419,10 @@ void DrawSectionBars(const PlanContext& p, const TPlanSection& s, double X) {
 // Section B-B looks at the anchorage zone: beyond its cut lie the backs of the loops and of the
 // end U-bars, drawn across between their legs.
 void DrawSectionBacks(const PlanContext& p, const TPlanSection& s) {
-    const TBrenvik& b = p.Beam;
     for (const int slot : {psEndU, psLoopU}) {
-        const std::vector<int> positions = SlotPositions(b, slot);
-        for (const TSipka& bar : b.Detailing.Bars) {
+        for (const TSipka* of : p.Bars[static_cast<std::size_t>(slot)]) {
+            const TSipka& bar = *of;
             if (bar.Points.size() == 4 && bar.Points[1].X < p.Ltot / 2 &&
-                std::find(positions.begin(), positions.end(), bar.Pos) != positions.end() &&
                 s.SectionVisible(bar.Points[1].Z)) {
                 p.D.AddLine(slot == psLoopU ? lyPresjekGlavna : lyPresjekArmatura, 1,
                             s.SectionX(bar.Points[1].Y), s.SectionY(bar.Points[1].Z),
@@ -605,7 +625,8 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     const int k = PlanScaleFor(Beam.Actions.Ltot, in.H);
     d.Scale = k;
 
-    const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Actions.Ltot, d.Paper(5)};
+    const TSlotBars bars = BarsBySlot(Beam);
+    const PlanContext p{Beam, d, in.H, in.B, in.T, in.Cnom, Beam.Actions.Ltot, d.Paper(5), bars};
 
     // A failing design is marked right under the title, which moves up to make room, so that
     // its plan never reaches a site unmarked.
@@ -672,12 +693,9 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
             Beam, d,
             d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
     }
-    if (PlaceTexts) {
-        PlaceLabels(d);
-    }
+    const TExtents e = PlaceTexts ? PlaceLabels(d) : d.GetExtents();
     // A frame around everything, so that the plan is a sheet whatever it is printed on.
     if (Look.TitleBlock) {
-        const TExtents e = d.GetExtents();
         const double margin = d.Paper(PlanFrameMarginMm);
         d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
     }

@@ -211,30 +211,6 @@ void TDrawing::AddLeader(std::string_view Text, THAlign HAlign, double X1, doubl
     MarkGroup(first, prLeader);
 }
 
-namespace {
-
-class TBox {
-  public:
-    void Add(double X, double Y) {
-        if (empty) {
-            e = TExtents{X, Y, X, Y};
-            empty = false;
-            return;
-        }
-        e.MinX = std::min(e.MinX, X);
-        e.MinY = std::min(e.MinY, Y);
-        e.MaxX = std::max(e.MaxX, X);
-        e.MaxY = std::max(e.MaxY, Y);
-    }
-    TExtents Result() const { return e; }
-
-  private:
-    TExtents e{};
-    bool empty = true;
-};
-
-} // namespace
-
 TExtents TextBox(const TPrim& p) {
     if (p.Pts.empty())
         return TExtents{};
@@ -242,7 +218,7 @@ TExtents TextBox(const TPrim& p) {
 }
 
 TExtents TextBox(const TPrim& p, const TPt& At) {
-    TBox box;
+    TExtentsOf box;
     const double H = p.Height;
     const double w = static_cast<double>(Utf8Length(p.Text)) * H * 0.75;
     const double u0 = -w * HAlignShare(p.HAlign);
@@ -261,34 +237,14 @@ TExtents TextBox(const TPrim& p, const TPt& At) {
     CosSinDegrees(p.Angle, c, s);
     const TPt corners[4] = {Pt(u0, vLow), Pt(u1, vLow), Pt(u1, vHigh), Pt(u0, vHigh)};
     for (const TPt& q : corners)
-        box.Add(At.X + q.X * c - q.Y * s, At.Y + q.X * s + q.Y * c);
+        box.AddPoint(At.X + q.X * c - q.Y * s, At.Y + q.X * s + q.Y * c);
     return box.Result();
 }
 
 TExtents TDrawing::GetExtents() const {
-    TBox box;
-    for (const auto& item : Items) {
-        const TPrim& p = item;
-        switch (p.Kind) {
-        case pkCircle:
-        case pkDot:
-            if (!p.Pts.empty()) {
-                box.Add(p.Pts[0].X - p.Radius, p.Pts[0].Y - p.Radius);
-                box.Add(p.Pts[0].X + p.Radius, p.Pts[0].Y + p.Radius);
-            }
-            break;
-        case pkText:
-            if (!p.Pts.empty()) {
-                const TExtents t = TextBox(p);
-                box.Add(t.MinX, t.MinY);
-                box.Add(t.MaxX, t.MaxY);
-            }
-            break;
-        default:
-            for (const TPt& q : p.Pts)
-                box.Add(q.X, q.Y);
-            break;
-        }
+    TExtentsOf box;
+    for (const TPrim& p : Items) {
+        box.Add(p);
     }
     return box.Result();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -286,6 +287,54 @@ struct TExtents {
 TExtents TextBox(const TPrim& Text);
 // The same were the text standing at At instead of its own point.
 TExtents TextBox(const TPrim& Text, const TPt& At);
+
+// The extents of primitives gathered one by one, as a drawing's are (TDrawing::GetExtents):
+// points, circles and dots with their radius, texts by their box (TextBox).
+class TExtentsOf {
+  public:
+    inline void Add(const TPrim& P);
+    void Add(const TExtentsOf& Other) {
+        AddPoint(Other.e_.MinX, Other.e_.MinY);
+        AddPoint(Other.e_.MaxX, Other.e_.MaxY);
+    }
+    void AddPoint(double X, double Y) {
+        e_.MinX = std::min(e_.MinX, X);
+        e_.MinY = std::min(e_.MinY, Y);
+        e_.MaxX = std::max(e_.MaxX, X);
+        e_.MaxY = std::max(e_.MaxY, Y);
+    }
+    // (0, 0)-(1, 1) when nothing gave a point.
+    TExtents Result() const { return e_.MinX <= e_.MaxX ? e_ : TExtents{}; }
+
+  private:
+    // Empty as the box no point is outside of, so that a point is added without a branch.
+    static constexpr double Inf = std::numeric_limits<double>::infinity();
+    TExtents e_{Inf, Inf, -Inf, -Inf};
+};
+
+inline void TExtentsOf::Add(const TPrim& P) {
+    switch (P.Kind) {
+    case pkCircle:
+    case pkDot:
+        if (!P.Pts.empty()) {
+            AddPoint(P.Pts[0].X - P.Radius, P.Pts[0].Y - P.Radius);
+            AddPoint(P.Pts[0].X + P.Radius, P.Pts[0].Y + P.Radius);
+        }
+        break;
+    case pkText:
+        if (!P.Pts.empty()) {
+            const TExtents t = TextBox(P);
+            AddPoint(t.MinX, t.MinY);
+            AddPoint(t.MaxX, t.MaxY);
+        }
+        break;
+    default:
+        for (const TPt& q : P.Pts) {
+            AddPoint(q.X, q.Y);
+        }
+        break;
+    }
+}
 
 // The primitives of a drawing in blocks of a few hundred. Each stays where it was put as more
 // are added (label placement holds leaders by address), and a block is one heap allocation for

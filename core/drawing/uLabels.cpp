@@ -153,8 +153,10 @@ struct TStroke {
     int Group;
 };
 
-// The drawing's strokes in a uniform grid, in two flat arrays (cell starts and stroke indices),
-// so that asking about a box looks at the strokes near it only, whatever the number of bars.
+// The drawing's strokes in a uniform grid, in flat arrays (cell starts and stroke indices), so
+// that asking about a box looks at the strokes near it only, whatever the number of bars. A
+// long level or plumb stroke (a bar along the beam or up its depth) is listed once, in its row
+// or column of cells, instead of in every cell it passes.
 class TStrokeGrid {
   public:
     static constexpr int GridMax = 32;
@@ -162,8 +164,7 @@ class TStrokeGrid {
     TStrokeGrid(std::vector<TStroke> Strokes, const TExtents& Area) : strokes(std::move(Strokes)) {
         const double w = std::max(Area.MaxX - Area.MinX, 1e-9);
         const double h = std::max(Area.MaxY - Area.MinY, 1e-9);
-        // About sixteen strokes a cell on average, at most 32 x 32 cells: a bar along the whole
-        // beam is listed in every cell of its row, so finer cells cost more than they save.
+        // About sixteen strokes a cell on average, at most 32 x 32 cells.
         const double cells = std::clamp(static_cast<double>(strokes.size()) / 16, 1.0, 4096.0);
         const double side = std::sqrt(w * h / cells);
         nx = std::clamp(static_cast<int>(std::ceil(w / side)), 1, GridMax);
@@ -174,22 +175,29 @@ class TStrokeGrid {
         // stroke in the same cells, so what is found stays the same.
         perX = nx / w;
         perY = ny / h;
-        // Each stroke's cells, found once for counting and for filling.
-        std::vector<TCellSpan> spans;
-        spans.reserve(strokes.size());
-        for (const TStroke& s : strokes) {
-            spans.push_back(Span(SegmentBox(s.A, s.B)));
-        }
-        // Counted per row as where each stroke's run of cells begins and ends (a long bar is two
-        // counts a row, not one a cell), then summed along the rows into the cells' counts.
+        lastX = nx - 1;
+        lastY = ny - 1;
+        // Two passes over the strokes, one to count and one to fill, each finding a stroke's
+        // cells again: cheaper than keeping them. A long level or plumb stroke goes to its row
+        // or column; the cells' counts are kept per row as where each run of cells begins and
+        // ends, then summed along the rows.
         const auto cols = static_cast<std::size_t>(nx);
         const std::size_t cellCount = cols * static_cast<std::size_t>(ny);
         std::vector<std::int32_t> runs((cols + 1) * static_cast<std::size_t>(ny), 0);
-        for (const TCellSpan& span : spans) {
-            for (int j = span.J0; j <= span.J1; ++j) {
-                std::int32_t* row = runs.data() + static_cast<std::size_t>(j) * (cols + 1);
-                ++row[span.I0];
-                --row[span.I1 + 1];
+        rows.Begin(static_cast<std::size_t>(ny));
+        columns.Begin(cols);
+        for (const TStroke& s : strokes) {
+            const TPlace at = Place(s);
+            if (at.Kind == TPlace::Level) {
+                rows.Count(at.Span.J0, at.Box.MinX, at.Box.MaxX);
+            } else if (at.Kind == TPlace::Plumb) {
+                columns.Count(at.Span.I0, at.Box.MinY, at.Box.MaxY);
+            } else {
+                for (int j = at.Span.J0; j <= at.Span.J1; ++j) {
+                    std::int32_t* row = runs.data() + static_cast<std::size_t>(j) * (cols + 1);
+                    ++row[at.Span.I0];
+                    --row[at.Span.I1 + 1];
+                }
             }
         }
         start.assign(cellCount + 1, 0);
@@ -204,16 +212,27 @@ class TStrokeGrid {
         }
         items.resize(start.back());
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        rows.Counted();
+        columns.Counted();
         for (std::size_t i = 0; i < strokes.size(); ++i) {
-            ForSpan(spans[i],
-                    [&](std::size_t c) { items[fill[c]++] = static_cast<std::uint32_t>(i); });
+            const TStroke& s = strokes[i];
+            const TPlace at = Place(s);
+            const auto index = static_cast<std::uint32_t>(i);
+            if (at.Kind == TPlace::Level) {
+                rows.Add(at.Span.J0, {at.Box.MinX, at.Box.MaxX, s.A.Y, s.Group, index});
+            } else if (at.Kind == TPlace::Plumb) {
+                columns.Add(at.Span.I0, {at.Box.MinY, at.Box.MaxY, s.A.X, s.Group, index});
+            } else {
+                ForSpan(at.Span, [&](std::size_t c) { items[fill[c]++] = index; });
+            }
         }
     }
 
     // Whether a stroke not of the group (any stroke when Group is 0) runs through the box.
     bool AnyThrough(const TExtents& Box, int Group) const {
         bool found = false;
-        ForCells(Box, [&](std::size_t c) {
+        const TCellSpan span = Span(Box);
+        ForSpan(span, [&](std::size_t c) {
             for (std::uint32_t k = start[c]; k < start[c + 1] && !found; ++k) {
                 const TStroke& s = strokes[items[k]];
                 const TExtents b = SegmentBox(s.A, s.B);
@@ -225,41 +244,121 @@ class TStrokeGrid {
             }
             return found;
         });
+        // A level stroke runs through the box only at a height strictly inside it, a plumb one
+        // only at an x strictly inside it (Crosses).
+        auto through = [&](const TRuns& Runs, int From, int To, double Lo, double Hi,
+                           double Across0, double Across1) {
+            for (int r = From; r <= To && !found; ++r) {
+                const auto line = static_cast<std::size_t>(r);
+                if (!(Runs.Hi[line] > Lo && Runs.Lo[line] < Hi)) {
+                    continue;
+                }
+                for (std::uint32_t k = Runs.Start[line]; k < Runs.Start[line + 1] && !found; ++k) {
+                    const TRun& run = Runs.Items[k];
+                    if (run.At > Across0 && run.At < Across1 && run.Hi > Lo && run.Lo < Hi &&
+                        (Group == 0 || run.Group != Group)) {
+                        const TStroke& s = strokes[run.Stroke];
+                        found = Crosses(s.A, s.B, Box);
+                    }
+                }
+            }
+        };
+        through(rows, span.J0, span.J1, Box.MinX, Box.MaxX, Box.MinY, Box.MaxY);
+        through(columns, span.I0, span.I1, Box.MinY, Box.MaxY, Box.MinX, Box.MaxX);
         return found;
     }
 
   private:
-    std::vector<TStroke> strokes;
-    std::vector<std::uint32_t> start;
-    std::vector<std::uint32_t> items;
-    double x0 = 0, y0 = 0, perX = 1, perY = 1; // cells per model unit
-    int nx = 1, ny = 1;
+    // A level stroke through this many more cells than its first (or a plumb one) is long.
+    static constexpr int LongRun = 2;
 
     // The cells a box touches, columns I0 to I1 and rows J0 to J1.
     struct TCellSpan {
         int I0, I1, J0, J1;
     };
 
+    // A long stroke in its row (or column): its extent along it, where it stands across it.
+    struct TRun {
+        double Lo, Hi, At;
+        int Group;
+        std::uint32_t Stroke;
+    };
+
+    // The long strokes of each row (or column), in flat arrays, with the extent each row's
+    // strokes cover, so that a box beside them all passes the row over at once. Counted, then
+    // filled.
+    struct TRuns {
+        std::vector<std::uint32_t> Start;
+        std::vector<TRun> Items;
+        std::vector<double> Lo, Hi;
+        std::vector<std::uint32_t> Fill;
+
+        void Begin(std::size_t Lines) {
+            Start.assign(Lines + 1, 0);
+            Lo.assign(Lines, 1e300);
+            Hi.assign(Lines, -1e300);
+        }
+        void Count(int Line, double From, double To) {
+            const auto line = static_cast<std::size_t>(Line);
+            ++Start[line + 1];
+            Lo[line] = std::min(Lo[line], From);
+            Hi[line] = std::max(Hi[line], To);
+        }
+        void Counted() {
+            for (std::size_t l = 1; l < Start.size(); ++l) {
+                Start[l] += Start[l - 1];
+            }
+            Items.resize(Start.back());
+            Fill.assign(Start.begin(), Start.end() - 1);
+        }
+        void Add(int Line, const TRun& Run) { Items[Fill[static_cast<std::size_t>(Line)]++] = Run; }
+    };
+
+    // Where a stroke is listed: in its cells, or once in its row or column.
+    struct TPlace {
+        enum { Cells, Level, Plumb } Kind;
+        TExtents Box;
+        TCellSpan Span;
+    };
+
+    TPlace Place(const TStroke& S) const {
+        const TExtents box = SegmentBox(S.A, S.B);
+        const TCellSpan span = Span(box);
+        if (S.A.Y == S.B.Y && span.I1 - span.I0 >= LongRun) {
+            return {TPlace::Level, box, span};
+        }
+        if (S.A.X == S.B.X && span.J1 - span.J0 >= LongRun) {
+            return {TPlace::Plumb, box, span};
+        }
+        return {TPlace::Cells, box, span};
+    }
+
+    std::vector<TStroke> strokes;
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    TRuns rows;
+    TRuns columns;
+    double x0 = 0, y0 = 0, perX = 1, perY = 1; // cells per model unit
+    int nx = 1, ny = 1;
+    double lastX = 0, lastY = 0; // the last column and row
+
     // The floor of the cell coordinate, within 0 ... N - 1 (clamped before it is cut to an
     // integer, which then is the floor).
-    static int Index(double V, double Origin, double PerUnit, int N) {
+    // Last is N - 1 as a double, so that the clamps need no branch.
+    static int Index(double V, double Origin, double PerUnit, double Last) {
         const double c = (V - Origin) * PerUnit;
-        return c > 0 ? (c < N - 1 ? static_cast<int>(c) : N - 1) : 0;
+        const double low = c > 0 ? c : 0;
+        return static_cast<int>(low < Last ? low : Last);
     }
 
     TCellSpan Span(const TExtents& Box) const {
-        return {Index(Box.MinX, x0, perX, nx), Index(Box.MaxX, x0, perX, nx),
-                Index(Box.MinY, y0, perY, ny), Index(Box.MaxY, y0, perY, ny)};
+        return {Index(Box.MinX, x0, perX, lastX), Index(Box.MaxX, x0, perX, lastX),
+                Index(Box.MinY, y0, perY, lastY), Index(Box.MaxY, y0, perY, lastY)};
     }
 
     std::size_t Cell(double X, double Y) const {
-        return static_cast<std::size_t>(Index(Y, y0, perY, ny)) * static_cast<std::size_t>(nx) +
-               static_cast<std::size_t>(Index(X, x0, perX, nx));
-    }
-
-    // Calls F for every cell the box touches; F may return true to stop.
-    template <class F> void ForCells(const TExtents& Box, F&& Each) const {
-        ForSpan(Span(Box), Each);
+        return static_cast<std::size_t>(Index(Y, y0, perY, lastY)) * static_cast<std::size_t>(nx) +
+               static_cast<std::size_t>(Index(X, x0, perX, lastX));
     }
 
     template <class F> void ForSpan(const TCellSpan& S, F&& Each) const {
@@ -310,14 +409,72 @@ template <class F> void ForStrokes(const TPrim& P, F&& Each) {
     }
 }
 
-std::vector<TStroke> CollectStrokes(const TDrawing& D) {
-    std::size_t count = 0;
-    for (const TPrim& p : D.Prims()) {
-        ForStrokes(p, [&](const TPt&, const TPt&) { ++count; });
+// What placement reads of a drawing, gathered in one walk over its primitives: the texts to
+// place and those fixed, the lines of dimensions and leaders, the supports, how many strokes
+// the grid takes, and the extents of all of it and of what placement never moves.
+struct TLayout {
+    std::vector<int> Fixed;
+    std::vector<int> Order;
+    std::vector<std::pair<int, int>> Lines; // dimension and leader lines with their groups
+    std::vector<TExtents> Supports;         // each run of hatch lines is one hatched area
+    std::size_t Strokes = 0;
+    int Texts = 0;
+    TExtentsOf Still; // all but the texts to place and the lines of dimensions and leaders
+    TExtentsOf All;
+
+    explicit TLayout(const TDrawing& D) {
+        TExtentsOf moving;
+        bool hatching = false;
+        int i = 0;
+        for (const TPrim& p : D.Prims()) {
+            const bool text = p.Kind == pkText;
+            const bool line = p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain;
+            if (text && !p.Pts.empty()) {
+                (p.Role == prFixed ? Fixed : Order).push_back(i);
+            }
+            if (line) {
+                Lines.emplace_back(i, p.Group);
+            }
+            const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
+            if (hatch) {
+                const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
+                if (hatching) {
+                    Grow(Supports.back(), b);
+                } else {
+                    Supports.push_back(b);
+                }
+            }
+            hatching = hatch;
+            ForStrokes(p, [this](const TPt&, const TPt&) { ++Strokes; });
+            Texts += text ? 1 : 0;
+            (line || (text && p.Role != prFixed) ? moving : Still).Add(p);
+            ++i;
+        }
+        All = Still;
+        All.Add(moving);
     }
+
+    // The drawing's extents as placement has left it: what it never moves, the texts and
+    // lines it may have moved, and the lines it added from index Count on.
+    TExtents After(const TDrawing& D, int Count) const {
+        TExtentsOf e = Still;
+        for (const int t : Order) {
+            e.Add(D.GetPrim(t));
+        }
+        for (const auto& [l, group] : Lines) {
+            e.Add(D.GetPrim(l));
+        }
+        for (int k = Count; k < D.Count(); ++k) {
+            e.Add(D.GetPrim(k));
+        }
+        return e.Result();
+    }
+};
+
+std::vector<TStroke> CollectStrokes(const TDrawing& D, std::size_t Count) {
     // Filled through a pointer, field by field: a stroke's points go straight from the
     // primitive into place (tens of thousands on a large beam).
-    std::vector<TStroke> out(count);
+    std::vector<TStroke> out(Count);
     TStroke* next = out.data();
     for (const TPrim& p : D.Prims()) {
         const int group = p.Group;
@@ -333,40 +490,16 @@ std::vector<TStroke> CollectStrokes(const TDrawing& D) {
     return out;
 }
 
-// The supports: each run of hatch lines is one hatched area, which no leader crosses.
-std::vector<TExtents> HatchedAreas(const TDrawing& D) {
-    std::vector<TExtents> out;
-    bool open = false;
-    for (const TPrim& p : D.Prims()) {
-        const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
-        if (hatch) {
-            const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
-            if (open) {
-                Grow(out.back(), b);
-            } else {
-                out.push_back(b);
-            }
-        }
-        open = hatch;
-    }
-    return out;
-}
-
 class TPlacer {
   public:
     TPlacer(TDrawing& Drawing, const TExtents& Limits, const TStrokeGrid& Strokes,
-            const std::vector<TExtents>& Supports)
-        : d(Drawing), limits(Limits), grid(Strokes), supports(Supports) {
-        int texts = 0;
-        int i = 0;
-        for (const TPrim& p : d.Prims()) {
-            if (p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain) {
-                lines.emplace_back(&d.GetPrim(i), p.Group);
-            }
-            texts += p.Kind == pkText ? 1 : 0;
-            ++i;
+            const TLayout& Layout)
+        : d(Drawing), limits(Limits), grid(Strokes), supports(Layout.Supports) {
+        lines.reserve(Layout.Lines.size());
+        for (const auto& [i, group] : Layout.Lines) {
+            lines.emplace_back(&d.GetPrim(i), group);
         }
-        placed.reserve(static_cast<std::size_t>(texts));
+        placed.reserve(static_cast<std::size_t>(Layout.Texts));
     }
 
     // Places the texts in the given order (indices of text primitives) and returns how far the
@@ -711,18 +844,13 @@ class TPlacer {
 
 } // namespace
 
-void PlaceLabels(TDrawing& Drawing) {
+TExtents PlaceLabels(TDrawing& Drawing) {
     // The fixed texts (titles, a table's cells) stay where they are and every label keeps clear
-    // of them; the labels follow in drawing order.
-    std::vector<int> fixed;
-    std::vector<int> order;
-    int index = 0;
-    for (const TPrim& p : Drawing.Prims()) {
-        if (p.Kind == pkText && !p.Pts.empty()) {
-            (p.Role == prFixed ? fixed : order).push_back(index);
-        }
-        ++index;
-    }
+    // of them; the labels follow in drawing order. What placement asks about and never changes
+    // is found once for every try.
+    const TLayout layout(Drawing);
+    const std::vector<int>& fixed = layout.Fixed;
+    std::vector<int> order = layout.Order;
     // What placement may change, to start again from: the texts and the leaders' lines, and the
     // lines it adds at the end.
     const int count = Drawing.Count();
@@ -733,15 +861,13 @@ void PlaceLabels(TDrawing& Drawing) {
             Drawing.GetPrim(i) = prim;
         }
     };
-    // What placement asks about and never changes, found once for every try.
-    const TExtents limits = Drawing.GetExtents();
-    const TStrokeGrid grid(CollectStrokes(Drawing), limits);
-    const std::vector<TExtents> supports = HatchedAreas(Drawing);
-    auto placer = [&] { return TPlacer(Drawing, limits, grid, supports); };
+    const TExtents limits = layout.All.Result();
+    const TStrokeGrid grid(CollectStrokes(Drawing, layout.Strokes), limits);
+    auto placer = [&] { return TPlacer(Drawing, limits, grid, layout); };
     std::vector<int> shortOf;
     long best = placer().Run(fixed, order, shortOf);
     if (best == 0) {
-        return;
+        return layout.After(Drawing, count);
     }
     for (int i = 0; i < count; ++i) {
         const TPrim& p = Drawing.GetPrim(i);
@@ -773,6 +899,7 @@ void PlaceLabels(TDrawing& Drawing) {
         std::vector<int> ignored;
         placer().Run(fixed, bestOrder, ignored);
     }
+    return layout.After(Drawing, count);
 }
 
 } // namespace brenvik

@@ -25,7 +25,8 @@ TExtents LabelBox(const TPrim& Text, const TPt& At);
 // edge. Titles and a table's cells (fixed texts) never move. Where a label finds no place off
 // every line, placement starts again with the labels that fell short first, a few times, and
 // keeps the best outcome. No text is moved beyond the drawing's extents, and a drawing without
-// such a collision is left exactly as it was.
-void PlaceLabels(TDrawing& Drawing);
+// such a collision is left exactly as it was. Returns the drawing's extents as it is left
+// (GetExtents), found without walking all of it again.
+TExtents PlaceLabels(TDrawing& Drawing);
 
 } // namespace brenvik
