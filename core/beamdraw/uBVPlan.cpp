@@ -589,8 +589,11 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
 void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown) {
     const auto titles = ScaleTitles(Beam, static_cast<int>(std::lround(Plan.Scale)));
     std::size_t left = titles.size();
-    for (int i = 0; i < Plan.Count() && left > 0; ++i) {
-        TPrim& p = Plan.GetPrim(i);
+    // Read through a view that changes nothing: a plan shared with its copy (the figure) then
+    // copies only the blocks of the texts it says again.
+    const TDrawing& view = Plan;
+    for (int i = 0; i < view.Count() && left > 0; ++i) {
+        const TPrim& p = view.GetPrim(i);
         // Only the plan's own titles: the title block's values (the engineer's texts) stand on
         // the frame's layer.
         if (p.Kind != pkText || p.Role != prFixed || p.Layer != lyTekst) {
@@ -598,7 +601,7 @@ void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown) {
         }
         for (const TScaleTitle& title : titles) {
             if (p.Text.starts_with(title.Title + "M 1:")) {
-                SayScale(p, title, Shown);
+                SayScale(Plan.GetPrim(i), title, Shown);
                 --left;
                 break;
             }

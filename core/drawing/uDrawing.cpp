@@ -29,7 +29,7 @@ void TDrawing::CopyFrom(const TDrawing& Other) {
         return;
     }
     Scale = Other.Scale;
-    Items.assign(Other.Items);
+    Items.share(Other.Items);
     Dims = Other.Dims;
     Groups = Other.Groups;
 }

@@ -336,9 +336,12 @@ inline void TExtentsOf::Add(const TPrim& P) {
     }
 }
 
-// The primitives of a drawing in blocks of a few hundred. Each stays where it was put as more
-// are added (label placement holds leaders by address), and a block is one heap allocation for
-// all of its primitives; a cleared list keeps its blocks for the next drawing.
+// The primitives of a drawing in blocks of a few hundred, a block one heap allocation for all
+// of its primitives. Each primitive stays where it was put as more are added (label placement
+// holds leaders by address). A copy (share) holds the same blocks until either list changes
+// one, which it then copies first: a drawing that differs from another in a few texts (a
+// figure of the plan) costs those few blocks. A cleared list keeps the blocks it alone holds
+// for the next drawing.
 class TPrimList {
   public:
     static constexpr std::size_t BlockSize = 256;
@@ -350,47 +353,59 @@ class TPrimList {
         : blocks_(std::move(Other.blocks_)), size_(std::exchange(Other.size_, 0)) {}
     TPrimList& operator=(TPrimList&& Other) noexcept {
         if (this != &Other) {
-            clear();
             blocks_ = std::move(Other.blocks_);
             size_ = std::exchange(Other.size_, 0);
         }
         return *this;
     }
-    ~TPrimList() { clear(); }
+    ~TPrimList() = default;
 
     std::size_t size() const noexcept { return size_; }
-    TPrim& operator[](std::size_t I) { return *At(I); }
-    const TPrim& operator[](std::size_t I) const { return *At(I); }
+    // Changing access: a block shared with a copy is made this list's own first.
+    TPrim& operator[](std::size_t I) { return Own(I / BlockSize).At(I % BlockSize); }
+    const TPrim& operator[](std::size_t I) const {
+        return blocks_[I / BlockSize]->At(I % BlockSize);
+    }
 
     TPrim& emplace_back() {
-        if (size_ == blocks_.size() * BlockSize) {
-            // Left uninitialised: each slot is built when used.
-            std::unique_ptr<TBlock> block(new TBlock);
-            blocks_.push_back(std::move(block));
+        const std::size_t b = size_ / BlockSize;
+        if (b == blocks_.size()) {
+            blocks_.push_back(std::make_shared<TBlock>());
         }
-        TPrim* p = ::new (static_cast<void*>(Slot(size_))) TPrim();
+        TPrim& p = Own(b).Emplace();
         ++size_;
-        return *p;
+        return p;
     }
-    // Becomes a copy of Other, keeping its own blocks where it has them.
-    void assign(const TPrimList& Other) {
-        clear();
-        while (blocks_.size() * BlockSize < Other.size_) {
-            blocks_.push_back(std::unique_ptr<TBlock>(new TBlock));
-        }
-        for (std::size_t i = 0; i < Other.size_; ++i) {
-            ::new (static_cast<void*>(Slot(i))) TPrim(*Other.At(i));
-            ++size_;
+    // Becomes a copy of Other, holding its blocks until either changes one.
+    void share(const TPrimList& Other) {
+        if (this != &Other) {
+            blocks_.assign(Other.blocks_.begin(),
+                           Other.blocks_.begin() + static_cast<std::ptrdiff_t>(
+                                                       (Other.size_ + BlockSize - 1) / BlockSize));
+            size_ = Other.size_;
         }
     }
     // Drops the primitives from index N on.
-    void shrink_to(std::size_t N) noexcept {
-        while (size_ > N) {
-            --size_;
-            At(size_)->~TPrim();
+    void shrink_to(std::size_t N) {
+        if (N >= size_) {
+            return;
         }
+        const std::size_t kept = (N + BlockSize - 1) / BlockSize;
+        // Whole blocks past the end: emptied where this list alone holds them, else let go.
+        std::size_t keep = kept;
+        for (std::size_t b = kept; b < blocks_.size(); ++b) {
+            if (blocks_[b].use_count() == 1) {
+                blocks_[b]->Shrink(0);
+                blocks_[keep++] = std::move(blocks_[b]);
+            }
+        }
+        blocks_.resize(keep);
+        if (N % BlockSize != 0) {
+            Own(kept - 1).Shrink(N % BlockSize);
+        }
+        size_ = N;
     }
-    void clear() noexcept { shrink_to(0); }
+    void clear() { shrink_to(0); }
 
     class const_iterator {
       public:
@@ -411,16 +426,55 @@ class TPrimList {
     const_iterator end() const { return {this, size_}; }
 
   private:
-    struct TBlock {
-        alignas(TPrim) std::byte Bytes[sizeof(TPrim) * BlockSize];
+    // Room for BlockSize primitives, of which the first Count are built.
+    class TBlock {
+      public:
+        TBlock() noexcept {} // left uninitialised: each slot is built when used
+        TBlock(const TBlock&) = delete;
+        TBlock& operator=(const TBlock&) = delete;
+        ~TBlock() { Shrink(0); }
+
+        TPrim& At(std::size_t K) { return *std::launder(reinterpret_cast<TPrim*>(Slot(K))); }
+        const TPrim& At(std::size_t K) const {
+            return *std::launder(reinterpret_cast<const TPrim*>(bytes_ + K * sizeof(TPrim)));
+        }
+        TPrim& Emplace() {
+            TPrim* p = ::new (static_cast<void*>(Slot(count_))) TPrim();
+            ++count_;
+            return *p;
+        }
+        // Builds copies of Other's primitives after its own.
+        void CopyOf(const TBlock& Other) {
+            for (std::size_t k = 0; k < Other.count_; ++k) {
+                ::new (static_cast<void*>(Slot(count_))) TPrim(Other.At(k));
+                ++count_;
+            }
+        }
+        void Shrink(std::size_t N) noexcept {
+            while (count_ > N) {
+                --count_;
+                At(count_).~TPrim();
+            }
+        }
+
+      private:
+        std::byte* Slot(std::size_t K) { return bytes_ + K * sizeof(TPrim); }
+        std::size_t count_ = 0;
+        alignas(TPrim) std::byte bytes_[sizeof(TPrim) * BlockSize];
     };
-    std::vector<std::unique_ptr<TBlock>> blocks_;
+    std::vector<std::shared_ptr<TBlock>> blocks_;
     std::size_t size_ = 0;
 
-    std::byte* Slot(std::size_t I) const {
-        return blocks_[I / BlockSize]->Bytes + (I % BlockSize) * sizeof(TPrim);
+    // Block B as this list's own, copied first when a copy of the list holds it too.
+    TBlock& Own(std::size_t B) {
+        std::shared_ptr<TBlock>& block = blocks_[B];
+        if (block.use_count() != 1) {
+            auto own = std::make_shared<TBlock>();
+            own->CopyOf(*block);
+            block = std::move(own);
+        }
+        return *block;
     }
-    TPrim* At(std::size_t I) const { return std::launder(reinterpret_cast<TPrim*>(Slot(I))); }
 };
 
 class TDrawing {
@@ -435,12 +489,14 @@ class TDrawing {
     TDrawing& operator=(TDrawing&&) = default;
 
     void Clear();
-    // Becomes a copy of Other: an explicit call, as a drawing may hold thousands of primitives.
+    // Becomes a copy of Other, sharing its primitives until either changes them (TPrimList):
+    // an explicit call, as a drawing may hold thousands of primitives.
     void CopyFrom(const TDrawing& Other);
     int Count() const { return static_cast<int>(Items.size()); }
     // Drops the primitives from index Count on (those added last); a smaller drawing is kept.
     void Truncate(int Count);
-    // Throws std::out_of_range outside 0..Count()-1.
+    // Throws std::out_of_range outside 0..Count()-1. The changing one first makes a block shared
+    // with a copy the drawing's own: read through a const drawing where nothing changes.
     TPrim& GetPrim(int Index);
     const TPrim& GetPrim(int Index) const;
     // Every primitive in drawing order, for a walk over all of them.
@@ -448,7 +504,8 @@ class TDrawing {
 
     double Paper(double Mm) const { return Mm * Scale; }
 
-    // Appends a primitive with default fields; the reference stays valid until Clear.
+    // Appends a primitive with default fields; the reference stays valid until Clear, or until
+    // the drawing is changed after a copy of it was made (CopyFrom).
     TPrim& NewPrim(TPrimKind Kind, int Layer);
 
     void AddLine(int Layer, std::uint8_t Weight, double X1, double Y1, double X2, double Y2,

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 using namespace brenvik;
 
@@ -82,6 +83,53 @@ TEST(TDrawing, NewPrimKeepsItsPlaceAsPrimitivesAreAdded) {
     d.Clear();
     EXPECT_EQ(d.Count(), 0);
     EXPECT_EQ(d.Scale, 20.0);
+}
+
+// A copy holds the original's primitives until one of them changes: each change, addition or
+// cut of either is its own, whichever block it falls in, and reading copies nothing.
+TEST(TDrawing, CopyIsItsOwnOnceEitherChanges) {
+    TDrawing original;
+    original.Scale = 25;
+    for (int i = 0; i < 600; ++i) // three blocks, the last one part full
+        original.AddLine(0, 1, 0, 0, i, i);
+    TDrawing copy;
+    copy.AddDot(1, 9, 9, 1); // what a copy held before goes
+    copy.CopyFrom(original);
+    ASSERT_EQ(copy.Count(), 600);
+    EXPECT_EQ(copy.Scale, 25.0);
+    const TDrawing& read = copy;
+    EXPECT_EQ(&read.GetPrim(10), &std::as_const(original).GetPrim(10)); // shared while unchanged
+
+    copy.GetPrim(10).Pts[1].X = -1;  // a full block
+    copy.GetPrim(599).Pts[1].X = -2; // the last block
+    EXPECT_EQ(original.GetPrim(10).Pts[1].X, 10);
+    EXPECT_EQ(original.GetPrim(599).Pts[1].X, 599);
+    original.GetPrim(300).Radius = 3; // the middle block, shared still
+    EXPECT_EQ(copy.GetPrim(300).Radius, 0);
+    EXPECT_EQ(original.GetPrim(10).Pts[1].X, 10);
+
+    original.AddLine(0, 1, 0, 0, -5, -5); // into the shared last block
+    EXPECT_EQ(copy.Count(), 600);
+    EXPECT_EQ(copy.GetPrim(599).Pts[1].X, -2);
+    copy.Truncate(200); // into a block the original holds too
+    copy.AddText("T", 0, 0, 0, 2.5);
+    EXPECT_EQ(original.Count(), 601);
+    EXPECT_EQ(original.GetPrim(200).Kind, pkLine);
+    EXPECT_EQ(original.GetPrim(600).Pts[1].X, -5);
+    EXPECT_EQ(copy.GetPrim(200).Kind, pkText);
+
+    TDrawing second;
+    second.CopyFrom(copy);
+    copy.Clear(); // the second copy keeps all it shared
+    EXPECT_EQ(copy.Count(), 0);
+    ASSERT_EQ(second.Count(), 201);
+    EXPECT_EQ(second.GetPrim(10).Pts[1].X, -1);
+    EXPECT_EQ(second.GetPrim(200).Text, "T");
+    original.Clear();
+    for (int i = 0; i < 300; ++i) // a cleared drawing starts again on its own blocks
+        original.AddDot(0, i, 0, 1);
+    EXPECT_EQ(second.GetPrim(150).Kind, pkLine);
+    EXPECT_EQ(original.GetPrim(150).Kind, pkDot);
 }
 
 TEST(TDrawing, SimpleOperationsFillTheirFields) {
