@@ -1,6 +1,8 @@
 // The two beam drawings: the static system and the reinforcement plan with its bar schedule.
 #pragma once
 
+#include "drawing/uDrawing.h"
+
 #include <array>
 
 namespace brenvik {
@@ -25,8 +27,9 @@ struct TPlanLook {
 
 // Rebuilds Drawing as the reinforcement plan: elevation with every bar, section A-A and,
 // below them, the bar schedule table; then places the labels unless PlaceTexts is false.
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true,
-                           const TPlanLook& Look = {});
+// Returns the plan's extents (TDrawing::GetExtents).
+TExtents DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts = true,
+                               const TPlanLook& Look = {});
 
 // Says the scale texts of a drawn plan for the size it is shown at (TPlanLook::Shown). The plan
 // keeps room for the widest text each could say, so nothing else changes with the size: the

@@ -512,13 +512,18 @@ int AddScaleTitle(TDrawing& d, const std::string& Title, int Scale, double X, do
     return d.Count() - 1;
 }
 
-// The section's width and depth dimensioned, and its title; returns the title's index.
-int DrawSectionFrame(const PlanContext& p, const TPlanSection& s, const char* Name) {
+// The section's width and depth dimensioned.
+void DrawSectionDims(const PlanContext& p, const TPlanSection& s) {
     TDrawing& d = p.D;
     d.AddDimH(DimText(p.B), s.SectionX(0), s.SectionX(p.B), s.SectionY(0) - d.Paper(12),
               s.SectionY(0));
     d.AddDimV(DimText(p.H), s.SectionY(0), s.SectionY(p.H), s.SectionX(0) - d.Paper(8),
               s.SectionX(0));
+}
+
+// The section's title above it; returns its index.
+int AddSectionTitle(const PlanContext& p, const TPlanSection& s, const char* Name) {
+    TDrawing& d = p.D;
     return AddScaleTitle(d, SectionTitle(Name), SectionScale(s, d), s.SectionX(0) - d.Paper(8),
                          s.SectionY(p.H) + d.Paper(12));
 }
@@ -591,13 +596,12 @@ void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown) {
     std::size_t left = titles.size();
     // Read through a view that changes nothing: a plan shared with its copy (the figure) then
     // copies only the blocks of the texts it says again.
+    // The plan's titles come first of all (DrawReinforcementPlan).
     const TDrawing& view = Plan;
     for (int i = 0; i < view.Count() && left > 0; ++i) {
         const TPrim& p = view.GetPrim(i);
-        // Only the plan's own titles: the title block's values (the engineer's texts) stand on
-        // the frame's layer.
         if (p.Kind != pkText || p.Role != prFixed || p.Layer != lyTekst) {
-            continue;
+            break;
         }
         for (const TScaleTitle& title : titles) {
             if (p.Text.starts_with(title.Title + "M 1:")) {
@@ -619,8 +623,8 @@ int PlanScaleFor(double Ltot, double H) {
     return k;
 }
 
-void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts,
-                           const TPlanLook& Look) {
+TExtents DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTexts,
+                               const TPlanLook& Look) {
     TDrawing& d = Drawing;
     const TBVUlaz& in = Beam.Input;
 
@@ -651,16 +655,25 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
         mark.Alert = true;
         mark.Role = prFixed;
     }
-    // Each title that states a scale with its index, said at the size shown once all is laid out.
+    // Section A-A at midspan; B-B through the anchorage zone beside it.
+    const double cutA = SectionACut(p);
+    const std::optional<double> cutB = SectionBCut(p);
+    TPlanSection sb = s;
+    sb.X0 = s.SectionX(p.B) + d.Paper(60);
+    // Each title that states a scale with its index, said at the size shown once all is laid
+    // out. The titles come first of all (ShowPlanAt).
     std::vector<std::pair<int, TScaleTitle>> scaleTitles;
-    const int sectionScale = SectionScale(s, d);
     scaleTitles.emplace_back(AddScaleTitle(d, ViewTitle, k, 0, p.H + d.Paper(23)),
                              TScaleTitle{ViewTitle, k});
+    scaleTitles.emplace_back(AddSectionTitle(p, s, "A"),
+                             TScaleTitle{SectionTitle("A"), SectionScale(s, d)});
+    if (cutB) {
+        scaleTitles.emplace_back(AddSectionTitle(p, sb, "B"),
+                                 TScaleTitle{SectionTitle("B"), SectionScale(sb, d)});
+    }
 
     DrawConcrete(p);
     DrawElevationBars(p);
-    const double cutA = SectionACut(p);
-    const std::optional<double> cutB = SectionBCut(p);
     DrawSectionMark(p, cutA, "A");
     if (cutB) {
         DrawSectionMark(p, *cutB, "B");
@@ -670,24 +683,19 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
     DrawBearings(p);
     DrawLapDims(p);
 
-    // Section A-A at midspan, with the main layers' chain; B-B through the anchorage zone
-    // beside it.
+    // Section A-A with the main layers' chain, then B-B.
     DrawSectionOutline(p, s);
     DrawSectionBars(p, s, cutA);
     DrawSectionLeaders(p, s);
-    scaleTitles.emplace_back(DrawSectionFrame(p, s, "A"),
-                             TScaleTitle{SectionTitle("A"), sectionScale});
+    DrawSectionDims(p, s);
     DrawLayerChain(d, Beam, s.SectionX(0) - d.Paper(16), s.SectionX(0),
                    [&s](double z) { return s.SectionY(z); });
     if (cutB) {
-        TPlanSection sb = s;
-        sb.X0 = s.SectionX(p.B) + d.Paper(60);
         DrawSectionOutline(p, sb);
         DrawSectionBars(p, sb, *cutB);
         DrawSectionBacks(p, sb);
         DrawSectionBLeaders(p, sb);
-        scaleTitles.emplace_back(DrawSectionFrame(p, sb, "B"),
-                                 TScaleTitle{SectionTitle("B"), SectionScale(sb, d)});
+        DrawSectionDims(p, sb);
     }
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
@@ -697,14 +705,18 @@ void DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool PlaceTe
             d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
     }
     const TExtents e = PlaceTexts ? PlaceLabels(d) : d.GetExtents();
-    // A frame around everything, so that the plan is a sheet whatever it is printed on.
-    if (Look.TitleBlock) {
-        const double margin = d.Paper(PlanFrameMarginMm);
-        d.AddRect(lyOkvir, 2, e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin);
-    }
     for (const auto& [index, title] : scaleTitles) {
         SayScale(d.GetPrim(index), title, Look.Shown);
     }
+    // A frame around everything, so that the plan is a sheet whatever it is printed on: then
+    // it is the plan's extents. Without it the titles may have said something shorter.
+    if (!Look.TitleBlock) {
+        return d.GetExtents();
+    }
+    const double margin = d.Paper(PlanFrameMarginMm);
+    const TExtents framed{e.MinX - margin, e.MinY - margin, e.MaxX + margin, e.MaxY + margin};
+    d.AddRect(lyOkvir, 2, framed.MinX, framed.MinY, framed.MaxX, framed.MaxY);
+    return framed;
 }
 
 } // namespace brenvik

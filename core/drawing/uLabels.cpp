@@ -148,10 +148,43 @@ struct TObstacle {
 };
 
 // A stroke of the drawing itself (outlines, bars, hatching, arrows...).
+// A circle's (or dot's) two diameters, across and upright, are one stroke of its own kind: A is
+// its centre and B.X its radius.
 struct TStroke {
     TPt A, B;
     int Group;
+    bool Circle;
 };
+
+// The diameters of a circle's stroke, as the circle gives them.
+TPt Across0(const TStroke& S) {
+    return Pt(S.A.X - S.B.X, S.A.Y);
+}
+TPt Across1(const TStroke& S) {
+    return Pt(S.A.X + S.B.X, S.A.Y);
+}
+TPt Upright0(const TStroke& S) {
+    return Pt(S.A.X, S.A.Y - S.B.X);
+}
+TPt Upright1(const TStroke& S) {
+    return Pt(S.A.X, S.A.Y + S.B.X);
+}
+
+// The box around a stroke (both diameters of a circle).
+TExtents StrokeBox(const TStroke& S) {
+    if (S.Circle) {
+        return TExtents{Across0(S).X, Upright0(S).Y, Across1(S).X, Upright1(S).Y};
+    }
+    return SegmentBox(S.A, S.B);
+}
+
+// Whether the stroke (either diameter of a circle) passes through the inside of the box.
+bool StrokeCrosses(const TStroke& S, const TExtents& Box) {
+    if (S.Circle) {
+        return Crosses(Across0(S), Across1(S), Box) || Crosses(Upright0(S), Upright1(S), Box);
+    }
+    return Crosses(S.A, S.B, Box);
+}
 
 // The drawing's strokes in a uniform grid, in flat arrays (cell starts and stroke indices), so
 // that asking about a box looks at the strokes near it only, whatever the number of bars. A
@@ -235,12 +268,12 @@ class TStrokeGrid {
         ForSpan(span, [&](std::size_t c) {
             for (std::uint32_t k = start[c]; k < start[c + 1] && !found; ++k) {
                 const TStroke& s = strokes[items[k]];
-                const TExtents b = SegmentBox(s.A, s.B);
+                const TExtents b = StrokeBox(s);
                 // A stroke listed in several cells is asked about in one: the cell holding the
                 // lower left corner of where it meets the box.
                 found = Overlaps(b, Box) &&
                         Cell(std::max(b.MinX, Box.MinX), std::max(b.MinY, Box.MinY)) == c &&
-                        (Group == 0 || s.Group != Group) && Crosses(s.A, s.B, Box);
+                        (Group == 0 || s.Group != Group) && StrokeCrosses(s, Box);
             }
             return found;
         });
@@ -322,12 +355,12 @@ class TStrokeGrid {
     };
 
     TPlace Place(const TStroke& S) const {
-        const TExtents box = SegmentBox(S.A, S.B);
+        const TExtents box = StrokeBox(S);
         const TCellSpan span = Span(box);
-        if (S.A.Y == S.B.Y && span.I1 - span.I0 >= LongRun) {
+        if (!S.Circle && S.A.Y == S.B.Y && span.I1 - span.I0 >= LongRun) {
             return {TPlace::Level, box, span};
         }
-        if (S.A.X == S.B.X && span.J1 - span.J0 >= LongRun) {
+        if (!S.Circle && S.A.X == S.B.X && span.J1 - span.J0 >= LongRun) {
             return {TPlace::Plumb, box, span};
         }
         return {TPlace::Cells, box, span};
@@ -378,8 +411,8 @@ class TStrokeGrid {
     }
 };
 
-// The strokes of a primitive, for the grid: every primitive's but the lines of dimensions and
-// leaders, which are asked about as they stand (TObstacle).
+// The strokes of a primitive, for the grid (a circle's two diameters as one): every primitive's
+// but the lines of dimensions and leaders, which are asked about as they stand (TObstacle).
 template <class F> void ForStrokes(const TPrim& P, F&& Each) {
     const std::size_t n = P.Pts.size();
     switch (P.Kind) {
@@ -390,18 +423,16 @@ template <class F> void ForStrokes(const TPrim& P, F&& Each) {
             return;
         }
         for (std::size_t k = 0; k + 1 < n; ++k) {
-            Each(P.Pts[k], P.Pts[k + 1]);
+            Each(P.Pts[k], P.Pts[k + 1], false);
         }
         if (n > 2 && (P.Closed || P.Kind == pkSolid)) {
-            Each(P.Pts[n - 1], P.Pts[0]);
+            Each(P.Pts[n - 1], P.Pts[0], false);
         }
         break;
     case pkCircle:
     case pkDot:
         if (n > 0) {
-            const TPt c = P.Pts[0];
-            Each(Pt(c.X - P.Radius, c.Y), Pt(c.X + P.Radius, c.Y));
-            Each(Pt(c.X, c.Y - P.Radius), Pt(c.X, c.Y + P.Radius));
+            Each(P.Pts[0], Pt(P.Radius, P.Radius), true); // both diameters (TStroke)
         }
         break;
     case pkText:
@@ -445,7 +476,7 @@ struct TLayout {
                 }
             }
             hatching = hatch;
-            ForStrokes(p, [this](const TPt&, const TPt&) { ++Strokes; });
+            ForStrokes(p, [this](const TPt&, const TPt&, bool) { ++Strokes; });
             Texts += text ? 1 : 0;
             (line || (text && p.Role != prFixed) ? moving : Still).Add(p);
             ++i;
@@ -478,12 +509,13 @@ std::vector<TStroke> CollectStrokes(const TDrawing& D, std::size_t Count) {
     TStroke* next = out.data();
     for (const TPrim& p : D.Prims()) {
         const int group = p.Group;
-        ForStrokes(p, [&next, group](const TPt& A, const TPt& B) {
+        ForStrokes(p, [&next, group](const TPt& A, const TPt& B, bool Circle) {
             next->A.X = A.X;
             next->A.Y = A.Y;
             next->B.X = B.X;
             next->B.Y = B.Y;
             next->Group = group;
+            next->Circle = Circle;
             ++next;
         });
     }

@@ -7,26 +7,32 @@
 #include "report/uReportStyle.h"
 #include "report/uSchedule.h"
 
+#include <optional>
+
 namespace brenvik {
 
 namespace {
 
-// The size the report's figure shows the plan at.
-double PlanShown(const TDrawing& Plan, bool Landscape) {
+// The size the report's figure shows the plan at, of the plan's extents.
+double PlanShown(const TDrawing& Plan, const TExtents& Extents, bool Landscape) {
     const int width = FigurePictureWidth[1];
-    const TExtents extents = Plan.GetExtents(); // thousands of primitives: walked once
-    const double widthCm = FigureLook(PictureSize(extents, width).Aspect, Landscape).WidthCm;
-    return PictureShown(Plan, extents, width, widthCm);
+    const double widthCm = FigureLook(PictureSize(Extents, width).Aspect, Landscape).WidthCm;
+    return PictureShown(Plan, Extents, width, widthCm);
 }
 
 } // namespace
 
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
-                    TDrawing& Figure) {
+                    const TExtents& PlanExtents, TDrawing& Figure) {
     // The plan keeps room for every scale text it may say and frames all of it, so the figure
     // is the plan saying the size it is shown at, and measures as the plan does.
     Figure.CopyFrom(Plan);
-    ShowPlanAt(Beam, Figure, PlanShown(Plan, FigureLandscape(Report, 1)));
+    ShowPlanAt(Beam, Figure, PlanShown(Plan, PlanExtents, FigureLandscape(Report, 1)));
+}
+
+void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
+                    TDrawing& Figure) {
+    DrawPlanFigure(Beam, Report, Plan, Plan.GetExtents(), Figure);
 }
 
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigned Views) {
@@ -66,12 +72,14 @@ void AddViews(TDesignRun& Run, unsigned Views) {
         DrawStaticSystem(Run.Beam, Run.System);
         Run.Views |= dvSystem;
     }
+    std::optional<TExtents> planExtents; // known when the plan is drawn now
     if ((Views & dvPlan) != 0) {
-        DrawReinforcementPlan(Run.Beam, Run.Plan);
+        planExtents = DrawReinforcementPlan(Run.Beam, Run.Plan);
         Run.Views |= dvPlan;
     }
     if ((Views & dvPlanFigure) != 0) {
-        DrawPlanFigure(Run.Beam, Run.Report, Run.Plan, Run.PlanFigure);
+        DrawPlanFigure(Run.Beam, Run.Report, Run.Plan,
+                       planExtents ? *planExtents : Run.Plan.GetExtents(), Run.PlanFigure);
         Run.Views |= dvPlanFigure;
     }
     if ((Views & dvSchedule) != 0) {

@@ -48,6 +48,9 @@ struct TDesignRun {
 // figure measures as.
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
                     TDrawing& Figure);
+// The same, of the plan's extents as drawing it gave them.
+void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
+                    const TExtents& PlanExtents, TDrawing& Figure);
 
 // Designs one beam and builds the views asked for (TDesignView), or returns the refusal. The
 // model is stamped with the local time of the calculation.
