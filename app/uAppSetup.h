@@ -26,10 +26,11 @@ class TFontConfigLoad {
     std::thread thread_;
 };
 
-// Names the application and loads Qt's Croatian translations (the system's Qt translations
-// package), so that standard dialogs, context menus and buttons speak Croatian. The translator
-// belongs to App. False when the translations are not installed; the program then runs with
-// Qt's own English texts.
+// Names the application, gives it the desktop's style (whose overflow arrows of the menu and
+// tool bars are read when first used) and loads Qt's Croatian translations (the system's Qt
+// translations package), so that standard dialogs, context menus and buttons speak Croatian. The
+// translator belongs to App. False when the translations are not installed; the program then runs
+// with Qt's own English texts.
 bool SetupApplication(QApplication& App);
 
 } // namespace brenvik

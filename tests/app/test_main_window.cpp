@@ -6,6 +6,7 @@
 #include "tests/app/ReportReady.h"
 #include "tests/app/Typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -64,6 +66,29 @@ TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
     ASSERT_TRUE(WaitForReport(form));
     EXPECT_TRUE(
         form.ReportView->toPlainText().startsWith(QStringLiteral("PRORAČUN BRENVIK BV-1\n")));
+}
+
+// The window's style reads the overflow arrows of its menu and tool bars only when one is drawn,
+// and then draws the style's own.
+TEST(MainWindowStart, OverflowArrowsAreTheStylesOwnWhenDrawn) {
+    QStyle* style = QApplication::style();
+    ASSERT_NE(style, nullptr);
+    const auto* proxy = qobject_cast<const QProxyStyle*>(style);
+    ASSERT_NE(proxy, nullptr) << "the program's style";
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon own = proxy->baseStyle()->standardIcon(which);
+        const QIcon read = style->standardIcon(which);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.availableSizes(), own.availableSizes());
+        EXPECT_EQ(read.pixmap(QSize(16, 16)).toImage(), own.pixmap(QSize(16, 16)).toImage());
+        // A copy reads it too (the menu bar hands its icon to its button).
+        const QIcon copy = read;
+        EXPECT_EQ(copy.pixmap(QSize(8, 8)).toImage(), own.pixmap(QSize(8, 8)).toImage());
+    }
+    // Any other icon is the style's own.
+    EXPECT_EQ(style->standardIcon(QStyle::SP_DialogOkButton).availableSizes(),
+              proxy->baseStyle()->standardIcon(QStyle::SP_DialogOkButton).availableSizes());
 }
 
 TEST_F(MainWindow, OpensWithTheDefaultBeamDesigned) {
