@@ -856,9 +856,11 @@ TMainForm::~TMainForm() {
 }
 
 QLabel* TMainForm::AddLabel(const QString& Caption, int Top, Qt::TextFormat Format) {
-    auto* label = new QLabel(Caption, inputArea_);
+    // The format before the text: a label given its text first lays it out again on a change.
+    auto* label = new QLabel(inputArea_);
     lastLabel_ = label;
     label->setTextFormat(Format);
+    label->setText(Caption);
     label->move(10, Top + 3);
     label->adjustSize();
     return label;
