@@ -658,15 +658,18 @@ TExtents DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool Pla
     // Section A-A at midspan; B-B through the anchorage zone beside it.
     const double cutA = SectionACut(p);
     const std::optional<double> cutB = SectionBCut(p);
-    TPlanSection sb = s;
-    sb.X0 = s.SectionX(p.B) + d.Paper(60);
     // Each title that states a scale with its index, said at the size shown once all is laid
     // out. The titles come first of all (ShowPlanAt).
     std::vector<std::pair<int, TScaleTitle>> scaleTitles;
     scaleTitles.emplace_back(AddScaleTitle(d, ViewTitle, k, 0, p.H + d.Paper(23)),
                              TScaleTitle{ViewTitle, k});
-    scaleTitles.emplace_back(AddSectionTitle(p, s, "A"),
-                             TScaleTitle{SectionTitle("A"), SectionScale(s, d)});
+    const int titleA = AddSectionTitle(p, s, "A");
+    scaleTitles.emplace_back(titleA, TScaleTitle{SectionTitle("A"), SectionScale(s, d)});
+    // B-B stands 60 mm right of A-A, or farther where A-A's title, as long as it may come to
+    // be (a figure's "(umanjeno)"), would run into B-B's: 5 mm between them.
+    TPlanSection sb = s;
+    sb.X0 =
+        std::max(s.SectionX(p.B) + d.Paper(60), TextBox(d.GetPrim(titleA)).MaxX + d.Paper(5 + 8));
     if (cutB) {
         scaleTitles.emplace_back(AddSectionTitle(p, sb, "B"),
                                  TScaleTitle{SectionTitle("B"), SectionScale(sb, d)});

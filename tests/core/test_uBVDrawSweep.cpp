@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace brenvik;
 
@@ -135,6 +136,21 @@ TEST_P(DrawingSweep, ReportFigureIsThePlanDrawnForItsSize) {
             << "primitive " << i << ": " << fresh.GetPrim(i).Text;
     }
     ASSERT_EQ(figure.Dimensions().size(), fresh.Dimensions().size());
+    // Its titles, as long as they come to be, stand clear of one another.
+    std::vector<TExtents> titles;
+    for (const TPrim& p : figure.Prims()) {
+        if (p.Kind == pkText && p.Role == prFixed && p.Layer == lyTekst) {
+            titles.push_back(TextBox(p));
+        }
+    }
+    for (std::size_t a = 0; a < titles.size(); ++a) {
+        for (std::size_t b = a + 1; b < titles.size(); ++b) {
+            const TExtents& u = titles[a];
+            const TExtents& v = titles[b];
+            EXPECT_FALSE(u.MinX < v.MaxX && v.MinX < u.MaxX && u.MinY < v.MaxY && v.MinY < u.MaxY)
+                << "titles " << a << " and " << b;
+        }
+    }
     // The plan itself says its true scales.
     TDrawing plan;
     DrawReinforcementPlan(run.Beam, plan);
