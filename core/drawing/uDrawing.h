@@ -293,9 +293,13 @@ TExtents TextBox(const TPrim& Text, const TPt& At);
 class TExtentsOf {
   public:
     inline void Add(const TPrim& P);
+    // Other's points as well; nothing when it has none (its empty box would spread this one
+    // to infinity).
     void Add(const TExtentsOf& Other) {
-        AddPoint(Other.e_.MinX, Other.e_.MinY);
-        AddPoint(Other.e_.MaxX, Other.e_.MaxY);
+        if (Other.e_.MinX <= Other.e_.MaxX) {
+            AddPoint(Other.e_.MinX, Other.e_.MinY);
+            AddPoint(Other.e_.MaxX, Other.e_.MaxY);
+        }
     }
     void AddPoint(double X, double Y) {
         e_.MinX = std::min(e_.MinX, X);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace brenvik;
@@ -224,6 +225,43 @@ TEST(Labels, LaterOfTwoOverlappingTextsMovesAboveOrBelow) {
     EXPECT_EQ(d.GetPrim(3).Pts[0].Y, 600);
     EXPECT_TRUE(TextOverlaps(d).empty());
     EXPECT_EQ(d.Count(), 4); // nothing added
+}
+
+// Placement gives back the drawing's extents as it leaves it, whatever it moved or added, and
+// for a drawing with nothing to move.
+TEST(Labels, GivesTheExtentsItLeaves) {
+    const std::vector<std::pair<const char*, std::function<void(TDrawing&)>>> cases = {
+        {"lines alone", [](TDrawing& d) { d.AddRect(0, 0, -500, -500, 1500, 1000); }},
+        {"texts that move",
+         [](TDrawing& d) {
+             d.AddRect(0, 0, -500, -500, 1500, 1000);
+             d.AddText("first label", 4, 0, 0, 2.5);
+             d.AddText("second label", 4, 100, 5, 2.5);
+         }},
+        {"a text at the edge and a dimension",
+         [](TDrawing& d) {
+             d.AddLine(0, 0, 0, 0, 1000, 0);
+             d.AddDimH("", 0, 1000, -100, 0);
+             d.AddText("beyond the lines", 4, 990, 5, 2.5);
+         }},
+        {"a leader over a text",
+         [](TDrawing& d) {
+             d.AddRect(0, 0, -500, -500, 1500, 1000);
+             d.AddText("blocking text", 4, 200, 200, 2.5);
+             d.AddLeader("leader text", THAlign::Left, 100, 0, 200, 195);
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        TDrawing d;
+        d.Scale = 10;
+        build(d);
+        const TExtents given = PlaceLabels(d);
+        const TExtents walked = d.GetExtents();
+        EXPECT_EQ(given.MinX, walked.MinX) << name;
+        EXPECT_EQ(given.MinY, walked.MinY) << name;
+        EXPECT_EQ(given.MaxX, walked.MaxX) << name;
+        EXPECT_EQ(given.MaxY, walked.MaxY) << name;
+    }
 }
 
 TEST(Labels, TextsKeepOffOtherDimensionsButNotTheirOwn) {

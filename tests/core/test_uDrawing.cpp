@@ -202,6 +202,35 @@ TEST(TDrawing, EmptyExtents) {
     ExpectExtents(d, 0.5, 0.25, 0.75, 0.5);
 }
 
+// Extents gathered in parts and joined are those of the whole; a part with no point adds
+// nothing.
+TEST(TDrawing, ExtentsJoinedFromParts) {
+    TDrawing d;
+    d.Scale = 1;
+    d.AddLine(0, 1, -3, 2, 5, 7);
+    d.AddDot(0, 10, 20, 2);
+    d.AddText("AB", 4, 0, -10, 10);
+    TExtentsOf first;
+    TExtentsOf rest;
+    TExtentsOf none;
+    for (int i = 0; i < d.Count(); ++i) {
+        (i == 0 ? first : rest).Add(d.GetPrim(i));
+    }
+    first.Add(none);
+    first.Add(rest);
+    const TExtents joined = first.Result();
+    const TExtents whole = d.GetExtents();
+    EXPECT_EQ(joined.MinX, whole.MinX);
+    EXPECT_EQ(joined.MinY, whole.MinY);
+    EXPECT_EQ(joined.MaxX, whole.MaxX);
+    EXPECT_EQ(joined.MaxY, whole.MaxY);
+    TExtentsOf empty;
+    empty.Add(none);
+    const TExtents nothing = empty.Result();
+    EXPECT_EQ(nothing.MinX, 0);
+    EXPECT_EQ(nothing.MaxY, 1);
+}
+
 TEST(TDrawing, ExtentsOfDotsAndTexts) {
     TDrawing d;
     d.Scale = 1;
