@@ -503,11 +503,26 @@ std::string SectionTitle(const char* Name) {
     return std::string("PRESJEK ") + Name + "-" + Name + "  ";
 }
 
+// A title that states a scale (its text up to the scale's) and the scale it states.
+struct TScaleTitle {
+    std::string Title;
+    int Scale;
+};
+
+// The plan's titles that state a scale: the elevation's, then the sections', whose scale comes
+// from the section.
+std::array<TScaleTitle, 3> ScaleTitles(const TPlanSection& S, const TDrawing& D) {
+    const int view = static_cast<int>(std::lround(D.Scale));
+    const int section = SectionScale(S, D);
+    return {{{ViewTitle, view}, {SectionTitle("A"), section}, {SectionTitle("B"), section}}};
+}
+
 // A title that states a scale, with room for the widest scale text it may come to say, so that
 // the plan's layout and labels are the same at whatever size it is shown (ShowPlanAt). Returns
 // the text's index.
-int AddScaleTitle(TDrawing& d, const std::string& Title, int Scale, double X, double Y) {
-    d.AddText(Title + WidestScaleLabel(Scale), lyTekst, X, Y, 3.5, THAlign::Left, TVAlign::Baseline)
+int AddScaleTitle(TDrawing& d, const TScaleTitle& Title, double X, double Y) {
+    d.AddText(Title.Title + WidestScaleLabel(Title.Scale), lyTekst, X, Y, 3.5, THAlign::Left,
+              TVAlign::Baseline)
         .Role = prFixed;
     return d.Count() - 1;
 }
@@ -521,25 +536,10 @@ void DrawSectionDims(const PlanContext& p, const TPlanSection& s) {
               s.SectionX(0));
 }
 
-// The section's title above it; returns its index.
-int AddSectionTitle(const PlanContext& p, const TPlanSection& s, const char* Name) {
+// A section's title above it; returns its index.
+int AddSectionTitle(const PlanContext& p, const TPlanSection& s, const TScaleTitle& Title) {
     TDrawing& d = p.D;
-    return AddScaleTitle(d, SectionTitle(Name), SectionScale(s, d), s.SectionX(0) - d.Paper(8),
-                         s.SectionY(p.H) + d.Paper(12));
-}
-
-// The scale a title states (its prefix): the view's or the sections'.
-struct TScaleTitle {
-    std::string Title;
-    int Scale;
-};
-
-// The plan's titles that state a scale, with the scale each states.
-std::array<TScaleTitle, 3> ScaleTitles(const TBrenvik& Beam, int ViewScale) {
-    TDrawing d;
-    d.Scale = ViewScale;
-    const int section = SectionScale(PlanSection(Beam, d), d);
-    return {{{ViewTitle, ViewScale}, {SectionTitle("A"), section}, {SectionTitle("B"), section}}};
+    return AddScaleTitle(d, Title, s.SectionX(0) - d.Paper(8), s.SectionY(p.H) + d.Paper(12));
 }
 
 // The scale text a title says at the given size, in place of what it said.
@@ -592,11 +592,11 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
 } // namespace
 
 void ShowPlanAt(const TBrenvik& Beam, TDrawing& Plan, double Shown) {
-    const auto titles = ScaleTitles(Beam, static_cast<int>(std::lround(Plan.Scale)));
+    const auto titles = ScaleTitles(PlanSection(Beam, Plan), Plan);
     std::size_t left = titles.size();
-    // Read through a view that changes nothing: a plan shared with its copy (the figure) then
-    // copies only the blocks of the texts it says again.
-    // The plan's titles come first of all (DrawReinforcementPlan).
+    // The plan's titles come first of all (DrawReinforcementPlan). They are found through a
+    // view that changes nothing: a plan shared with its copy (the figure) then copies only the
+    // blocks of the texts it says again.
     const TDrawing& view = Plan;
     for (int i = 0; i < view.Count() && left > 0; ++i) {
         const TPrim& p = view.GetPrim(i);
@@ -660,19 +660,18 @@ TExtents DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool Pla
     const std::optional<double> cutB = SectionBCut(p);
     // Each title that states a scale with its index, said at the size shown once all is laid
     // out. The titles come first of all (ShowPlanAt).
+    const auto titles = ScaleTitles(s, d);
     std::vector<std::pair<int, TScaleTitle>> scaleTitles;
-    scaleTitles.emplace_back(AddScaleTitle(d, ViewTitle, k, 0, p.H + d.Paper(23)),
-                             TScaleTitle{ViewTitle, k});
-    const int titleA = AddSectionTitle(p, s, "A");
-    scaleTitles.emplace_back(titleA, TScaleTitle{SectionTitle("A"), SectionScale(s, d)});
+    scaleTitles.emplace_back(AddScaleTitle(d, titles[0], 0, p.H + d.Paper(23)), titles[0]);
+    const int titleA = AddSectionTitle(p, s, titles[1]);
+    scaleTitles.emplace_back(titleA, titles[1]);
     // B-B stands 60 mm right of A-A, or farther where A-A's title, as long as it may come to
     // be (a figure's "(umanjeno)"), would run into B-B's: 5 mm between them.
     TPlanSection sb = s;
     sb.X0 =
         std::max(s.SectionX(p.B) + d.Paper(60), TextBox(d.GetPrim(titleA)).MaxX + d.Paper(5 + 8));
     if (cutB) {
-        scaleTitles.emplace_back(AddSectionTitle(p, sb, "B"),
-                                 TScaleTitle{SectionTitle("B"), SectionScale(sb, d)});
+        scaleTitles.emplace_back(AddSectionTitle(p, sb, titles[2]), titles[2]);
     }
 
     DrawConcrete(p);

@@ -280,7 +280,7 @@ class TStrokeGrid {
         // A level stroke runs through the box only at a height strictly inside it, a plumb one
         // only at an x strictly inside it (Crosses).
         auto through = [&](const TRuns& Runs, int From, int To, double Lo, double Hi,
-                           double Across0, double Across1) {
+                           double AcrossLo, double AcrossHi) {
             for (int r = From; r <= To && !found; ++r) {
                 const auto line = static_cast<std::size_t>(r);
                 if (!(Runs.Hi[line] > Lo && Runs.Lo[line] < Hi)) {
@@ -288,7 +288,7 @@ class TStrokeGrid {
                 }
                 for (std::uint32_t k = Runs.Start[line]; k < Runs.Start[line + 1] && !found; ++k) {
                     const TRun& run = Runs.Items[k];
-                    if (run.At > Across0 && run.At < Across1 && run.Hi > Lo && run.Lo < Hi &&
+                    if (run.At > AcrossLo && run.At < AcrossHi && run.Hi > Lo && run.Lo < Hi &&
                         (Group == 0 || run.Group != Group)) {
                         const TStroke& s = strokes[run.Stroke];
                         found = Crosses(s.A, s.B, Box);
@@ -375,9 +375,9 @@ class TStrokeGrid {
     int nx = 1, ny = 1;
     double lastX = 0, lastY = 0; // the last column and row
 
-    // The floor of the cell coordinate, within 0 ... N - 1 (clamped before it is cut to an
-    // integer, which then is the floor).
-    // Last is N - 1 as a double, so that the clamps need no branch.
+    // The floor of the cell coordinate, within 0 ... Last (clamped before it is cut to an
+    // integer, which then is the floor); Last is the last cell as a double, so that the clamps
+    // need no branch.
     static int Index(double V, double Origin, double PerUnit, double Last) {
         const double c = (V - Origin) * PerUnit;
         const double low = c > 0 ? c : 0;

@@ -30,11 +30,6 @@ void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing&
     ShowPlanAt(Beam, Figure, PlanShown(Plan, PlanExtents, FigureLandscape(Report, 1)));
 }
 
-void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
-                    TDrawing& Figure) {
-    DrawPlanFigure(Beam, Report, Plan, Plan.GetExtents(), Figure);
-}
-
 TDesignRun DesignBeam(const TBVUlaz& Input, const TProjectInfo& Project, unsigned Views) {
     TDesignRun run;
     run.Beam.Input = Input;

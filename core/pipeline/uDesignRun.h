@@ -44,11 +44,8 @@ struct TDesignRun {
 };
 
 // The plan as the report's figure shows it, fitted to the page's width: its scale texts say the
-// size it is shown at (ScaleLabel). Plan is the framed plan (DrawReinforcementPlan), which the
-// figure measures as.
-void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
-                    TDrawing& Figure);
-// The same, of the plan's extents as drawing it gave them.
+// size it is shown at (ScaleLabel). Plan is the framed plan with its extents as drawing it gave
+// them (DrawReinforcementPlan), which the figure measures as.
 void DrawPlanFigure(const TBrenvik& Beam, const TReport& Report, const TDrawing& Plan,
                     const TExtents& PlanExtents, TDrawing& Figure);
 
