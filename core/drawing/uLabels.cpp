@@ -883,8 +883,8 @@ TExtents PlaceLabels(TDrawing& Drawing) {
     const TLayout layout(Drawing);
     const std::vector<int>& fixed = layout.Fixed;
     std::vector<int> order = layout.Order;
-    // What placement may change, to start again from: the texts and the leaders' lines, and the
-    // lines it adds at the end.
+    // What placement may change, to start again from: the texts it places and the leaders'
+    // lines, and the lines it adds at the end.
     const int count = Drawing.Count();
     std::vector<std::pair<int, TPrim>> saved;
     auto restore = [&] {
@@ -901,10 +901,13 @@ TExtents PlaceLabels(TDrawing& Drawing) {
     if (best == 0) {
         return layout.After(Drawing, count);
     }
-    for (int i = 0; i < count; ++i) {
-        const TPrim& p = Drawing.GetPrim(i);
-        if (p.Kind == pkText || (p.Kind == pkLine && p.Role == prLeader)) {
-            saved.emplace_back(i, p);
+    const TDrawing& before = Drawing;
+    for (const int i : layout.Order) {
+        saved.emplace_back(i, before.GetPrim(i));
+    }
+    for (const auto& [i, group] : layout.Lines) {
+        if (before.GetPrim(i).Role == prLeader) {
+            saved.emplace_back(i, before.GetPrim(i));
         }
     }
     // Greedy placement can hand a label's room to an earlier one: the labels that fell short
