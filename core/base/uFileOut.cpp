@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -161,14 +165,18 @@ class TTempName {
     TRemoveOnSignal signal_;
 };
 
+// A hidden name is HiddenStart, eight hexadecimal digits and HiddenEnd.
+constexpr std::string_view HiddenStart = ".brenvik-";
+constexpr std::string_view HiddenEnd = ".tmp";
+
 std::string HiddenName(std::uint32_t V) {
     static constexpr char Hex[] = "0123456789abcdef";
-    std::string s = ".brenvik-";
+    std::string s(HiddenStart);
     for (int k = 0; k < 8; ++k) {
         s += Hex[V & 0xF];
         V >>= 4;
     }
-    return s + ".tmp";
+    return s.append(HiddenEnd);
 }
 
 // A short random name, the same length whatever the target's name is, so that any name the
@@ -311,18 +319,29 @@ void CheckWritable(int Dir, const std::string& Name, const struct stat& St,
     }
 }
 
-// Writes what Produce makes, keeps the old file's permissions and syncs; Mode < 0 for a new
-// file. From the second piece on, the write-back of what is written is started at once, so the
-// disk works while the rest is made (errors show at the sync); a file of one piece goes to the
-// disk with the sync alone.
-void Fill(int Fd, const TFileProducer& Produce, int Mode, bool SyncFile, const std::string& Path) {
+// How a file is put in place: synced on its own (a single save), or left to one sync of its
+// whole folder (a batch); and whether a leftover of a killed writer is looked for beside a new
+// file, which a folder cleared of them when it was opened need not do.
+struct TPutWay {
+    bool SyncFile = true;
+    bool SeekLeftover = true;
+};
+
+// Writes what Produce makes and keeps the old file's permissions; a file synced on its own is
+// synced here. Its write-back is then started from the second piece on, so that the disk works
+// while the rest is made (errors show at the sync); a file of one piece goes to the disk with
+// the sync alone. A file left to its folder's sync is only written: the folder hands its
+// write-back to the system as a whole, which costs the writer far less than starting it file
+// by file.
+void Fill(int Fd, const TFileProducer& Produce, int Mode, const TPutWay& Way,
+          const std::string& Path) {
     off_t done = 0;
     int pieces = 0;
     Produce([&](std::string_view Piece) {
         WriteAll(Fd, Piece, Path);
         done += static_cast<off_t>(Piece.size());
 #ifdef SYNC_FILE_RANGE_WRITE
-        if (++pieces > 1) {
+        if (Way.SyncFile && ++pieces > 1) {
             ::sync_file_range(Fd, 0, done, SYNC_FILE_RANGE_WRITE);
         }
 #endif
@@ -330,16 +349,9 @@ void Fill(int Fd, const TFileProducer& Produce, int Mode, bool SyncFile, const s
     if (Mode >= 0 && ::fchmod(Fd, static_cast<mode_t>(Mode)) != 0) {
         FailErrno(Path, errno);
     }
-    if (SyncFile) {
+    if (Way.SyncFile) {
         Sync(Fd, Path);
     }
-#ifdef SYNC_FILE_RANGE_WRITE
-    else {
-        // Synced later with the rest of its folder: its write-back starts now, so that the
-        // disk works while the next files are made and that one sync has less to wait for.
-        ::sync_file_range(Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
-#endif
 }
 
 void Publish(int Dir, TTempName& Temp, const std::string& Name, const std::string& Path) {
@@ -369,12 +381,12 @@ bool RemoveLeftover(int Dir, const std::string& Name) {
 // from one at work. False when the folder's file system (or the kernel) cannot make one; the
 // caller then writes a named temporary file.
 bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-                    bool SyncFile, const std::string& Path) {
+                    const TPutWay& Way, const std::string& Path) {
     TFd fd(::openat(Dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         return false;
     }
-    Fill(fd.Get(), Produce, Mode, SyncFile, Path);
+    Fill(fd.Get(), Produce, Mode, Way, Path);
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
     const auto link = [&](const std::string& As) {
@@ -389,7 +401,9 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
         if (error == 0) {
             // A writer killed in the instant of its swap left the hidden name of a target that
             // has gone since; the new file takes that leftover with it.
-            RemoveLeftover(Dir, TempFileName(Name));
+            if (Way.SeekLeftover) {
+                RemoveLeftover(Dir, TempFileName(Name));
+            }
             return true;
         }
         if (error != EEXIST) {
@@ -420,7 +434,7 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
 #endif
 
 void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-                  bool SyncFile, const std::string& Path) {
+                  const TPutWay& Way, const std::string& Path) {
     TFd fd;
     std::optional<TTempName> temp;
     for (int attempt = 0; attempt < 8 && !fd.Valid(); ++attempt) {
@@ -437,7 +451,7 @@ void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce
     if (!fd.Valid()) {
         Fail(Path, "privremena datoteka se ne može stvoriti");
     }
-    Fill(fd.Get(), Produce, Mode, SyncFile, Path);
+    Fill(fd.Get(), Produce, Mode, Way, Path);
     if (fd.Close() != 0) {
         FailErrno(Path, errno);
     }
@@ -445,16 +459,16 @@ void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce
 }
 
 void Replace(int Dir, const std::string& Name, const TFileProducer& Produce, int Mode,
-             bool SyncFile, const std::string& Path) {
+             const TPutWay& Way, const std::string& Path) {
 #ifdef O_TMPFILE
     // The folder is not synced as well: the file's data is on disk before the rename, so a
     // crash leaves either the old file or the new one, whole; syncing the folder would only
     // make the new name durable sooner, at the cost of a second journal commit per save.
-    if (ReplaceUnnamed(Dir, Name, Produce, Mode, SyncFile, Path)) {
+    if (ReplaceUnnamed(Dir, Name, Produce, Mode, Way, Path)) {
         return;
     }
 #endif
-    ReplaceNamed(Dir, Name, Produce, Mode, SyncFile, Path);
+    ReplaceNamed(Dir, Name, Produce, Mode, Way, Path);
 }
 
 // A folder as a handle that names are looked up in; it need not be readable.
@@ -463,10 +477,9 @@ int OpenFolder(const fs::path& Folder) {
 }
 
 // Puts the file Name of the folder Dir in place: St describes what is there now (null when
-// nothing is); a device or a pipe is written through. SyncFile false leaves a regular file's
-// data to a later sync of its whole folder.
+// nothing is); a device or a pipe is written through.
 void Put(int Dir, const std::string& Name, const struct stat* St, const TFileProducer& Produce,
-         bool SyncFile, const std::string& Path) {
+         const TPutWay& Way, const std::string& Path) {
     int mode = -1;
     if (St != nullptr) {
         if (S_ISDIR(St->st_mode)) {
@@ -479,7 +492,7 @@ void Put(int Dir, const std::string& Name, const struct stat* St, const TFilePro
         CheckWritable(Dir, Name, *St, Path);
         mode = static_cast<int>(St->st_mode & 07777);
     }
-    Replace(Dir, Name, Produce, mode, SyncFile, Path);
+    Replace(Dir, Name, Produce, mode, Way, Path);
 }
 
 // What is under Name in the folder Dir, links followed or not: false when there is nothing.
@@ -525,17 +538,131 @@ void WriteFileAtomic(const std::string& Path, const TFileProducer& Produce) {
     const std::string name = target.filename().string();
     struct stat st {};
     const bool exists = StatIn(dir.Get(), name, st, true, Path);
-    Put(dir.Get(), name, exists ? &st : nullptr, Produce, true, Path);
+    Put(dir.Get(), name, exists ? &st : nullptr, Produce, TPutWay{}, Path);
 }
+
+// Hands the write-back of a folder's files to the system while they are being written: after
+// each FlushEvery bytes, a thread of its own syncs the file system (syncfs), whose flusher does
+// the work while the writers go on; so the folder's last sync has little left to wait for. A
+// sync's failure is kept for the last sync to report.
+class TOutputFolder::TFlusher {
+  public:
+    static constexpr std::size_t FlushEvery = std::size_t{64} << 20;
+
+    explicit TFlusher(int SyncFd) : syncFd_(SyncFd) {}
+    ~TFlusher() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+    }
+    TFlusher(const TFlusher&) = delete;
+    TFlusher& operator=(const TFlusher&) = delete;
+
+    void Wrote(std::size_t Bytes) {
+        const std::lock_guard lock(mutex_);
+        written_ += Bytes;
+        if (written_ < FlushEvery || syncing_) {
+            return;
+        }
+        written_ = 0;
+        syncing_ = true;
+        if (!thread_.joinable()) {
+            thread_ = std::jthread([this] { Run(); });
+        }
+        wake_.notify_all();
+    }
+
+    // Waits for a sync under way; the error of the first that failed, else 0.
+    int Quiet() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !syncing_; });
+        written_ = 0;
+        return error_;
+    }
+
+  private:
+    int syncFd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::size_t written_ = 0;
+    bool syncing_ = false;
+    bool stop_ = false;
+    int error_ = 0;
+    std::jthread thread_; // last: it ends before what it uses
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return syncing_ || stop_; });
+            if (stop_) {
+                return;
+            }
+            lock.unlock();
+            const int error = ::syncfs(syncFd_) == 0 ? 0 : errno;
+            lock.lock();
+            if (error_ == 0) {
+                error_ = error;
+            }
+            syncing_ = false;
+            done_.notify_all();
+        }
+    }
+};
+
+namespace {
+
+// Removes what killed writers left in the folder Dir under hidden names; false when the folder
+// cannot be read, so that each new file must look for its own.
+bool ClearLeftovers(int Dir) {
+    const int readable = ::openat(Dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) {
+        return false;
+    }
+    DIR* listing = ::fdopendir(readable);
+    if (listing == nullptr) {
+        ::close(readable);
+        return false;
+    }
+    std::vector<std::string> hidden;
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string_view name = e->d_name;
+        if (name.starts_with(HiddenStart) && name.ends_with(HiddenEnd)) {
+            hidden.emplace_back(name);
+        }
+    }
+    ::closedir(listing);
+    for (const std::string& name : hidden) {
+        RemoveLeftover(Dir, name);
+    }
+    return true;
+}
+
+} // namespace
 
 TOutputFolder::TOutputFolder(const std::string& Path, TFolderSync Sync)
     : fd_(OpenFolder(Path)), path_(Path), sync_(Sync) {
     if (fd_ < 0) {
         throw std::runtime_error("Mapa " + Path + " ne može se otvoriti: " + SystemReason(errno));
     }
+    if (sync_ == TFolderSync::Once) {
+        // The folder's handle only names it; a sync needs it opened, where it can be, and else
+        // syncs every file system. Opened now, it reports every write-back error from here on.
+        syncFd_ = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (syncFd_ >= 0) {
+            flusher_ = std::make_unique<TFlusher>(syncFd_);
+        }
+        cleared_ = ClearLeftovers(fd_);
+    }
 }
 
 TOutputFolder::~TOutputFolder() {
+    flusher_.reset();
+    if (syncFd_ >= 0) {
+        ::close(syncFd_);
+    }
     ::close(fd_);
 }
 
@@ -556,18 +683,33 @@ void TOutputFolder::Write(const std::string& Name, const TFileProducer& Produce)
     if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         Fail(path, "na tom mjestu nije obična datoteka");
     }
-    Put(fd_, Name, exists ? &st : nullptr, Produce, sync_ == TFolderSync::EachFile, path);
+    const TPutWay way{sync_ == TFolderSync::EachFile, !cleared_};
+    if (!flusher_) {
+        Put(fd_, Name, exists ? &st : nullptr, Produce, way, path);
+        return;
+    }
+    std::size_t bytes = 0;
+    Put(
+        fd_, Name, exists ? &st : nullptr,
+        [&](const TChunkSink& Sink) {
+            Produce([&](std::string_view Piece) {
+                bytes += Piece.size();
+                Sink(Piece);
+            });
+        },
+        way, path);
+    flusher_->Wrote(bytes);
 }
 
 void TOutputFolder::SyncAll() const {
-    // The folder's handle only names it; the sync needs the folder opened, where it can be, and
-    // else syncs every file system.
-    const TFd dir(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid()) {
+    if (const int error = flusher_ ? flusher_->Quiet() : 0; error != 0) {
+        FailErrno(path_, error);
+    }
+    if (syncFd_ < 0) {
         ::sync();
         return;
     }
-    if (::syncfs(dir.Get()) != 0) {
+    if (::syncfs(syncFd_) != 0) {
         FailErrno(path_, errno);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,9 @@ std::string TempFileName(std::string_view Name);
 // link there. Writes as WriteFileAtomic does; a link, a pipe, a device or a folder under the
 // name is refused.
 // When the files of a folder go to the disk: each before its rename (a single save), or all at
-// once when the writer says so (a batch of many files: one sync instead of one a file).
+// once when the writer says so (a batch of many files: one sync instead of one a file, their
+// write-back handed to the system meanwhile, and the leftovers of killed writers cleared once,
+// when the folder is opened, instead of looked for beside each new file).
 enum class TFolderSync { EachFile, Once };
 
 class TOutputFolder {
@@ -78,9 +81,13 @@ class TOutputFolder {
     const std::string& Path() const { return path_; }
 
   private:
+    class TFlusher;
     int fd_;
+    int syncFd_ = -1; // the folder opened for its syncs
     std::string path_;
     TFolderSync sync_;
+    bool cleared_ = false; // of leftovers, when it was opened
+    std::unique_ptr<TFlusher> flusher_;
 };
 
 // Makes a new folder in the system's temporary folder that only the user may enter, named

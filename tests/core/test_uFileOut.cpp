@@ -380,6 +380,45 @@ TEST_F(FileOut, LeftoverOfAKilledWriterIsRemovedByTheNextWrite) {
     ::close(held);
 }
 
+// A folder synced once clears the leftovers of killed writers when it is opened, not beside
+// each new file, and keeps one a living writer holds; what it writes, past the amount after
+// which its write-back is handed on, is whole once it is synced.
+TEST_F(FileOut, FolderSyncedOnceClearsLeftoversWhenOpenedAndWritesWhole) {
+    const fs::path gone = Dir / brenvik::TempFileName("Z1.ifc");
+    const fs::path working = Dir / brenvik::TempFileName("Z2.ifc");
+    std::ofstream(gone) << "cijela, ali ostavljena";
+    std::ofstream(working) << "u radu";
+    std::ofstream(Dir / ".brenvik-tuđa") << "nije naša";
+    const int held = ::open(working.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        const brenvik::TOutputFolder folder(Dir.string(), brenvik::TFolderSync::Once);
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_EQ(Read(working), "u radu");
+        EXPECT_TRUE(fs::exists(Dir / ".brenvik-tuđa"));
+        // Larger than the amount after which a sync is started meanwhile, in pieces.
+        const std::string piece(1 << 20, 'x');
+        for (int k = 0; k < 3; ++k) {
+            folder.Write("V" + std::to_string(k) + ".ifc", [&](const brenvik::TChunkSink& Sink) {
+                for (int n = 0; n < 30; ++n) {
+                    Sink(piece);
+                }
+            });
+        }
+        folder.Write("Z1.ifc", "novo");
+        folder.SyncAll();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(fs::file_size(Dir / ("V" + std::to_string(k) + ".ifc")), 30u << 20);
+        }
+        EXPECT_EQ(Read(Dir / "Z1.ifc"), "novo");
+        folder.Write("kraj.csv", "1");
+        folder.SyncAll();
+    }
+    EXPECT_EQ(Read(working), "u radu");
+    EXPECT_EQ(EntryCount(), 7u);
+    ::close(held);
+}
+
 TEST_F(FileOut, PipeWithoutAReaderIsRefusedAfterTheWait) {
     const fs::path fifo = Dir / "cijev";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
