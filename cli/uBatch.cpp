@@ -263,9 +263,10 @@ unsigned Parallel(const TBatchOutputs& Outputs, std::size_t Rows) {
     return alone ? static_cast<unsigned>(std::min<std::size_t>({cores, MaxRowThreads, Rows})) : 1u;
 }
 
-// Designs rows 1 ... of Records on Threads threads (the caller's alone when 1) and calls Done
-// for each row in their order as soon as it and every row before it are done. A row's
-// unexpected failure stops the rest and is thrown from here.
+// Designs rows 1 ... of Records on Threads threads (the caller's among them) and calls Done
+// for each row in their order as soon as it and every row before it are done: the thread that
+// ends a row calls it for every row whose turn has come, so no thread waits only to do that. A
+// row's unexpected failure stops the rest and is thrown from here.
 template <class F>
 void ForEachRow(TRowContext& C, std::vector<TRowOutcome>& Outcomes, unsigned Threads, F&& Done) {
     const std::size_t total = C.Rows.Count;
@@ -278,8 +279,8 @@ void ForEachRow(TRowContext& C, std::vector<TRowOutcome>& Outcomes, unsigned Thr
         return;
     }
     std::mutex mutex;
-    std::condition_variable finished;
     std::vector<char> ready(total, 0);
+    std::size_t reported = 0; // rows handed to Done
     std::exception_ptr failure;
     std::atomic<std::size_t> next{1};
     std::atomic<bool> stop{false};
@@ -295,31 +296,30 @@ void ForEachRow(TRowContext& C, std::vector<TRowOutcome>& Outcomes, unsigned Thr
                 o = DesignRow(r, C, turns);
             } catch (...) {
                 error = std::current_exception();
-                stop.store(true);
             }
             const std::lock_guard lock(mutex);
             Outcomes[r - 1] = std::move(o);
+            ready[r - 1] = 1;
+            try {
+                while (!error && !failure && reported < total && ready[reported] != 0) {
+                    Done(++reported);
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
             if (error && !failure) {
                 failure = error;
+                stop.store(true);
             }
-            ready[r - 1] = 1;
-            finished.notify_all();
         }
     };
-    std::vector<std::jthread> threads;
-    for (unsigned k = 0; k < Threads; ++k) {
-        threads.emplace_back(work);
-    }
-    for (std::size_t r = 1; r <= total; ++r) {
-        std::unique_lock lock(mutex);
-        finished.wait(lock, [&] { return ready[r - 1] != 0 || failure; });
-        if (failure) {
-            break;
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned k = 1; k < Threads; ++k) {
+            threads.emplace_back(work);
         }
-        lock.unlock();
-        Done(r);
-    }
-    threads.clear(); // joined
+        work();
+    } // joined
     if (failure) {
         std::rethrow_exception(failure);
     }

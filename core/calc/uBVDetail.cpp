@@ -174,11 +174,11 @@ int AddPosition(TDetailing& D, int Slot, int Dia, int Count, std::uint8_t Shape,
     return index;
 }
 
-void AddBar(TDetailing& D, int Pos, const std::vector<TTocka3D>& Points) {
+void AddBar(TDetailing& D, int Pos, std::vector<TTocka3D> Points) {
     TSipka bar;
     bar.Pos = Pos;
     bar.Dia = D.Positions[static_cast<std::size_t>(Pos)].Dia;
-    bar.Points = Points;
+    bar.Points = std::move(Points);
     D.Bars.push_back(std::move(bar));
 }
 

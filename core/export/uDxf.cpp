@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace brenvik {
@@ -48,6 +49,12 @@ class TDxfOut {
         CodeLine(Code);
         Text.Add(Value);
         Text.Add("\r\n");
+    }
+    // A text's markup as the value of group 1, in the file's code page.
+    void TextValue(std::string_view Markup) {
+        value_.clear();
+        AppendDxf1250(value_, MarkupToDxf(TMarkupView(Markup)));
+        Group(1, value_);
     }
     void Real(int Code, double Value) {
         CodeLine(Code);
@@ -129,6 +136,7 @@ class TDxfOut {
   private:
     double Weight2_;
     std::array<std::string, enCount*(LayerCount + 1) * 4> heads_;
+    std::string value_; // a text value in the making
 
     // The line of a group code, "10\r\n"; the codes a file uses are all below 100.
     void CodeLine(int Code) {
@@ -312,7 +320,7 @@ void WriteText(TDxfOut& D, const TPrim& P, const TPt& At) {
     D.Text.Add(D.Head(TDxfOut::enText, P));
     D.Point(0, At.X, At.Y);
     D.Real(40, P.Height);
-    D.Group(1, DxfEncode1250(MarkupToDxf(TMarkupView(P.Text))));
+    D.TextValue(P.Text);
     if (P.Angle != 0) {
         D.Real(50, P.Angle);
     }
@@ -409,24 +417,38 @@ void WritePrim(TDxfOut& D, const TPrim& P) {
 
 } // namespace
 
-std::string DxfEncode1250(std::string_view Utf8) {
+void AppendDxf1250(std::string& Out, std::string_view Utf8) {
     static const TCp1250 Table;
-    std::string out;
-    out.reserve(Utf8.size());
-    for (char32_t c : Utf8Decode(Utf8)) {
+    std::size_t i = 0;
+    while (i < Utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(Utf8[i]);
+        if (lead >= 0x20 && lead < 0x7F) {
+            Out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // A byte that starts no valid sequence is a Windows-1250 character of its own.
+        const std::optional<char32_t> next = Utf8Next(Utf8, i);
+        const char32_t c = next ? *next : AnsiCharToWide(lead);
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            out += ' '; // control characters (C0, DEL, C1) never reach a value line
+            Out += ' '; // control characters (C0, DEL, C1) never reach a value line
         } else if (c < 0x80) {
-            out += static_cast<char>(c);
+            Out += static_cast<char>(c);
         } else if (const int b = Table.Find(c); b >= 0) {
-            out += static_cast<char>(b);
+            Out += static_cast<char>(b);
         } else {
             char buf[12];
             std::snprintf(buf, sizeof buf, "\\U+%04X",
                           c > 0xFFFF ? 0xFFFDu : static_cast<unsigned>(c));
-            out += buf;
+            Out += buf;
         }
     }
+}
+
+std::string DxfEncode1250(std::string_view Utf8) {
+    std::string out;
+    out.reserve(Utf8.size());
+    AppendDxf1250(out, Utf8);
     return out;
 }
 
@@ -537,7 +559,7 @@ void WriteDimension(TDxfOut& D, const TDrawing& Drawing, const TDimParts& Parts,
     }
     D.Group(70, "0");
     if (text != nullptr) {
-        D.Group(1, DxfEncode1250(MarkupToDxf(TMarkupView(text->Text))));
+        D.TextValue(text->Text);
     }
     D.Group(3, "STANDARD");
     D.Point(3, dim.From.X, dim.From.Y);

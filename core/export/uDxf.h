@@ -15,6 +15,8 @@ struct TExtents;
 // cannot express), and control characters become blanks, since a line break inside a value
 // would end the value early and corrupt the file.
 std::string DxfEncode1250(std::string_view Utf8);
+// The same appended to Out.
+void AppendDxf1250(std::string& Out, std::string_view Utf8);
 
 // Paper millimetres around everything in the file's extents.
 inline constexpr double DxfExtentsMarginMm = 5;

@@ -112,10 +112,17 @@ std::string TIfcWriter::Rooted(std::string_view Entity, const TGuidChars& Id) co
     return Join({Entity, "(", TStepWriter::GuidText(Id), Owner});
 }
 
+void TIfcWriter::AddRooted(std::string_view Entity, const TGuidChars& Id) {
+    W.Text.Add(Entity);
+    W.Text.Add('(');
+    W.Guid(Id);
+    W.Text.Add(Owner);
+}
+
 int TIfcWriter::Relation(std::string_view Entity, const TGuidChars& Id,
                          const std::vector<int>& Objects, int One, bool OneFirst) {
     const int n = W.Begin();
-    W.Text.Add(Rooted(Entity, Id));
+    AddRooted(Entity, Id);
     W.Text.Add("$,$,");
     if (OneFirst) {
         W.Ref(One);
@@ -134,7 +141,7 @@ int TIfcWriter::Relation(std::string_view Entity, const TGuidChars& Id,
 int TIfcWriter::Set(std::string_view Entity, const TGuidChars& Id, std::string_view Name,
                     std::string_view Between, const std::vector<int>& Items) {
     const int n = W.Begin();
-    W.Text.Add(Rooted(Entity, Id));
+    AddRooted(Entity, Id);
     W.Text.Add(StepQuoted(TMarkupView(Name)));
     W.Text.Add(Between);
     W.RefList(Items);

@@ -73,7 +73,8 @@ int TIfcWriter::BarCurve2x3(const TModelBar& Bar, double& End) {
         End = Bar.Path.empty() ? 0.0 : static_cast<double>(Bar.Path.size() - 1);
         return Bar.Path.empty() ? polyline(0, 0) : polyline(0, Bar.Path.size() - 1);
     }
-    std::vector<int> pieces;
+    std::vector<int>& pieces = pieces_;
+    pieces.clear();
     End = 0;
     std::size_t bend = 0;
     for (std::size_t s = 0; s < Bar.Segments.size();) {
@@ -119,7 +120,8 @@ int TIfcWriter::BarCurve2x3(const TModelBar& Bar, double& End) {
         End += b.Angle;
         ++s;
     }
-    std::vector<int> segments;
+    std::vector<int>& segments = segments_;
+    segments.clear();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // Straights and bends meet tangentially; an open curve's last segment ends it.
         const int n = W.Begin();

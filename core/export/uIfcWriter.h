@@ -57,6 +57,9 @@ class TIfcWriter {
         int Number = 0;
     };
     std::vector<TKnownDirection> directions_;
+    // A bar's curve pieces and their segments, kept from bar to bar.
+    std::vector<int> pieces_;
+    std::vector<int> segments_;
 
     // uIfc.cpp
     void Header(const std::string& FileName, const TIfcTime& Now);
@@ -69,6 +72,8 @@ class TIfcWriter {
     void Beam(int Product);
     // A rooted entity's head: "NAME('id',#owner,".
     std::string Rooted(std::string_view Entity, const TGuidChars& Id) const;
+    // The same written out.
+    void AddRooted(std::string_view Entity, const TGuidChars& Id);
     // A relation "NAME('id',#owner,$,$,(#objects...),#one)", or with One before the objects.
     int Relation(std::string_view Entity, const TGuidChars& Id, const std::vector<int>& Objects,
                  int One, bool OneFirst = false);
