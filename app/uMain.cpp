@@ -260,6 +260,9 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     WidenPanel(fieldsWidth_);
 
     Pages = new QTabWidget(central);
+    // The results' tabs draw no frame round their page: the report and the listing have frames
+    // of their own, and painting a second one is a large part of the window's first frame.
+    Pages->setDocumentMode(true);
     Splitter->addWidget(Pages);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
