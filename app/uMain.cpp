@@ -106,11 +106,15 @@ TListing* NewListing(QWidget* parent) {
     auto* memo = new TListing(parent);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setFont(MemoFont());
     return memo;
 }
 
 void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+    // The listing takes its font with its first lines: loading that font is work the window's
+    // first frame, which shows no listing, need not wait for.
+    if (!memo->testAttribute(Qt::WA_SetFont)) {
+        memo->setFont(MemoFont());
+    }
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -338,6 +342,7 @@ void TMainForm::ShowDesignReport() {
 void TMainForm::ShowPendingReport() {
     if (reportPending_) {
         ShowDesignReport();
+        FillSchedule();
     }
 }
 

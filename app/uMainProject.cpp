@@ -534,7 +534,11 @@ bool TMainForm::SameBeamFields(const TFieldsState& A, const TFieldsState& B) con
 
 void TMainForm::ShowResults() {
     ShowDesignReport();
-    FillSchedule();
+    // The listing waits with the report for the first frame: its fixed-pitch font is one the
+    // first frame would otherwise load for a tab it does not show.
+    if (!reportPending_) {
+        FillSchedule();
+    }
     PbSystem->Invalidate();
     PbPlan->Invalidate();
     UpdateStale();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -54,7 +55,8 @@ class MainWindow : public ::testing::Test {
     TMainForm form;
 };
 
-// The window is on screen before its report is laid out; the report follows its first frame.
+// The window is on screen before its report and its listing are laid out; both follow its first
+// frame, the listing in its fixed-pitch font.
 TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
     TDialogLog log;
     TMainForm form(std::make_unique<TFakeDialogs>(log));
@@ -62,10 +64,13 @@ TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
     form.show();
     EXPECT_TRUE(form.ReportPending());
     EXPECT_TRUE(form.ReportView->document()->isEmpty());
+    EXPECT_TRUE(form.MemoSchedule->document()->isEmpty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(WaitForReport(form));
     EXPECT_TRUE(
         form.ReportView->toPlainText().startsWith(QStringLiteral("PRORAČUN BRENVIK BV-1\n")));
+    EXPECT_TRUE(form.MemoSchedule->toPlainText().startsWith(QStringLiteral("ISKAZ ARMATURE")));
+    EXPECT_TRUE(QFontInfo(form.MemoSchedule->font()).fixedPitch());
 }
 
 // The window's style reads the overflow arrows of its menu and tool bars only when one is drawn,
