@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     const brenvik::TSignalCleanup cleanup;
     brenvik::TFontConfigLoad fonts;
     QApplication app(argc, argv);
+    const brenvik::TSessionBusConnect bus;
     fonts.Join();
     brenvik::SetupApplication(app);
     brenvik::TMainForm form;

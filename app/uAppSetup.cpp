@@ -2,6 +2,7 @@
 #include "app/uAppSetup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -22,6 +23,16 @@ TFontConfigLoad::TFontConfigLoad() {
         thread_ = std::thread([] { FcInit(); });
     } catch (...) {
         // No thread: nothing is read ahead, and the start is as without one.
+    }
+}
+
+// The connection is the process's one session bus connection, made once and safely from any
+// thread; whoever asks first waits for it.
+TSessionBusConnect::TSessionBusConnect() {
+    try {
+        thread_ = std::thread([] { QDBusConnection::sessionBus(); });
+    } catch (...) {
+        // No thread: the window connects when it first needs the bus.
     }
 }
 

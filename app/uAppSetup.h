@@ -26,6 +26,25 @@ class TFontConfigLoad {
     std::thread thread_;
 };
 
+// Connects to the desktop's session bus on a thread of its own while the window is built: the
+// menu bar asks the bus for a global menu and the accessibility bridge for its bus, and the
+// first of them would otherwise wait in the window's constructor for the connection (where
+// there is no bus, for the attempt to start one). Made after the QApplication, ended before it.
+class TSessionBusConnect {
+  public:
+    TSessionBusConnect();
+    ~TSessionBusConnect() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    TSessionBusConnect(const TSessionBusConnect&) = delete;
+    TSessionBusConnect& operator=(const TSessionBusConnect&) = delete;
+
+  private:
+    std::thread thread_;
+};
+
 // Names the application, gives it the desktop's style (whose overflow arrows of the menu and
 // tool bars are read when first used) and loads Qt's Croatian translations (the system's Qt
 // translations package), so that standard dialogs, context menus and buttons speak Croatian. The

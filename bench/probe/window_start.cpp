@@ -74,12 +74,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     int qtArgc = 1;
-    // Brenvik's window starts as the program does: its fonts' configuration read meanwhile.
+    // Brenvik's window starts as the program does: its fonts' configuration read meanwhile ...
     std::optional<brenvik::TFontConfigLoad> fonts;
     if (!empty) {
         fonts.emplace();
     }
     QApplication app(qtArgc, argv);
+    // ... and the session bus connected meanwhile.
+    std::optional<brenvik::TSessionBusConnect> bus;
+    if (!empty) {
+        bus.emplace();
+    }
     if (fonts) {
         fonts->Join();
     }
