@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace brenvik {
@@ -135,6 +136,12 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
           SettingsFile.isEmpty()
               ? std::make_unique<QSettings>(QStringLiteral("Brenvik"), QStringLiteral("Brenvik"))
               : std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat)) {
+    // A new window starts as the engineer set it up; that beam is designed on a thread of its
+    // own while the window is built.
+    ProjectDefaults = ReadUserDefaults(*settings_).Input;
+    earlyDesign_.emplace(ProjectDefaults, std::async(std::launch::async, [In = ProjectDefaults] {
+                             return DesignBeam(In, {}, dvShown);
+                         }));
     resize(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -298,8 +305,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     BuildToolBar();
     BuildProjectMenus();
 
-    // A new window starts as the engineer set it up: a project of one beam.
-    ProjectDefaults = ReadUserDefaults(*settings_).Input;
+    // A project of one beam.
     Entered.Input = ProjectDefaults;
     Beams.resize(1);
     Beams.front().Id = NextBeamId();
@@ -1206,7 +1212,20 @@ void TMainForm::CalculateClick() {
     }
     ShowCanonical();
     THourglass hourglass;
-    TakeDesign(DesignBeam(Entered.Input, Entered.Project, dvShown), false);
+    TakeDesign(DesignEntered(), false);
+}
+
+TDesignRun TMainForm::DesignEntered() {
+    if (earlyDesign_) {
+        TEarlyDesign early = std::move(*earlyDesign_);
+        earlyDesign_.reset();
+        TDesignRun run = early.Run.get();
+        // The fields may have read the defaults otherwise (rounded as shown).
+        if (early.Input == Entered.Input && Entered.Project.Empty()) {
+            return run;
+        }
+    }
+    return DesignBeam(Entered.Input, Entered.Project, dvShown);
 }
 
 void TMainForm::CalculateQuietly() {

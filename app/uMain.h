@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -326,6 +327,9 @@ class TMainForm : public QMainWindow {
     void CalculateQuietly();
     // A new design of the beam shown, or its refusal; shown everywhere it appears.
     void TakeDesign(TDesignRun&& Run, bool Quietly);
+    // The design of the input entered: the one made while the window was built where it is
+    // of the same input.
+    TDesignRun DesignEntered();
     void FillFields(const TBVUlaz& In, const TProjectInfo& Project);
     // Asks about unsaved changes; false when the user cancels (or a save fails).
     bool ConfirmDiscard();
@@ -406,6 +410,12 @@ class TMainForm : public QMainWindow {
     bool starting_ = false;       // the constructor is running
     bool firstFrame_ = false;     // the window has been on screen
     bool reportPending_ = false;  // the report waits for the first frame
+    // The design of the defaults, made while the window is built, for the input it was made for.
+    struct TEarlyDesign {
+        TBVUlaz Input;
+        std::future<TDesignRun> Run;
+    };
+    std::optional<TEarlyDesign> earlyDesign_;
     int lastBeamId_ = 0;
     TFieldsState enteredState_;                      // the fields as the beam shown came into them
     std::vector<std::pair<QRgb, QIcon>> stateIcons_; // the list's marks of a beam's state

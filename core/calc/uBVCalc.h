@@ -50,6 +50,7 @@ struct TBVUlaz {
     std::optional<int> HMeshDiaUser, HMeshSpacingUser; // horizontal mesh, mm
     std::optional<int> VMeshDiaUser, VMeshSpacingUser; // vertical mesh, mm
     std::vector<TForce> Forces; // concentrated loads on the top edge, at most MaxForces
+    friend bool operator==(const TBVUlaz&, const TBVUlaz&) = default;
 };
 
 // The bearing width of a force: its own, else the thickness.

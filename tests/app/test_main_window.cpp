@@ -2,12 +2,16 @@
 #include "app/uMain.h"
 #include "app/uPaintBox.h"
 #include "app/uReportView.h"
+#include "app/uSettings.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/ReportReady.h"
 #include "tests/app/Typing.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -71,6 +76,29 @@ TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
         form.ReportView->toPlainText().startsWith(QStringLiteral("PRORAČUN BRENVIK BV-1\n")));
     EXPECT_TRUE(form.MemoSchedule->toPlainText().startsWith(QStringLiteral("ISKAZ ARMATURE")));
     EXPECT_TRUE(QFontInfo(form.MemoSchedule->font()).fixedPitch());
+}
+
+// The defaults are designed while the window is built, and the window shows that design where
+// its fields read them back alike; a default the fields show rounded is designed as shown.
+TEST(MainWindowStart, DesignsTheDefaultsAsItsFieldsShowThem) {
+    const QString file = QDir::temp().filePath(
+        QStringLiteral("brenvik_defaults_%1.ini").arg(QCoreApplication::applicationPid()));
+    for (const double thickness : {260.0, 250.04}) {
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            TUserDefaults defaults;
+            defaults.Input.B = thickness;
+            defaults.Input.Gk = 41;
+            SaveUserDefaults(settings, defaults);
+        }
+        TDialogLog log;
+        TMainForm form(std::make_unique<TFakeDialogs>(log), nullptr, file);
+        ASSERT_TRUE(form.Calculated);
+        EXPECT_EQ(form.Design.Beam.Input.B, thickness == 260.0 ? 260.0 : 250.0);
+        EXPECT_EQ(form.Design.Beam.Input.Gk, 41);
+        EXPECT_EQ(form.EditOf("b")->text(), thickness == 260.0 ? "26,0" : "25,0");
+    }
+    QFile::remove(file);
 }
 
 // The window's style reads the overflow arrows of its menu and tool bars only when one is drawn,
