@@ -390,9 +390,11 @@ bool ReplaceUnnamed(int Dir, const std::string& Name, const TFileProducer& Produ
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.Get());
     const auto link = [&](const std::string& As) {
-        int r = ::linkat(AT_FDCWD, self, Dir, As.c_str(), AT_SYMLINK_FOLLOW);
-        if (r != 0 && errno == ENOENT) { // no /proc: the direct form, where it is allowed
-            r = ::linkat(fd.Get(), "", Dir, As.c_str(), AT_EMPTY_PATH);
+        // The direct form where the kernel allows it (to its own creator since Linux 6.10, else
+        // with the right to search any folder); else through /proc, which every writer may.
+        int r = ::linkat(fd.Get(), "", Dir, As.c_str(), AT_EMPTY_PATH);
+        if (r != 0 && errno == ENOENT) {
+            r = ::linkat(AT_FDCWD, self, Dir, As.c_str(), AT_SYMLINK_FOLLOW);
         }
         return r == 0 ? 0 : errno;
     };
