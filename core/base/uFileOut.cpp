@@ -453,6 +453,13 @@ void ReplaceNamed(int Dir, const std::string& Name, const TFileProducer& Produce
     if (!fd.Valid()) {
         Fail(Path, "privremena datoteka se ne može stvoriti");
     }
+    // Locked while it is written and until it has its name, as an unnamed file is, so that a
+    // folder clearing leftovers never takes it for one; a copy of the descriptor holds the lock
+    // past the close, whose error is the write's.
+    const TFd held(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (held.Valid()) {
+        ::flock(held.Get(), LOCK_EX);
+    }
     Fill(fd.Get(), Produce, Mode, Way, Path);
     if (fd.Close() != 0) {
         FailErrno(Path, errno);
