@@ -285,8 +285,11 @@ TEST_F(FileOut, KilledWriterLeavesTheOldFileAndNoDebris) {
         ::waitpid(child, &status, 0);
         const auto size = fs::file_size(p);
         ASSERT_TRUE(size == old.size() || size == big.size()) << size;
-        if (size == big.size()) {
-            ++replaced;
+        // Killed in the instant between naming its file and the rename, a writer leaves it under
+        // the target's hidden name, which the next write of the target takes away.
+        const bool leftover = fs::exists(Dir / brenvik::TempFileName("veliki.ifc"));
+        if (size == big.size() || leftover) {
+            replaced += size == big.size() ? 1 : 0;
             WriteFileAtomic(p.string(), old);
         }
         ASSERT_EQ(Read(p), old);
