@@ -339,9 +339,7 @@ std::string ShownInput(std::string_view Text) {
     std::string out;
     std::size_t i = 0;
     for (std::size_t shown = 0; i < t.size() && shown < MaxShownInput; ++shown) {
-        const auto lead = static_cast<unsigned char>(t[i]);
-        const std::optional<char32_t> c = Utf8Next(t, i);
-        const char32_t u = c ? *c : AnsiCharToWide(lead);
+        const char32_t u = DecodeAt(t, i);
         Utf8Append(out, u < 0x20 || (u >= 0x7F && u < 0xA0) ? U' ' : u);
     }
     if (i < t.size()) {
@@ -546,14 +544,22 @@ std::optional<char32_t> Utf8Next(std::string_view S, std::size_t& I) {
     return c;
 }
 
+char32_t DecodeAt(std::string_view S, std::size_t& I) {
+    const unsigned char lead = static_cast<unsigned char>(S[I]);
+    if (lead < 0x80) {
+        ++I;
+        return lead;
+    }
+    const std::optional<char32_t> c = Utf8Next(S, I);
+    return c ? *c : AnsiCharToWide(lead);
+}
+
 std::u32string Utf8Decode(std::string_view S) {
     std::u32string out;
     out.reserve(S.size());
     std::size_t i = 0;
     while (i < S.size()) {
-        const unsigned char lead = static_cast<unsigned char>(S[i]);
-        const std::optional<char32_t> c = Utf8Next(S, i);
-        out += c ? *c : AnsiCharToWide(lead);
+        out += DecodeAt(S, i);
     }
     return out;
 }
@@ -580,17 +586,6 @@ void Utf8Append(std::string& Out, char32_t C) {
 }
 
 namespace {
-
-// The code point at S[I] (a byte that is no UTF-8 read as Windows-1250); advances I past it.
-char32_t DecodeAt(std::string_view S, std::size_t& I) {
-    const unsigned char lead = static_cast<unsigned char>(S[I]);
-    if (lead < 0x80) {
-        ++I;
-        return lead;
-    }
-    const std::optional<char32_t> c = Utf8Next(S, I);
-    return c ? *c : AnsiCharToWide(lead);
-}
 
 // Hands the code points of markup S to Each with the group markers removed. A code stays
 // whole: its letter is no group marker ("~}" is a brace of the text). Walked with one code

@@ -130,8 +130,11 @@ std::string MarkupToStep(TMarkupView S);
 // becomes.
 std::optional<char32_t> Utf8Next(std::string_view S, std::size_t& I);
 
-// The code points of a UTF-8 text; a byte that does not start a valid sequence is read as
-// Windows-1250.
+// The code point at S[I] (I < S.size()), with I moved past it; a byte that does not start a
+// valid sequence is read as Windows-1250.
+char32_t DecodeAt(std::string_view S, std::size_t& I);
+
+// The code points of a UTF-8 text, each read as DecodeAt reads it.
 std::u32string Utf8Decode(std::string_view S);
 
 // Appends the UTF-8 form of one code point to Out.

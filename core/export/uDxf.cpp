@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <optional>
 #include <utility>
 
 namespace brenvik {
@@ -421,15 +420,7 @@ void AppendDxf1250(std::string& Out, std::string_view Utf8) {
     static const TCp1250 Table;
     std::size_t i = 0;
     while (i < Utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(Utf8[i]);
-        if (lead >= 0x20 && lead < 0x7F) {
-            Out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        // A byte that starts no valid sequence is a Windows-1250 character of its own.
-        const std::optional<char32_t> next = Utf8Next(Utf8, i);
-        const char32_t c = next ? *next : AnsiCharToWide(lead);
+        const char32_t c = DecodeAt(Utf8, i);
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             Out += ' '; // control characters (C0, DEL, C1) never reach a value line
         } else if (c < 0x80) {
