@@ -17,24 +17,12 @@
 namespace brenvik {
 
 // Fontconfig keeps one configuration for the process, made once and safely from any thread:
-// Qt's font database finds it ready. Without a thread to spare, Qt reads it at first use.
-TFontConfigLoad::TFontConfigLoad() {
-    try {
-        thread_ = std::thread([] { FcInit(); });
-    } catch (...) {
-        // No thread: nothing is read ahead, and the start is as without one.
-    }
-}
+// Qt's font database finds it ready.
+TFontConfigLoad::TFontConfigLoad() : TStartAhead([] { FcInit(); }) {}
 
 // The connection is the process's one session bus connection, made once and safely from any
 // thread; whoever asks first waits for it.
-TSessionBusConnect::TSessionBusConnect() {
-    try {
-        thread_ = std::thread([] { QDBusConnection::sessionBus(); });
-    } catch (...) {
-        // No thread: the window connects when it first needs the bus.
-    }
-}
+TSessionBusConnect::TSessionBusConnect() : TStartAhead([] { QDBusConnection::sessionBus(); }) {}
 
 namespace {
 

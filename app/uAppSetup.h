@@ -2,47 +2,54 @@
 #pragma once
 
 #include <thread>
+#include <utility>
 
 class QApplication;
 
 namespace brenvik {
 
-// Reads the system's font configuration on a thread of its own while the application connects
-// to its display: the first text the window shows would otherwise wait for it. Made before the
-// QApplication and ended (Join, or its end) before the first widget.
-class TFontConfigLoad {
+// One step of the start done on a thread of its own while the program goes on; ended (Join, or
+// its end) where its result is needed. Without a thread to spare, nothing is done ahead and the
+// step happens where it is first needed.
+class TStartAhead {
   public:
-    TFontConfigLoad();
-    ~TFontConfigLoad() { Join(); }
-    TFontConfigLoad(const TFontConfigLoad&) = delete;
-    TFontConfigLoad& operator=(const TFontConfigLoad&) = delete;
+    TStartAhead(const TStartAhead&) = delete;
+    TStartAhead& operator=(const TStartAhead&) = delete;
     void Join() {
         if (thread_.joinable()) {
             thread_.join();
         }
     }
 
+  protected:
+    template <class F> explicit TStartAhead(F&& Step) {
+        try {
+            thread_ = std::thread(std::forward<F>(Step));
+        } catch (...) {
+            // No thread: the start is as without one.
+        }
+    }
+    ~TStartAhead() { Join(); }
+
   private:
     std::thread thread_;
 };
 
-// Connects to the desktop's session bus on a thread of its own while the window is built: the
-// menu bar asks the bus for a global menu and the accessibility bridge for its bus, and the
-// first of them would otherwise wait in the window's constructor for the connection (where
-// there is no bus, for the attempt to start one). Made after the QApplication, ended before it.
-class TSessionBusConnect {
+// Reads the system's font configuration while the application connects to its display: the
+// first text the window shows would otherwise wait for it. Made before the QApplication and
+// ended before the first widget.
+class TFontConfigLoad : public TStartAhead {
+  public:
+    TFontConfigLoad();
+};
+
+// Connects to the desktop's session bus while the window is built: the menu bar asks the bus
+// for a global menu and the accessibility bridge for its bus, and the first of them would
+// otherwise wait in the window's constructor for the connection (where there is no bus, for the
+// attempt to start one). Made after the QApplication, ended before it.
+class TSessionBusConnect : public TStartAhead {
   public:
     TSessionBusConnect();
-    ~TSessionBusConnect() {
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    TSessionBusConnect(const TSessionBusConnect&) = delete;
-    TSessionBusConnect& operator=(const TSessionBusConnect&) = delete;
-
-  private:
-    std::thread thread_;
 };
 
 // Names the application, gives it the desktop's style (whose overflow arrows of the menu and
