@@ -315,6 +315,9 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     Calculated = false;
     starting_ = true;
     CalculateClick();
+    // The early design serves this calculation alone: taken later, it would bear the time of
+    // the window's start.
+    earlyDesign_.reset();
     starting_ = false;
     ResetUndo();
     UpdateTitle();
