@@ -623,10 +623,11 @@ class TOutputFolder::TFlusher {
 
 namespace {
 
-// Removes what killed writers left in the folder Dir under hidden names; false when the folder
-// cannot be read, so that each new file must look for its own.
-bool ClearLeftovers(int Dir) {
-    const int readable = ::openat(Dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes what killed writers left in the folder Dir under hidden names, listed through
+// Readable, the folder opened for reading; false when it cannot be listed, so that each new
+// file must look for its own.
+bool ClearLeftovers(int Dir, int Readable) {
+    const int readable = ::fcntl(Readable, F_DUPFD_CLOEXEC, 0);
     if (readable < 0) {
         return false;
     }
@@ -662,8 +663,8 @@ TOutputFolder::TOutputFolder(const std::string& Path, TFolderSync Sync)
         syncFd_ = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (syncFd_ >= 0) {
             flusher_ = std::make_unique<TFlusher>(syncFd_);
+            cleared_ = ClearLeftovers(fd_, syncFd_);
         }
-        cleared_ = ClearLeftovers(fd_);
     }
 }
 
