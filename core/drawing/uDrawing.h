@@ -292,13 +292,13 @@ TExtents TextBox(const TPrim& Text, const TPt& At);
 // points, circles and dots with their radius, texts by their box (TextBox).
 class TExtentsOf {
   public:
-    inline void Add(const TPrim& P);
+    // Always inlined, so that a walk over a drawing keeps the running box in registers.
+    [[gnu::always_inline]] inline void Add(const TPrim& P);
     // Other's points as well; nothing when it has none (its empty box would spread this one
     // to infinity).
     void Add(const TExtentsOf& Other) {
         if (Other.e_.MinX <= Other.e_.MaxX) {
-            AddPoint(Other.e_.MinX, Other.e_.MinY);
-            AddPoint(Other.e_.MaxX, Other.e_.MaxY);
+            AddBox(Other.e_.MinX, Other.e_.MinY, Other.e_.MaxX, Other.e_.MaxY);
         }
     }
     void AddPoint(double X, double Y) {
@@ -306,6 +306,14 @@ class TExtentsOf {
         e_.MinY = std::min(e_.MinY, Y);
         e_.MaxX = std::max(e_.MaxX, X);
         e_.MaxY = std::max(e_.MaxY, Y);
+    }
+    // A box at once: one step on each side's running value, where its corners as points take
+    // two. Over thousands of primitives those steps, each waiting for the last, are the cost.
+    void AddBox(double MinX, double MinY, double MaxX, double MaxY) {
+        e_.MinX = std::min(e_.MinX, MinX);
+        e_.MinY = std::min(e_.MinY, MinY);
+        e_.MaxX = std::max(e_.MaxX, MaxX);
+        e_.MaxY = std::max(e_.MaxY, MaxY);
     }
     // (0, 0)-(1, 1) when nothing gave a point.
     TExtents Result() const { return e_.MinX <= e_.MaxX ? e_ : TExtents{}; }
@@ -321,20 +329,28 @@ inline void TExtentsOf::Add(const TPrim& P) {
     case pkCircle:
     case pkDot:
         if (!P.Pts.empty()) {
-            AddPoint(P.Pts[0].X - P.Radius, P.Pts[0].Y - P.Radius);
-            AddPoint(P.Pts[0].X + P.Radius, P.Pts[0].Y + P.Radius);
+            const TPt& c = P.Pts[0];
+            AddBox(c.X - P.Radius, c.Y - P.Radius, c.X + P.Radius, c.Y + P.Radius);
         }
         break;
     case pkText:
         if (!P.Pts.empty()) {
             const TExtents t = TextBox(P);
-            AddPoint(t.MinX, t.MinY);
-            AddPoint(t.MaxX, t.MaxY);
+            AddBox(t.MinX, t.MinY, t.MaxX, t.MaxY);
         }
         break;
     default:
-        for (const TPt& q : P.Pts) {
-            AddPoint(q.X, q.Y);
+        if (!P.Pts.empty()) {
+            // The primitive's own box first, apart from the running one (AddBox).
+            TExtents b{P.Pts[0].X, P.Pts[0].Y, P.Pts[0].X, P.Pts[0].Y};
+            for (std::size_t k = 1; k < P.Pts.size(); ++k) {
+                const TPt& q = P.Pts[k];
+                b.MinX = std::min(b.MinX, q.X);
+                b.MinY = std::min(b.MinY, q.Y);
+                b.MaxX = std::max(b.MaxX, q.X);
+                b.MaxY = std::max(b.MaxY, q.Y);
+            }
+            AddBox(b.MinX, b.MinY, b.MaxX, b.MaxY);
         }
         break;
     }

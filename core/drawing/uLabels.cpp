@@ -210,17 +210,19 @@ class TStrokeGrid {
         perY = ny / h;
         lastX = nx - 1;
         lastY = ny - 1;
-        // Two passes over the strokes, one to count and one to fill, each finding a stroke's
-        // cells again: cheaper than keeping them. A long level or plumb stroke goes to its row
-        // or column; the cells' counts are kept per row as where each run of cells begins and
-        // ends, then summed along the rows.
+        // Two passes over the strokes, one to count and one to fill; the first finds where
+        // each stroke goes and keeps it in four bytes for the second. A long level or plumb
+        // stroke goes to its row or column; the cells' counts are kept per row as where each
+        // run of cells begins and ends, then summed along the rows.
         const auto cols = static_cast<std::size_t>(nx);
         const std::size_t cellCount = cols * static_cast<std::size_t>(ny);
         std::vector<std::int32_t> runs((cols + 1) * static_cast<std::size_t>(ny), 0);
+        std::vector<std::uint32_t> places(strokes.size());
         rows.Begin(static_cast<std::size_t>(ny));
         columns.Begin(cols);
-        for (const TStroke& s : strokes) {
-            const TPlace at = Place(s);
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            const TPlace at = Place(strokes[i]);
+            places[i] = Packed(at);
             if (at.Kind == TPlace::Level) {
                 rows.Count(at.Span.J0, at.Box.MinX, at.Box.MaxX);
             } else if (at.Kind == TPlace::Plumb) {
@@ -249,14 +251,18 @@ class TStrokeGrid {
         columns.Counted();
         for (std::size_t i = 0; i < strokes.size(); ++i) {
             const TStroke& s = strokes[i];
-            const TPlace at = Place(s);
+            const std::uint32_t place = places[i];
+            const TCellSpan span = Unpacked(place);
             const auto index = static_cast<std::uint32_t>(i);
-            if (at.Kind == TPlace::Level) {
-                rows.Add(at.Span.J0, {at.Box.MinX, at.Box.MaxX, s.A.Y, s.Group, index});
-            } else if (at.Kind == TPlace::Plumb) {
-                columns.Add(at.Span.I0, {at.Box.MinY, at.Box.MaxY, s.A.X, s.Group, index});
+            const std::uint32_t kind = place >> KindShift;
+            if (kind == TPlace::Level) {
+                rows.Add(span.J0,
+                         {std::min(s.A.X, s.B.X), std::max(s.A.X, s.B.X), s.A.Y, s.Group, index});
+            } else if (kind == TPlace::Plumb) {
+                columns.Add(span.I0, {std::min(s.A.Y, s.B.Y), std::max(s.A.Y, s.B.Y), s.A.X,
+                                      s.Group, index});
             } else {
-                ForSpan(at.Span, [&](std::size_t c) { items[fill[c]++] = index; });
+                ForSpan(span, [&](std::size_t c) { items[fill[c]++] = index; });
             }
         }
     }
@@ -354,7 +360,9 @@ class TStrokeGrid {
         TCellSpan Span;
     };
 
-    TPlace Place(const TStroke& S) const {
+    // Always inlined: called as a function, its result goes back through memory, and each
+    // stroke then waits on reading back the fields just stored.
+    [[gnu::always_inline]] TPlace Place(const TStroke& S) const {
         const TExtents box = StrokeBox(S);
         const TCellSpan span = Span(box);
         if (!S.Circle && S.A.Y == S.B.Y && span.I1 - span.I0 >= LongRun) {
@@ -364,6 +372,25 @@ class TStrokeGrid {
             return {TPlace::Plumb, box, span};
         }
         return {TPlace::Cells, box, span};
+    }
+
+    // A place in four bytes: its kind above the span's four cell indices, five bits each.
+    static constexpr int IndexBits = 5;
+    static constexpr int KindShift = 4 * IndexBits;
+    static_assert(GridMax <= (1 << IndexBits), "a cell index fits its bits");
+    static std::uint32_t Packed(const TPlace& At) {
+        const auto bits = [](int V, int Slot) {
+            return static_cast<std::uint32_t>(V) << (Slot * IndexBits);
+        };
+        return bits(At.Span.I0, 0) | bits(At.Span.I1, 1) | bits(At.Span.J0, 2) |
+               bits(At.Span.J1, 3) | static_cast<std::uint32_t>(At.Kind) << KindShift;
+    }
+    static TCellSpan Unpacked(std::uint32_t Place) {
+        constexpr std::uint32_t mask = (1u << IndexBits) - 1;
+        const auto index = [Place](int Slot) {
+            return static_cast<int>((Place >> (Slot * IndexBits)) & mask);
+        };
+        return {index(0), index(1), index(2), index(3)};
     }
 
     std::vector<TStroke> strokes;
