@@ -550,7 +550,8 @@ void SayScale(TPrim& Text, const TScaleTitle& Title, double Shown) {
 // The project's title block at the lower right of the plan, beside the schedule: one row per
 // item, label and value, framed like the schedule table. Always there, so that a plan sent out
 // as it is has its place for the project's data.
-void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
+// e: the extents of the plan without it.
+void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight, const TExtents& e) {
     const TProjectInfo& info = Beam.Project;
     const std::pair<const char*, std::string> rows[] = {
         {"Projekt", info.Project},   {"Investitor", info.Client}, {"Projektant", info.Engineer},
@@ -565,7 +566,6 @@ void DrawTitleBlock(const TBrenvik& Beam, TDrawing& d, double TableRight) {
         valueWidth = std::max(
             valueWidth, d.Paper(0.75 * text) * static_cast<double>(Utf8Length(value)) + d.Paper(4));
     }
-    const TExtents e = d.GetExtents();
     const double x1 = std::max(e.MaxX, TableRight + d.Paper(10) + labelWidth + valueWidth);
     const double x0 = x1 - labelWidth - valueWidth;
     const double y0 = e.MinY;
@@ -701,12 +701,22 @@ TExtents DrawReinforcementPlan(const TBrenvik& Beam, TDrawing& Drawing, bool Pla
     }
 
     DrawScheduleTable(Beam, d, 0, -p.S - d.Paper(42));
-    if (Look.TitleBlock) {
-        DrawTitleBlock(
-            Beam, d,
-            d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)));
+    // The title block stands by the extents of all the rest; placement reads those anyway.
+    const auto titleBlock = [&](const TExtents& Rest) {
+        if (Look.TitleBlock) {
+            DrawTitleBlock(
+                Beam, d,
+                d.Paper(std::accumulate(ScheduleColWidths.begin(), ScheduleColWidths.end(), 0.0)),
+                Rest);
+        }
+    };
+    TExtents e;
+    if (PlaceTexts) {
+        e = PlaceLabels(d, titleBlock);
+    } else {
+        titleBlock(d.GetExtents());
+        e = d.GetExtents();
     }
-    const TExtents e = PlaceTexts ? PlaceLabels(d) : d.GetExtents();
     for (const auto& [index, title] : scaleTitles) {
         SayScale(d.GetPrim(index), title, Look.Shown);
     }

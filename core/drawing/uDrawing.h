@@ -363,6 +363,8 @@ inline void TExtentsOf::Add(const TPrim& P) {
 // figure of the plan) costs those few blocks. A cleared list keeps the blocks it alone holds
 // for the next drawing.
 class TPrimList {
+    class TBlock;
+
   public:
     static constexpr std::size_t BlockSize = 256;
 
@@ -427,23 +429,29 @@ class TPrimList {
     }
     void clear() { shrink_to(0); }
 
+    // Walks block by block: a step is a count within the block, not a look-up of the block
+    // by index, which is most of a walk over a large drawing that reads little of each one.
     class const_iterator {
       public:
-        const_iterator(const TPrimList* List, std::size_t I) : list_(List), i_(I) {}
-        const TPrim& operator*() const { return (*list_)[i_]; }
-        const TPrim* operator->() const { return &(*list_)[i_]; }
+        const_iterator(const std::shared_ptr<TBlock>* Block, std::size_t K)
+            : block_(Block), k_(K) {}
+        const TPrim& operator*() const { return (*block_)->At(k_); }
+        const TPrim* operator->() const { return &(*block_)->At(k_); }
         const_iterator& operator++() {
-            ++i_;
+            if (++k_ == BlockSize) {
+                ++block_;
+                k_ = 0;
+            }
             return *this;
         }
         friend bool operator==(const const_iterator&, const const_iterator&) = default;
 
       private:
-        const TPrimList* list_;
-        std::size_t i_;
+        const std::shared_ptr<TBlock>* block_;
+        std::size_t k_;
     };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size_}; }
+    const_iterator begin() const { return {blocks_.data(), 0}; }
+    const_iterator end() const { return {blocks_.data() + size_ / BlockSize, size_ % BlockSize}; }
 
   private:
     // Room for BlockSize primitives, of which the first Count are built.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -469,7 +470,8 @@ template <class F> void ForStrokes(const TPrim& P, F&& Each) {
 
 // What placement reads of a drawing, gathered in one walk over its primitives: the texts to
 // place and those fixed, the lines of dimensions and leaders, the supports, how many strokes
-// the grid takes, and the extents of all of it and of what placement never moves.
+// the grid takes, and the extents of all of it and of what placement never moves. The walk
+// may stop where the drawing ends so far and go on over what is added after (Extend).
 struct TLayout {
     std::vector<int> Fixed;
     std::vector<int> Order;
@@ -477,41 +479,59 @@ struct TLayout {
     std::vector<TExtents> Supports;         // each run of hatch lines is one hatched area
     std::size_t Strokes = 0;
     int Texts = 0;
-    TExtentsOf Still; // all but the texts to place and the lines of dimensions and leaders
-    TExtentsOf All;
+    TExtentsOf Still;  // all but the texts to place and the lines of dimensions and leaders
+    TExtentsOf Moving; // those texts and lines
+    int Walked = 0;    // the primitives read so far
 
     explicit TLayout(const TDrawing& D) {
-        TExtentsOf moving;
-        bool hatching = false;
-        int i = 0;
         for (const TPrim& p : D.Prims()) {
-            const bool text = p.Kind == pkText;
-            const bool line = p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain;
-            if (text && !p.Pts.empty()) {
-                (p.Role == prFixed ? Fixed : Order).push_back(i);
-            }
-            if (line) {
-                Lines.emplace_back(i, p.Group);
-            }
-            const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
-            if (hatch) {
-                const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
-                if (hatching) {
-                    Grow(Supports.back(), b);
-                } else {
-                    Supports.push_back(b);
-                }
-            }
-            hatching = hatch;
-            ForStrokes(p, [this](const TPt&, const TPt&, bool) { ++Strokes; });
-            Texts += text ? 1 : 0;
-            (line || (text && p.Role != prFixed) ? moving : Still).Add(p);
-            ++i;
+            Take(p);
         }
-        All = Still;
-        All.Add(moving);
     }
 
+    // Reads the primitives added since.
+    void Extend(const TDrawing& D) {
+        while (Walked < D.Count()) {
+            Take(D.GetPrim(Walked));
+        }
+    }
+
+    // The extents of all that was read.
+    TExtents All() const {
+        TExtentsOf all = Still;
+        all.Add(Moving);
+        return all.Result();
+    }
+
+  private:
+    bool hatching = false; // the last primitive read was a hatch line
+
+    void Take(const TPrim& p) {
+        const int i = Walked++;
+        const bool text = p.Kind == pkText;
+        const bool line = p.Kind == pkLine && p.Pts.size() == 2 && p.Role != prPlain;
+        if (text && !p.Pts.empty()) {
+            (p.Role == prFixed ? Fixed : Order).push_back(i);
+        }
+        if (line) {
+            Lines.emplace_back(i, p.Group);
+        }
+        const bool hatch = p.Kind == pkLine && p.Layer == lySrafura && p.Pts.size() == 2;
+        if (hatch) {
+            const TExtents b = SegmentBox(p.Pts[0], p.Pts[1]);
+            if (hatching) {
+                Grow(Supports.back(), b);
+            } else {
+                Supports.push_back(b);
+            }
+        }
+        hatching = hatch;
+        ForStrokes(p, [this](const TPt&, const TPt&, bool) { ++Strokes; });
+        Texts += text ? 1 : 0;
+        (line || (text && p.Role != prFixed) ? Moving : Still).Add(p);
+    }
+
+  public:
     // The drawing's extents as placement has left it: what it never moves, the texts and
     // lines it may have moved, and the lines it added from index Count on.
     TExtents After(const TDrawing& D, int Count) const {
@@ -904,10 +924,18 @@ class TPlacer {
 } // namespace
 
 TExtents PlaceLabels(TDrawing& Drawing) {
+    return PlaceLabels(Drawing, {});
+}
+
+TExtents PlaceLabels(TDrawing& Drawing, const std::function<void(const TExtents&)>& AddLast) {
     // The fixed texts (titles, a table's cells) stay where they are and every label keeps clear
     // of them; the labels follow in drawing order. What placement asks about and never changes
     // is found once for every try.
-    const TLayout layout(Drawing);
+    TLayout layout(Drawing);
+    if (AddLast) {
+        AddLast(layout.All());
+        layout.Extend(Drawing);
+    }
     const std::vector<int>& fixed = layout.Fixed;
     std::vector<int> order = layout.Order;
     // What placement may change, to start again from: the texts it places and the leaders'
@@ -920,7 +948,7 @@ TExtents PlaceLabels(TDrawing& Drawing) {
             Drawing.GetPrim(i) = prim;
         }
     };
-    const TExtents limits = layout.All.Result();
+    const TExtents limits = layout.All();
     const TStrokeGrid grid(CollectStrokes(Drawing, layout.Strokes), limits);
     auto placer = [&] { return TPlacer(Drawing, limits, grid, layout); };
     std::vector<int> shortOf;

@@ -2,6 +2,8 @@
 // dimension or a leader.
 #pragma once
 
+#include <functional>
+
 namespace brenvik {
 
 class TDrawing;
@@ -28,5 +30,9 @@ TExtents LabelBox(const TPrim& Text, const TPt& At);
 // such a collision is left exactly as it was. Returns the drawing's extents as it is left
 // (GetExtents), found without walking all of it again.
 TExtents PlaceLabels(TDrawing& Drawing);
+// The same, where AddLast, given the extents of the drawing as it stands, adds its last fixed
+// primitives first (a title block set by all the rest): the one walk over the drawing serves
+// both.
+TExtents PlaceLabels(TDrawing& Drawing, const std::function<void(const TExtents&)>& AddLast);
 
 } // namespace brenvik
