@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -195,7 +197,8 @@ class TStrokeGrid {
   public:
     static constexpr int GridMax = 32;
 
-    TStrokeGrid(std::vector<TStroke> Strokes, const TExtents& Area) : strokes(std::move(Strokes)) {
+    TStrokeGrid(std::unique_ptr<TStroke[]> Strokes, std::size_t Count, const TExtents& Area)
+        : owned(std::move(Strokes)), strokes(owned.get(), Count) {
         const double w = std::max(Area.MaxX - Area.MinX, 1e-9);
         const double h = std::max(Area.MaxY - Area.MinY, 1e-9);
         // About sixteen strokes a cell on average, at most 32 x 32 cells.
@@ -394,7 +397,8 @@ class TStrokeGrid {
         return {index(0), index(1), index(2), index(3)};
     }
 
-    std::vector<TStroke> strokes;
+    std::unique_ptr<TStroke[]> owned;
+    std::span<const TStroke> strokes;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
     TRuns rows;
@@ -549,11 +553,11 @@ struct TLayout {
     }
 };
 
-std::vector<TStroke> CollectStrokes(const TDrawing& D, std::size_t Count) {
+std::unique_ptr<TStroke[]> CollectStrokes(const TDrawing& D, std::size_t Count) {
     // Filled through a pointer, field by field: a stroke's points go straight from the
-    // primitive into place (tens of thousands on a large beam).
-    std::vector<TStroke> out(Count);
-    TStroke* next = out.data();
+    // primitive into place (tens of thousands on a large beam), into room not cleared first.
+    auto out = std::make_unique_for_overwrite<TStroke[]>(Count);
+    TStroke* next = out.get();
     for (const TPrim& p : D.Prims()) {
         const int group = p.Group;
         ForStrokes(p, [&next, group](const TPt& A, const TPt& B, bool Circle) {
@@ -949,7 +953,7 @@ TExtents PlaceLabels(TDrawing& Drawing, const std::function<void(const TExtents&
         }
     };
     const TExtents limits = layout.All();
-    const TStrokeGrid grid(CollectStrokes(Drawing, layout.Strokes), limits);
+    const TStrokeGrid grid(CollectStrokes(Drawing, layout.Strokes), layout.Strokes, limits);
     auto placer = [&] { return TPlacer(Drawing, limits, grid, layout); };
     std::vector<int> shortOf;
     long best = placer().Run(fixed, order, shortOf);
