@@ -15,23 +15,8 @@ namespace {
 constexpr double Eps = 1e-6;
 } // namespace
 
-double TPlanSection::SectionX(double Y) const {
-    return X0 + Y * F;
-}
-
-double TPlanSection::SectionY(double Z) const {
-    if (!Broken || Z <= Lower + Eps) {
-        return Z * F;
-    }
-    return (Z - (H - Upper)) * F + Gap;
-}
-
 double SectionHeight(const TPlanSection& S) {
     return S.Broken ? S.SectionY(S.H) : S.H * S.F;
-}
-
-bool TPlanSection::SectionVisible(double Z) const {
-    return !(Broken && Lower + Eps < Z && Z < H - Upper - Eps);
 }
 
 std::string PlanTitle(const TBrenvik& Beam) {

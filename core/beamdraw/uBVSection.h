@@ -19,9 +19,20 @@ struct TPlanSection {
     bool Broken = false;
     double Gap = 0; // drawing y at which the top part resumes
 
-    double SectionX(double Y) const;
-    double SectionY(double Z) const;
-    bool SectionVisible(double Z) const;
+    // Inline: a large beam's section maps every one of thousands of bars.
+    double SectionX(double Y) const { return X0 + Y * F; }
+    double SectionY(double Z) const {
+        if (!Broken || Z <= Lower + Eps) {
+            return Z * F;
+        }
+        return (Z - (H - Upper)) * F + Gap;
+    }
+    bool SectionVisible(double Z) const {
+        return !(Broken && Lower + Eps < Z && Z < H - Upper - Eps);
+    }
+
+  private:
+    static constexpr double Eps = 1e-6;
 };
 
 // The height the section takes in the drawing, break included.
