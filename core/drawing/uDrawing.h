@@ -389,14 +389,18 @@ class TPrimList {
         return blocks_[I / BlockSize]->At(I % BlockSize);
     }
 
+    // Inline where the last block has room and is this list's alone, as it is for all but one
+    // primitive in a block; a new block or a shared one is taken out of line.
     TPrim& emplace_back() {
-        const std::size_t b = size_ / BlockSize;
-        if (b == blocks_.size()) {
-            blocks_.push_back(std::make_shared<TBlock>());
+        if (size_ % BlockSize != 0) {
+            std::shared_ptr<TBlock>& last = blocks_[size_ / BlockSize];
+            if (last.use_count() == 1) {
+                TPrim& p = last->Emplace();
+                ++size_;
+                return p;
+            }
         }
-        TPrim& p = Own(b).Emplace();
-        ++size_;
-        return p;
+        return EmplaceSlow();
     }
     // Becomes a copy of Other, holding its blocks until either changes one.
     void share(const TPrimList& Other) {
@@ -494,6 +498,15 @@ class TPrimList {
     std::size_t size_ = 0;
 
     // Block B as this list's own, copied first when a copy of the list holds it too.
+    [[gnu::noinline]] TPrim& EmplaceSlow() {
+        const std::size_t b = size_ / BlockSize;
+        if (b == blocks_.size()) {
+            blocks_.push_back(std::make_shared<TBlock>());
+        }
+        TPrim& p = Own(b).Emplace();
+        ++size_;
+        return p;
+    }
     TBlock& Own(std::size_t B) {
         std::shared_ptr<TBlock>& block = blocks_[B];
         if (block.use_count() != 1) {
