@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
@@ -23,6 +24,26 @@ TFontConfigLoad::TFontConfigLoad() : TStartAhead([] { FcInit(); }) {}
 // The connection is the process's one session bus connection, made once and safely from any
 // thread; whoever asks first waits for it.
 TSessionBusConnect::TSessionBusConnect() : TStartAhead([] { QDBusConnection::sessionBus(); }) {}
+
+TFirstFramePool::TFirstFramePool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // A pool of one thread already (another window's first frame) is left as it is: only its
+    // holder gives it back.
+    if (pool->maxThreadCount() <= 1) {
+        return;
+    }
+    threads_ = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    // Its one thread starts while the window is built, not in the first frame.
+    pool->start([] {});
+}
+
+void TFirstFramePool::Release() {
+    if (threads_ > 0) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads_);
+        threads_ = 0;
+    }
+}
 
 namespace {
 

@@ -52,6 +52,23 @@ class TSessionBusConnect : public TStartAhead {
     TSessionBusConnect();
 };
 
+// Holds Qt's paint thread pool to one thread, started at once, until the window's first frame
+// is up (Release). The first frame's one large fill (a scroll bar's groove) is cut into parts
+// for the pool, and a pool free to grow would start a thread for each part while the frame
+// waits; later frames, a drawing's among them, have the whole pool again.
+class TFirstFramePool {
+  public:
+    TFirstFramePool();
+    TFirstFramePool(const TFirstFramePool&) = delete;
+    TFirstFramePool& operator=(const TFirstFramePool&) = delete;
+    ~TFirstFramePool() { Release(); }
+    // Gives the pool back its own limit; once.
+    void Release();
+
+  private:
+    int threads_ = 0; // the pool's own limit while it is held, else 0
+};
+
 // Names the application, gives it the desktop's style (whose overflow arrows of the menu and
 // tool bars are read when first used) and loads Qt's Croatian translations (the system's Qt
 // translations package), so that standard dialogs, context menus and buttons speak Croatian. The

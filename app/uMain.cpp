@@ -326,6 +326,7 @@ TMainForm::TMainForm(std::unique_ptr<TUserDialogs> Dialogs, QWidget* Parent,
     // by then, once its first frame is up.
     QTimer::singleShot(0, this, [this] {
         if (!isVisible() || firstFrame_) {
+            firstFramePool_.Release();
             Guarded([&] { ShowPendingReport(); });
         }
     });
@@ -620,7 +621,12 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
         firstFrame_ = true;
         shown->removeEventFilter(this);
         QMetaObject::invokeMethod(
-            this, [this] { Guarded([&] { ShowPendingReport(); }); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                firstFramePool_.Release();
+                Guarded([&] { ShowPendingReport(); });
+            },
+            Qt::QueuedConnection);
     }
     if (Watched == PnlInput && Event->type() == QEvent::Resize && commands_ != nullptr) {
         WidenPanel(PnlInput->width() - 15);

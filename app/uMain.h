@@ -1,6 +1,7 @@
 // The main window: input panel, four commands, four result tabs and the status bar.
 #pragma once
 
+#include "app/uAppSetup.h"
 #include "app/uDialogs.h"
 #include "calc/uBVInput.h"
 #include "export/uBeamFile.h"
@@ -400,16 +401,17 @@ class TMainForm : public QMainWindow {
     QWidget* invalidField_ = nullptr;
     std::string wordFolder_; // the Word command's private folder, made at its first use
     QTimer* projectTimer_ = nullptr;
-    bool projectStale_ = false;   // project texts typed since the results were made
-    QWidget* commands_ = nullptr; // the panel's commands, below its fields, always in view
-    int fieldsWidth_ = 0;         // the width the fields were laid out for
-    QLabel* lastLabel_ = nullptr; // the caption added last
-    bool undoing_ = false;        // fields being set by undo or redo
-    bool recording_ = false;      // changes are steps of undo: the window is built
-    TFieldsState shownState_;     // the fields as of the last change
-    bool starting_ = false;       // the constructor is running
-    bool firstFrame_ = false;     // the window has been on screen
-    bool reportPending_ = false;  // the report waits for the first frame
+    bool projectStale_ = false;      // project texts typed since the results were made
+    QWidget* commands_ = nullptr;    // the panel's commands, below its fields, always in view
+    int fieldsWidth_ = 0;            // the width the fields were laid out for
+    QLabel* lastLabel_ = nullptr;    // the caption added last
+    bool undoing_ = false;           // fields being set by undo or redo
+    bool recording_ = false;         // changes are steps of undo: the window is built
+    TFieldsState shownState_;        // the fields as of the last change
+    bool starting_ = false;          // the constructor is running
+    bool firstFrame_ = false;        // the window has been on screen
+    TFirstFramePool firstFramePool_; // held until the first frame is up
+    bool reportPending_ = false;     // the report waits for the first frame
     // The design of the defaults, made while the window is built, for the input it was made for.
     struct TEarlyDesign {
         TBVUlaz Input;

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,18 @@ class MainWindow : public ::testing::Test {
 // The window is on screen before its report and its listing are laid out; both follow its first
 // frame, the listing in its fixed-pitch font.
 TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    ASSERT_GT(threads, 1);
     TDialogLog log;
     TMainForm form(std::make_unique<TFakeDialogs>(log));
     EXPECT_TRUE(form.Calculated);
+    EXPECT_EQ(pool->maxThreadCount(), 1); // the paint pool is held for the first frame
+    {
+        // A second window while the first holds the pool leaves it held until the first frame.
+        TMainForm second(std::make_unique<TFakeDialogs>(log));
+    }
+    EXPECT_EQ(pool->maxThreadCount(), 1);
     form.show();
     EXPECT_TRUE(form.ReportPending());
     EXPECT_TRUE(form.ReportView->document()->isEmpty());
@@ -76,6 +86,7 @@ TEST(MainWindowStart, TheReportFollowsTheFirstFrame) {
         form.ReportView->toPlainText().startsWith(QStringLiteral("PRORAČUN BRENVIK BV-1\n")));
     EXPECT_TRUE(form.MemoSchedule->toPlainText().startsWith(QStringLiteral("ISKAZ ARMATURE")));
     EXPECT_TRUE(QFontInfo(form.MemoSchedule->font()).fixedPitch());
+    EXPECT_EQ(pool->maxThreadCount(), threads); // and has the whole pool back
 }
 
 // The defaults are designed while the window is built, and the window shows that design where
