@@ -11,10 +11,6 @@
 
 namespace brenvik {
 
-namespace {
-constexpr double Eps = 1e-6;
-} // namespace
-
 double SectionHeight(const TPlanSection& S) {
     return S.Broken ? S.SectionY(S.H) : S.H * S.F;
 }
