@@ -264,6 +264,35 @@ TEST(Labels, GivesTheExtentsItLeaves) {
     }
 }
 
+// The last primitives may be set by the extents of all before them (a plan's title block): they
+// are given the extents placement reads, and its labels keep clear of them as of any other.
+TEST(Labels, LastPrimitivesStandByTheExtentsBeforeThem) {
+    TDrawing d;
+    d.Scale = 10;
+    d.AddRect(0, 0, -500, -500, 1500, 1000);
+    d.AddText("a label", 4, 0, 0, 2.5);
+    const TExtents before = d.GetExtents();
+    int fixed = -1;
+    const TExtents given = PlaceLabels(d, [&](const TExtents& Rest) {
+        EXPECT_EQ(Rest.MinX, before.MinX);
+        EXPECT_EQ(Rest.MinY, before.MinY);
+        EXPECT_EQ(Rest.MaxX, before.MaxX);
+        EXPECT_EQ(Rest.MaxY, before.MaxY);
+        // Right over the label: the label has to give way.
+        d.AddText("a block", 4, Rest.MinX + 500, Rest.MinY + 500, 2.5).Role = prFixed;
+        fixed = d.Count() - 1;
+    });
+    ASSERT_EQ(fixed, 2);
+    EXPECT_EQ(d.GetPrim(fixed).Pts[0].X, 0);
+    EXPECT_EQ(d.GetPrim(fixed).Pts[0].Y, 0);
+    EXPECT_FALSE(Overlap(LabelBox(d.GetPrim(1)), LabelBox(d.GetPrim(fixed))));
+    const TExtents walked = d.GetExtents();
+    EXPECT_EQ(given.MinX, walked.MinX);
+    EXPECT_EQ(given.MinY, walked.MinY);
+    EXPECT_EQ(given.MaxX, walked.MaxX);
+    EXPECT_EQ(given.MaxY, walked.MaxY);
+}
+
 TEST(Labels, TextsKeepOffOtherDimensionsButNotTheirOwn) {
     TDrawing d;
     d.Scale = 10;
