@@ -497,7 +497,7 @@ class TPrimList {
     std::vector<std::shared_ptr<TBlock>> blocks_;
     std::size_t size_ = 0;
 
-    // Block B as this list's own, copied first when a copy of the list holds it too.
+    // A new primitive in a new block, or in a last block shared with a copy.
     [[gnu::noinline]] TPrim& EmplaceSlow() {
         const std::size_t b = size_ / BlockSize;
         if (b == blocks_.size()) {
@@ -507,6 +507,7 @@ class TPrimList {
         ++size_;
         return p;
     }
+    // Block B as this list's own, copied first when a copy of the list holds it too.
     TBlock& Own(std::size_t B) {
         std::shared_ptr<TBlock>& block = blocks_[B];
         if (block.use_count() != 1) {

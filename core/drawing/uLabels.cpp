@@ -260,11 +260,11 @@ class TStrokeGrid {
             const auto index = static_cast<std::uint32_t>(i);
             const std::uint32_t kind = place >> KindShift;
             if (kind == TPlace::Level) {
-                rows.Add(span.J0,
-                         {std::min(s.A.X, s.B.X), std::max(s.A.X, s.B.X), s.A.Y, s.Group, index});
+                const TExtents b = SegmentBox(s.A, s.B); // a level or plumb stroke is no circle
+                rows.Add(span.J0, {b.MinX, b.MaxX, s.A.Y, s.Group, index});
             } else if (kind == TPlace::Plumb) {
-                columns.Add(span.I0, {std::min(s.A.Y, s.B.Y), std::max(s.A.Y, s.B.Y), s.A.X,
-                                      s.Group, index});
+                const TExtents b = SegmentBox(s.A, s.B);
+                columns.Add(span.I0, {b.MinY, b.MaxY, s.A.X, s.Group, index});
             } else {
                 ForSpan(span, [&](std::size_t c) { items[fill[c]++] = index; });
             }
